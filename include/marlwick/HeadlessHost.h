@@ -1,0 +1,41 @@
+#pragma once
+// A host without a display: a container with a control surface of the given
+// client size and a Tabulon on it, created, initialised and shown in the
+// order a windowed container uses.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "marlwick/Events.h"
+#include "marlwick/Tabulon.h"
+
+namespace marlwick {
+
+class HeadlessContainer;
+
+class HeadlessHost {
+public:
+    HeadlessHost(int32_t width, int32_t height);
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    Tabulon& control() { return *m_control; }
+
+    // Receives the control's events; nullptr for none.
+    void setEventSink(TabulonEvents* sink);
+    // Reads amounts with the separators of this locale ("" = the environment's).
+    void setNumberLocale(std::string_view localeName);
+    // Changes the client size, as a person resizing the window would.
+    void resize(int32_t width, int32_t height);
+    // Runs the pending window messages.
+    void pumpMessages();
+
+    HeadlessContainer& container() { return *m_container; }
+
+private:
+    std::unique_ptr<HeadlessContainer> m_container;
+    std::unique_ptr<Tabulon> m_control;
+};
+
+}  // namespace marlwick

@@ -1,0 +1,58 @@
+#pragma once
+// Tabulon: the import grid. A host loads a tab- or comma-separated file,
+// lets a person check lines, map columns and match employees, and reads the
+// result back. Every member is safe to call at any time with any argument:
+// a bad index or a call before anything was loaded gives the member's empty
+// result (the empty string, 0, -1 or false), never an exception.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "marlwick/Currency.h"
+#include "marlwick/Enums.h"
+#include "marlwick/Events.h"
+
+namespace marlwick {
+
+class Control;
+class ControlSurface;
+
+class Tabulon {
+public:
+    // The control on a container's surface; a host normally gets one from a
+    // host class (HeadlessHost) rather than constructing it.
+    explicit Tabulon(ControlSurface& surface);
+    ~Tabulon();
+    Tabulon(const Tabulon&) = delete;
+    Tabulon& operator=(const Tabulon&) = delete;
+
+    // --- The document ---
+    int32_t Cols() const;  // number of columns
+    int32_t Rows() const;  // highest row index (row count - 1)
+    std::string GetCellText(int32_t iRow, int32_t iCol) const;
+    Currency GetCellValue(int32_t iRow, int32_t iCol) const;
+    bool GetChecked(int32_t iRow) const;
+    int32_t CheckedRowsCount() const;
+    void SelectAll();
+    void SelectNone();
+    bool HasHeaders() const;
+    void HasHeaders(bool value);
+
+    // Loads a file, replacing the document. Returns false, with the document
+    // unchanged, when the file cannot be read or is too large for the grid's
+    // 32-bit counts.
+    bool OpenFile(std::string_view strFilename, ImportFormats eFormat);
+
+    // --- Layout and painting ---
+    void LayoutRectangles();
+    void Refresh();
+
+    // The internals, for the project's own tests and tools.
+    Control& internals() { return *m_control; }
+
+private:
+    std::unique_ptr<Control> m_control;
+};
+
+}  // namespace marlwick

@@ -1,0 +1,65 @@
+#pragma once
+// GridState: everything the control knows, in one plain record. An empty
+// vector is an array that has not been created: every read of it fails and is
+// answered with the reading member's empty result.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "marlwick/Enums.h"
+#include "document/CellTable.h"
+#include "matching/EmployeeTable.h"
+#include "platform/Geometry.h"
+#include "support/Bool16.h"
+
+namespace marlwick {
+
+struct GridState {
+    // --- Document -----------------------------------------------------------
+    int32_t m_iCols = 0;                     // columns: the largest field count of any line
+    int32_t m_iRows = 0;                     // highest row index: lines read - 1 (-1 for no line)
+    CellTable m_strCells;                    // cell texts, rows 0..m_iRows
+    std::vector<Bool16> m_bChecked;          // per-row "import this line" flag
+    std::vector<int32_t> m_iEmpMatch;        // per-row matched employee + 1; 0 = none
+    std::vector<std::string> m_strMappings;  // per-column target field; "(Ignore)" = not imported
+    EmployeeTable m_strEmployees;            // employee records, EmpArray columns
+    int32_t m_bHasHeaders = 0;               // row 0 is a header line (any non-zero = true)
+    GridMatchKey m_eMatchWith = eNoMatch;    // key column used by matching
+    std::string m_strDelimiter;              // field separator: a tab after any load
+    int32_t m_iTopRow = 0;                   // first row shown at the top of the data area
+    int32_t m_iLeftCol = 0;                  // first data column shown
+
+    // --- Layout -------------------------------------------------------------
+    Rect m_rcCorner;     // box above the line-number column
+    Rect m_rcLineNos;    // line-number column
+    Rect m_rcEmployees;  // employee column
+    Rect m_rcHeader;     // header band over the data area
+    Rect m_rcMapStrip;   // strip of the header band holding the mapping boxes
+    Rect m_rcCells;      // data area, check-box column included
+    Rect m_rcChecks;     // check-box column
+
+    int32_t m_iRowHeight = 0;    // height of every row
+    int32_t m_iColWidth = 0;     // width of every data column
+    int32_t m_iLineNoWidth = 0;  // width of the line-number column
+    int32_t m_iCheckWidth = 0;   // width of the check-box column
+    int32_t m_iEmpWidth = 0;     // width of the employee column
+    int32_t m_iTextMarginX = 0;  // cell edge to text, horizontally
+    int32_t m_iTextMarginY = 0;  // cell edge to text, vertically
+
+    int32_t m_iVisibleCols = 0;  // data columns that fit, the cut-off one counted
+    int32_t m_iVisibleRows = 0;  // whole rows that fit
+    Bool16 m_bVScroll = kFalse;  // the vertical scroll bar is needed
+    Bool16 m_bHScroll = kFalse;  // the horizontal scroll bar is needed
+
+    // --- Drop-down lists ----------------------------------------------------
+    Bool16 m_bMapListOpen = kFalse;  // List1 opened for m_iMapListCol
+    int32_t m_iMapListCol = 0;       // column List1 was opened for; -1 after a close
+    Bool16 m_bEmpListOpen = kFalse;  // List2 opened for m_iEmpListRow
+    int32_t m_iEmpListRow = 0;       // line List2 was opened for; -1 after a close
+    Bool16 m_bSettingList = kFalse;  // the control itself is setting a list's selection
+
+    // The first data row: 1 with a header line, 0 without.
+    int32_t firstDataRow() const { return m_bHasHeaders != 0 ? 1 : 0; }
+};
+
+}  // namespace marlwick

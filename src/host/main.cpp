@@ -1,0 +1,39 @@
+// marlwick-host: opens a delimited file in the control and prints what the
+// control holds. (The windowed host replaces this.)
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "marlwick/HeadlessHost.h"
+
+int main(int argc, char** argv) {
+    const char* file = nullptr;
+    marlwick::ImportFormats format = marlwick::eTabFormat;
+    bool headers = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--comma") == 0) format = marlwick::eCommaFormat;
+        else if (std::strcmp(argv[i], "--tab") == 0) format = marlwick::eTabFormat;
+        else if (std::strcmp(argv[i], "--headers") == 0) headers = true;
+        else file = argv[i];
+    }
+    if (!file) {
+        std::fprintf(stderr, "usage: marlwick-host FILE [--comma|--tab] [--headers]\n");
+        return 2;
+    }
+
+    marlwick::HeadlessHost host(800, 600);
+    auto& grid = host.control();
+    grid.HasHeaders(headers);
+    if (!grid.OpenFile(file, format)) {
+        std::fprintf(stderr, "marlwick-host: cannot read %s\n", file);
+        return 1;
+    }
+    std::printf("%s: %d rows, %d columns, %d checked\n", file, grid.Rows() + 1, grid.Cols(),
+                grid.CheckedRowsCount());
+    for (int32_t r = 0; r <= grid.Rows(); ++r) {
+        std::printf("%4d", r);
+        for (int32_t c = 0; c < grid.Cols(); ++c) std::printf(" | %s", grid.GetCellText(r, c).c_str());
+        std::printf("\n");
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The services the control's logic uses from its container: the drawing
+// surface, repaint requests, the change notification, events to the host, the
+// message pass and the locale's number format. The control is written against
+// this interface only, so it runs the same on a window and headless.
+#include <string_view>
+
+#include "marlwick/Events.h"
+#include "platform/container/SurfaceClient.h"
+#include "platform/locale/NumberFormat.h"
+
+namespace marlwick {
+
+// Arguments of a raised event, by reference; which fields an event uses
+// follows its signature (KeyPress passes KeyCode as KeyAscii).
+struct EventArgs {
+    MouseArgs* mouse = nullptr;
+    KeyArgs* key = nullptr;
+};
+
+class ControlSurface {
+public:
+    virtual ~ControlSurface() = default;
+
+    // Client width and height in pixels.
+    virtual double ScaleWidth() const = 0;
+    virtual double ScaleHeight() const = 0;
+
+    // A complete repaint: the surface is erased and the paint notification is
+    // delivered before Refresh returns. A Refresh from inside a paint repaints
+    // once more after that paint instead of nesting.
+    virtual void Refresh() = 0;
+
+    // Tells the host that a stored property changed.
+    virtual void PropertyChanged(std::string_view key) = 0;
+
+    // Raises an event to the host, synchronously.
+    virtual void RaiseEvent(TabulonEvent id, const EventArgs& args) = 0;
+
+    // The message pass: runs pending window messages, then returns.
+    virtual void DoEvents() = 0;
+
+    // Decimal and grouping separators for reading amounts.
+    virtual const NumberFormat& numberFormat() const = 0;
+};
+
+}  // namespace marlwick

@@ -1,0 +1,66 @@
+#include "platform/container/HeadlessContainer.h"
+
+namespace marlwick {
+
+HeadlessContainer::HeadlessContainer(int32_t width, int32_t height)
+    : m_width(width < 0 ? 0 : width),
+      m_height(height < 0 ? 0 : height),
+      m_numberFormat(NumberFormat::fromLocale("")) {}
+
+void HeadlessContainer::resize(int32_t width, int32_t height) {
+    m_width = width < 0 ? 0 : width;
+    m_height = height < 0 ? 0 : height;
+    if (m_client) m_client->OnResize();
+}
+
+void HeadlessContainer::show() {
+    if (m_client) m_client->OnShow();
+}
+
+void HeadlessContainer::invalidate() {
+    if (m_invalidPosted) return;
+    m_invalidPosted = true;
+    m_queue.post([this] {
+        m_invalidPosted = false;
+        paintNow();
+    });
+}
+
+void HeadlessContainer::Refresh() { paintNow(); }
+
+void HeadlessContainer::paintNow() {
+    if (m_painting) {
+        // A repaint asked for during a paint runs once that paint is done.
+        m_repaintPending = true;
+        return;
+    }
+    m_painting = true;
+    do {
+        m_repaintPending = false;
+        ++m_paints;
+        if (m_client) m_client->OnPaint();
+    } while (m_repaintPending);
+    m_painting = false;
+}
+
+void HeadlessContainer::PropertyChanged(std::string_view key) { m_changed.emplace_back(key); }
+
+void HeadlessContainer::RaiseEvent(TabulonEvent id, const EventArgs& args) {
+    if (!m_sink) return;
+    MouseArgs noMouse;
+    KeyArgs noKey;
+    MouseArgs& m = args.mouse ? *args.mouse : noMouse;
+    KeyArgs& k = args.key ? *args.key : noKey;
+    switch (id) {
+        case evClick: m_sink->Click(); break;
+        case evDblClick: m_sink->DblClick(); break;
+        case evKeyDown: m_sink->KeyDown(k.KeyCode, k.Shift); break;
+        case evKeyPress: m_sink->KeyPress(k.KeyCode); break;
+        case evKeyUp: m_sink->KeyUp(k.KeyCode, k.Shift); break;
+        case evMouseDown: m_sink->MouseDown(m.Button, m.Shift, m.X, m.Y); break;
+        case evMouseMove: m_sink->MouseMove(m.Button, m.Shift, m.X, m.Y); break;
+        case evMouseUp: m_sink->MouseUp(m.Button, m.Shift, m.X, m.Y); break;
+    }
+}
+
+}  // namespace marlwick

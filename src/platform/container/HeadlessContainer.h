@@ -1,0 +1,59 @@
+#pragma once
+// A container without a display: it gives the control its surface services
+// and delivers the notifications a windowed container would, in the same
+// order, so that every behaviour can be driven and checked in-process.
+#include <string>
+#include <vector>
+
+#include "marlwick/Events.h"
+#include "platform/container/ControlSurface.h"
+#include "platform/window/MessageQueue.h"
+
+namespace marlwick {
+
+class HeadlessContainer final : public ControlSurface {
+public:
+    HeadlessContainer(int32_t width, int32_t height);
+
+    // The control living on this surface; notifications go to it.
+    void attach(SurfaceClient* client) { m_client = client; }
+    void setEventSink(TabulonEvents* sink) { m_sink = sink; }
+    void setNumberFormat(NumberFormat format) { m_numberFormat = std::move(format); }
+
+    // Changes the client size and delivers the resize notification.
+    void resize(int32_t width, int32_t height);
+    // Delivers the show notification.
+    void show();
+    // Queues a repaint, as a window system does when the surface is uncovered.
+    void invalidate();
+    MessageQueue& queue() { return m_queue; }
+
+    int paintCount() const { return m_paints; }
+    const std::vector<std::string>& changedProperties() const { return m_changed; }
+
+    // ControlSurface
+    double ScaleWidth() const override { return m_width; }
+    double ScaleHeight() const override { return m_height; }
+    void Refresh() override;
+    void PropertyChanged(std::string_view key) override;
+    void RaiseEvent(TabulonEvent id, const EventArgs& args) override;
+    void DoEvents() override { m_queue.pump(); }
+    const NumberFormat& numberFormat() const override { return m_numberFormat; }
+
+private:
+    void paintNow();
+
+    int32_t m_width;
+    int32_t m_height;
+    SurfaceClient* m_client = nullptr;
+    TabulonEvents* m_sink = nullptr;
+    MessageQueue m_queue;
+    NumberFormat m_numberFormat;
+    bool m_painting = false;
+    bool m_repaintPending = false;
+    bool m_invalidPosted = false;
+    int m_paints = 0;
+    std::vector<std::string> m_changed;
+};
+
+}  // namespace marlwick

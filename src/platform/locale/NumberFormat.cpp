@@ -1,0 +1,107 @@
+#include "platform/locale/NumberFormat.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace marlwick {
+
+NumberFormat NumberFormat::fromLocale(std::string_view localeName) {
+    NumberFormat format;  // the C default: "." and ","
+    const std::string name(localeName);
+    if (name.find('\0') != std::string::npos) return format;
+    locale_t loc = ::newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(0));
+    if (loc == static_cast<locale_t>(0)) return format;
+    const char* radix = ::nl_langinfo_l(RADIXCHAR, loc);
+    const char* group = ::nl_langinfo_l(THOUSEP, loc);
+    const std::string decimal = radix ? radix : "";
+    const std::string grouping = group ? group : "";
+    ::freelocale(loc);
+    if (!decimal.empty()) format.decimal = decimal;
+    if (!grouping.empty() && grouping != format.decimal) {
+        format.grouping = grouping;
+    } else if (format.decimal == ",") {
+        format.grouping.assign(1, '.');  // "," is taken by the decimal point
+    }
+    return format;
+}
+
+namespace {
+
+bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimWhite(std::string_view s) {
+    while (!s.empty() && isWhite(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isWhite(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool consume(std::string_view& s, std::string_view token) {
+    if (token.empty() || s.substr(0, token.size()) != token) return false;
+    s.remove_prefix(token.size());
+    return true;
+}
+
+}  // namespace
+
+std::optional<Currency> parseCurrency(std::string_view text, const NumberFormat& format) {
+    std::string_view s = trimWhite(text);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+        s = trimWhite(s);
+    }
+
+    // Integer part: digits, with a grouping separator only between two digits.
+    std::string digits;
+    while (!s.empty()) {
+        if (isDigit(s.front())) {
+            digits.push_back(s.front());
+            s.remove_prefix(1);
+        } else if (!digits.empty() && s.size() > format.grouping.size() &&
+                   s.substr(0, format.grouping.size()) == format.grouping &&
+                   isDigit(s[format.grouping.size()])) {
+            s.remove_prefix(format.grouping.size());
+        } else {
+            break;
+        }
+    }
+    std::string decimals;
+    if (consume(s, format.decimal)) {
+        while (!s.empty() && isDigit(s.front())) {
+            decimals.push_back(s.front());
+            s.remove_prefix(1);
+        }
+    }
+    if (!s.empty() || (digits.empty() && decimals.empty())) return std::nullopt;
+
+    // Exact decimal arithmetic in ten-thousandths; the fifth decimal and those
+    // after it decide the rounding, half to even. The magnitude may reach
+    // 2^63, the most negative amount.
+    constexpr uint64_t kLimit = uint64_t{1} << 63;
+    uint64_t units = 0;
+    auto push = [&](unsigned digit) {
+        return !__builtin_mul_overflow(units, 10u, &units) && !__builtin_add_overflow(units, digit, &units);
+    };
+    for (char c : digits)
+        if (!push(static_cast<unsigned>(c - '0'))) return std::nullopt;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!push(i < decimals.size() ? static_cast<unsigned>(decimals[i] - '0') : 0u)) return std::nullopt;
+    if (decimals.size() > 4) {
+        const int first = decimals[4] - '0';
+        const bool restNonZero = decimals.find_first_not_of('0', 5) != std::string::npos;
+        if (first > 5 || (first == 5 && (restNonZero || (units & 1)))) {
+            if (__builtin_add_overflow(units, 1u, &units)) return std::nullopt;
+        }
+    }
+    if (negative ? units > kLimit : units >= kLimit) return std::nullopt;
+    const int64_t value = negative ? static_cast<int64_t>(0 - units) : static_cast<int64_t>(units);
+    return Currency{value};
+}
+
+}  // namespace marlwick

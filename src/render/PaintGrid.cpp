@@ -1,0 +1,8 @@
+// The paint pass: built with the drawing platform.
+#include "control/Control.h"
+
+namespace marlwick {
+
+void Control::PaintGrid() {}
+
+}  // namespace marlwick
