@@ -1,0 +1,64 @@
+#pragma once
+// A scroll bar's model: its 16-bit range and value, its place, and the change
+// notification raised whenever the value changes, also when the owner sets it.
+// Input (arrows, trough, thumb) and drawing build on this model.
+#include <cstdint>
+#include <functional>
+
+#include "platform/Geometry.h"
+
+namespace marlwick {
+
+enum class ScrollOrientation { Horizontal, Vertical };
+
+class ScrollBar {
+public:
+    // The thickness the control's bars are designed with.
+    static constexpr int32_t kThickness = 18;
+
+    explicit ScrollBar(ScrollOrientation orientation);
+
+    ScrollOrientation orientation() const { return m_orientation; }
+
+    int16_t Min() const { return m_min; }
+    int16_t Max() const { return m_max; }
+    int16_t Value() const { return m_value; }
+    // Values outside -32768..32767 raise a fault and change nothing. Narrowing
+    // the range pulls the value into it (with a change notification).
+    void Min(int32_t value);
+    void Max(int32_t value);
+    // A value outside the current range raises a fault and changes nothing.
+    void Value(int32_t value);
+
+    int32_t Left() const { return m_rect.left; }
+    int32_t Top() const { return m_rect.top; }
+    int32_t Width() const { return static_cast<int32_t>(m_rect.width64()); }
+    int32_t Height() const { return static_cast<int32_t>(m_rect.height64()); }
+    void Left(int32_t value);
+    void Top(int32_t value);
+    void Width(int32_t value);
+    void Height(int32_t value);
+    const Rect& rect() const { return m_rect; }
+
+    bool Visible() const { return m_visible; }
+    void Visible(bool value) { m_visible = value; }
+    bool Enabled() const { return m_enabled; }
+    void Enabled(bool value) { m_enabled = value; }
+
+    // Called after every change of Value.
+    std::function<void()> onChange;
+
+private:
+    void clampValue();
+    void setValue(int16_t value);
+
+    ScrollOrientation m_orientation;
+    int16_t m_min = 0;
+    int16_t m_max = 32767;
+    int16_t m_value = 0;
+    Rect m_rect;
+    bool m_visible = false;
+    bool m_enabled = true;
+};
+
+}  // namespace marlwick
