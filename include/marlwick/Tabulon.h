@@ -12,6 +12,7 @@
 #include "marlwick/Currency.h"
 #include "marlwick/Enums.h"
 #include "marlwick/Events.h"
+#include "marlwick/Variant.h"
 
 namespace marlwick {
 
@@ -47,6 +48,34 @@ public:
     // --- Layout and painting ---
     void LayoutRectangles();
     void Refresh();
+
+    // --- Field mapping ---
+    // Loads the target fields, a comma-separated list, into the field list.
+    // A list of only spaces changes nothing.
+    void SetMapList(std::string_view strIn);
+    // The target field of a column ("(Ignore)" for none). The column may be a
+    // number or a numeric text; a fraction rounds half to even.
+    std::string GetFieldMappingForCol(const Variant& iCol) const;
+    // Every column's target field, tab-separated; empty before a load.
+    std::string GetAllFieldMappings() const;
+    // Replaces all mappings from a tab-separated string, then repaints.
+    void SetAllFieldMappings(std::string_view strIn);
+
+    // --- Employees and matching ---
+    // Loads the employees: one per CR LF line, tab-separated identifier, name,
+    // works number and PPS number. An empty list leaves no employees at all.
+    void SetEmpList(std::string_view strIn);
+    // The key lines are matched by. Setting it (any value) runs MatchUp.
+    GridMatchKey MatchWith() const;
+    void MatchWith(int32_t value);
+    // Matches every line by the current key, from the column mapped to the
+    // key's field, then repaints.
+    void MatchUp();
+    // The first employee whose field equals the text exactly, or -1.
+    int32_t FindBy(std::string_view strFind, EmpArray iKey);
+    // A field of the employee matched to a line, as a string variant; the
+    // empty string when there is none.
+    Variant GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const;
 
     // The internals, for the project's own tests and tools.
     Control& internals() { return *m_control; }

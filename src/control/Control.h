@@ -10,6 +10,7 @@
 
 #include "marlwick/Currency.h"
 #include "marlwick/Enums.h"
+#include "marlwick/Variant.h"
 #include "control/GridState.h"
 #include "platform/container/ControlSurface.h"
 #include "platform/container/SurfaceClient.h"
@@ -40,6 +41,20 @@ public:
     // True after a load; false when the file could not be read or does not
     // fit the 32-bit counts, and then the document is unchanged.
     bool OpenFile(std::string_view strFilename, ImportFormats eFormat);
+
+    // --- Field mapping: target-field list and column mappings (mapping/) ---
+    void SetMapList(std::string_view strIn);
+    std::string GetFieldMappingForCol(const Variant& iCol) const;
+    std::string GetAllFieldMappings() const;
+    void SetAllFieldMappings(std::string_view strIn);
+
+    // --- Employee matching: employee table, search, matching (matching/) ---
+    void SetEmpList(std::string_view strIn);
+    GridMatchKey MatchWith() const;
+    void MatchWith(int32_t value);
+    void MatchUp();
+    int32_t FindBy(std::string_view strFind, EmpArray iKey);
+    Variant GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const;
 
     // --- Layout (render/) ---
     void LayoutRectangles();

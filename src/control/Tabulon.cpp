@@ -41,4 +41,31 @@ bool Tabulon::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
 void Tabulon::LayoutRectangles() { guarded([&] { m_control->LayoutRectangles(); }); }
 void Tabulon::Refresh() { guarded([&] { m_control->Refresh(); }); }
 
+void Tabulon::SetMapList(std::string_view strIn) { guarded([&] { m_control->SetMapList(strIn); }); }
+
+std::string Tabulon::GetFieldMappingForCol(const Variant& iCol) const {
+    return guarded(std::string("(Ignore)"), [&] { return m_control->GetFieldMappingForCol(iCol); });
+}
+
+std::string Tabulon::GetAllFieldMappings() const {
+    return guarded(std::string(), [&] { return m_control->GetAllFieldMappings(); });
+}
+
+void Tabulon::SetAllFieldMappings(std::string_view strIn) {
+    guarded([&] { m_control->SetAllFieldMappings(strIn); });
+}
+
+void Tabulon::SetEmpList(std::string_view strIn) { guarded([&] { m_control->SetEmpList(strIn); }); }
+GridMatchKey Tabulon::MatchWith() const { return guarded(eNoMatch, [&] { return m_control->MatchWith(); }); }
+void Tabulon::MatchWith(int32_t value) { guarded([&] { m_control->MatchWith(value); }); }
+void Tabulon::MatchUp() { guarded([&] { m_control->MatchUp(); }); }
+
+int32_t Tabulon::FindBy(std::string_view strFind, EmpArray iKey) {
+    return guarded(int32_t{-1}, [&] { return m_control->FindBy(strFind, iKey); });
+}
+
+Variant Tabulon::GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const {
+    return guarded(Variant(std::string()), [&] { return m_control->GetEmployeeDataForLine(iLine, iKey); });
+}
+
 }  // namespace marlwick

@@ -7,6 +7,7 @@
 
 #include "marlwick/Events.h"
 #include "platform/container/SurfaceClient.h"
+#include "platform/controls/ListBox.h"
 #include "platform/locale/NumberFormat.h"
 
 namespace marlwick {
@@ -37,8 +38,15 @@ public:
     // Raises an event to the host, synchronously.
     virtual void RaiseEvent(TabulonEvent id, const EventArgs& args) = 0;
 
-    // The message pass: runs pending window messages, then returns.
+    // The message pass: runs pending window messages, then returns. Costs
+    // next to nothing when nothing is pending; whatever runs inside it may
+    // call back into the control.
     virtual void DoEvents() = 0;
+
+    // The two list boxes: List1 for the target fields, List2 for the
+    // employees. Both live as long as the surface.
+    virtual ListBox& List1() = 0;
+    virtual ListBox& List2() = 0;
 
     // Decimal and grouping separators for reading amounts.
     virtual const NumberFormat& numberFormat() const = 0;

@@ -5,6 +5,8 @@ namespace marlwick {
 HeadlessContainer::HeadlessContainer(int32_t width, int32_t height)
     : m_width(width < 0 ? 0 : width),
       m_height(height < 0 ? 0 : height),
+      m_list1(106, 93),  // the sizes the lists were designed with
+      m_list2(134, 93),
       m_numberFormat(NumberFormat::fromLocale("")) {}
 
 void HeadlessContainer::resize(int32_t width, int32_t height) {

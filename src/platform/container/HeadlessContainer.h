@@ -38,6 +38,8 @@ public:
     void PropertyChanged(std::string_view key) override;
     void RaiseEvent(TabulonEvent id, const EventArgs& args) override;
     void DoEvents() override { m_queue.pump(); }
+    ListBox& List1() override { return m_list1; }
+    ListBox& List2() override { return m_list2; }
     const NumberFormat& numberFormat() const override { return m_numberFormat; }
 
 private:
@@ -48,6 +50,8 @@ private:
     SurfaceClient* m_client = nullptr;
     TabulonEvents* m_sink = nullptr;
     MessageQueue m_queue;
+    ListBox m_list1;
+    ListBox m_list2;
     NumberFormat m_numberFormat;
     bool m_painting = false;
     bool m_repaintPending = false;

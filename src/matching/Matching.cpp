@@ -1,0 +1,133 @@
+// Matching lines to employees: MatchWith, MatchUp, FindBy and reading a
+// line's employee.
+//
+// MatchUp answers for every row what FindBy would answer for the row's key
+// cell, through an index over the key column built once per run. Matching by
+// name lets messages run for every row (the name key's sort), and what runs
+// there may load another file, another employee list or other mappings.
+// So every row reads the current cell table, matches and employee table:
+// rows that no longer exist are skipped, and a replaced employee table is
+// indexed anew before the next lookup, just as FindBy would search the new one.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "control/Control.h"
+#include "mapping/FieldNames.h"
+#include "matching/EmployeeIndex.h"
+#include "matching/modSortingFunctions.h"
+#include "support/Fault.h"
+
+namespace marlwick {
+namespace {
+
+// A key's mapping name, which marks the key column, and the employee-table
+// column the cells are compared with.
+struct MatchKey {
+    std::string_view mappingName;
+    int32_t employeeColumn;
+};
+
+MatchKey matchKeyFor(GridMatchKey key) {
+    switch (key) {
+        case eWorksNo: return {kWorksNoField, EMPWorks};
+        case eName: return {kEmployeeNameField, EmpNameKey};
+        case ePPS: return {kPpsNoField, EmpPPS};
+        default: return {"", EMPGUID};
+    }
+}
+
+class RowMatcher {
+public:
+    RowMatcher(const GridState& state, int32_t employeeColumn, modSortingFunctions::MessagePass pass)
+        : g(state), m_column(employeeColumn), m_pass(std::move(pass)) {}
+
+    // FindBy(cell, column) for one row's cell. The cell is read whole before
+    // the message pass runs.
+    int32_t find(std::string_view cell) {
+        if (cell.empty() || !g.m_strEmployees.exists()) return -1;
+        std::string nameKey;
+        if (m_column == EmpNameKey) {
+            nameKey = modSortingFunctions::MakeNameKey(cell, m_pass);
+            cell = nameKey;
+        }
+        const auto& records = g.m_strEmployees.records();
+        if (!records) return -1;
+        if (!m_index || m_index->records() != records) m_index.emplace(records, m_column);
+        return m_index->find(cell);
+    }
+
+private:
+    const GridState& g;
+    int32_t m_column;
+    modSortingFunctions::MessagePass m_pass;
+    std::optional<EmployeeIndex> m_index;
+};
+
+}  // namespace
+
+GridMatchKey Control::MatchWith() const { return g.m_eMatchWith; }
+
+void Control::MatchWith(int32_t value) {
+    g.m_eMatchWith = static_cast<GridMatchKey>(value);  // any 32-bit value is kept
+    step([&] { m_surface.PropertyChanged("MatchWith"); });
+    step([&] { MatchUp(); });
+}
+
+void Control::MatchUp() {
+    if (g.m_eMatchWith == eNoMatch) return;
+    const MatchKey key = matchKeyFor(g.m_eMatchWith);
+    const auto found = std::find(g.m_strMappings.begin(), g.m_strMappings.end(), key.mappingName);
+    if (found == g.m_strMappings.end()) return;
+    const auto keyCol = static_cast<int64_t>(found - g.m_strMappings.begin());
+
+    step([&] {
+        RowMatcher matcher(g, key.employeeColumn, [this] { m_surface.DoEvents(); });
+        const int64_t lastRow = g.m_iRows;  // the run covers the rows there were when it started
+        for (int64_t r = 0; r <= lastRow; ++r) {
+            step([&] {
+                require(r <= g.m_iRows && keyCol < g.m_iCols, "no such cell");
+                const int32_t employee = matcher.find(g.m_strCells.cell(r, keyCol));
+                require(static_cast<uint64_t>(r) < g.m_iEmpMatch.size(), "no such row");
+                g.m_iEmpMatch[static_cast<std::size_t>(r)] = employee + 1;
+            });
+        }
+    });
+    step([&] { Refresh(); });
+}
+
+int32_t Control::FindBy(std::string_view strFind, EmpArray iKey) {
+    if (strFind.empty()) return -1;
+    if (!g.m_strEmployees.exists() || iKey < EMPGUID || iKey > EmpNameKey) return -1;
+    // No emptiness check after this: a text without letters or digits has an
+    // empty name key, which finds an employee whose stored key is empty.
+    std::string nameKey;
+    if (iKey == EmpNameKey) {
+        nameKey = modSortingFunctions::MakeNameKey(strFind, [this] { m_surface.DoEvents(); });
+        strFind = nameKey;
+    }
+    int32_t result = -1;
+    step([&] {
+        // The table as it is now: the message pass may have replaced it.
+        const int32_t last = g.m_strEmployees.lastIndex();
+        for (int32_t k = 0; k <= last; ++k) {
+            if (g.m_strEmployees.field(k, iKey) == strFind) {
+                result = k;
+                return;
+            }
+        }
+    });
+    return result;
+}
+
+Variant Control::GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const {
+    Variant result{std::string()};
+    step([&] {
+        require(iLine >= 0 && static_cast<std::size_t>(iLine) < g.m_iEmpMatch.size(), "no such line");
+        const int32_t match = g.m_iEmpMatch[static_cast<std::size_t>(iLine)];
+        if (match > 0) result = Variant(g.m_strEmployees.field(match - 1, iKey));
+    });
+    return result;
+}
+
+}  // namespace marlwick

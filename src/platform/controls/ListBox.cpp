@@ -1,0 +1,78 @@
+#include "platform/controls/ListBox.h"
+
+#include <limits>
+
+#include "support/Checked.h"
+#include "support/Fault.h"
+
+namespace marlwick {
+
+ListBox::ListBox(int32_t width, int32_t height)
+    : m_rect{0, 0, width < 0 ? 0 : width, height < 0 ? 0 : height} {}
+
+void ListBox::Clear() {
+    m_items.clear();
+    m_newIndex = -1;
+    m_listIndex = -1;
+}
+
+void ListBox::AddItem(std::string_view text) {
+    require(m_items.size() < static_cast<std::size_t>(std::numeric_limits<int32_t>::max()), "list full");
+    m_items.push_back(Item{std::string(text), 0});
+    m_newIndex = static_cast<int32_t>(m_items.size() - 1);
+}
+
+std::size_t ListBox::checkedIndex(int32_t index) const {
+    require(index >= 0 && static_cast<std::size_t>(index) < m_items.size(), "list index out of range");
+    return static_cast<std::size_t>(index);
+}
+
+const std::string& ListBox::List(int32_t index) const { return m_items[checkedIndex(index)].text; }
+int32_t ListBox::ItemData(int32_t index) const { return m_items[checkedIndex(index)].data; }
+void ListBox::ItemData(int32_t index, int32_t value) { m_items[checkedIndex(index)].data = value; }
+
+void ListBox::ListIndex(int32_t index) {
+    if (index != -1) checkedIndex(index);
+    select(index);
+}
+
+std::string ListBox::Text() const { return m_listIndex < 0 ? std::string() : m_items[checkedIndex(m_listIndex)].text; }
+
+void ListBox::Text(std::string_view text) {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].text == text) {
+            select(static_cast<int32_t>(i));
+            return;
+        }
+    }
+}
+
+void ListBox::select(int32_t index) {
+    if (index == m_listIndex) return;
+    m_listIndex = index;
+    if (m_listener) m_listener->onListClick(*this);
+}
+
+void ListBox::Left(int32_t value) {
+    const int32_t right = checkedAdd(value, Width());
+    m_rect.left = value;
+    m_rect.right = right;
+}
+
+void ListBox::Top(int32_t value) {
+    const int32_t bottom = checkedAdd(value, Height());
+    m_rect.top = value;
+    m_rect.bottom = bottom;
+}
+
+void ListBox::keyPress(int16_t& keyAscii) {
+    if (m_listener) m_listener->onListKeyPress(*this, keyAscii);
+}
+
+void ListBox::focusLost() {
+    if (!m_focused) return;
+    m_focused = false;
+    if (m_listener) m_listener->onListLostFocus(*this);
+}
+
+}  // namespace marlwick
