@@ -1,0 +1,32 @@
+#include "platform/gdi/PixelBuffer.h"
+
+#include <algorithm>
+
+#include "support/Fault.h"
+
+namespace marlwick {
+
+PixelBuffer::PixelBuffer(int32_t width, int32_t height, uint32_t fill) { reset(width, height, fill); }
+
+void PixelBuffer::reset(int32_t width, int32_t height, uint32_t fill) {
+    require(width >= 0 && height >= 0 && width <= kMaxSide && height <= kMaxSide &&
+                int64_t{width} * height <= kMaxPixels,
+            "pixel buffer size");
+    m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+    m_width = width;
+    m_height = height;
+}
+
+uint32_t PixelBuffer::pixel(int32_t x, int32_t y) const {
+    require(contains(x, y), "pixel outside the buffer");
+    return row(y)[x];
+}
+
+void PixelBuffer::setPixel(int32_t x, int32_t y, uint32_t value) {
+    require(contains(x, y), "pixel outside the buffer");
+    row(y)[x] = value;
+}
+
+void PixelBuffer::fill(uint32_t value) { std::fill(m_pixels.begin(), m_pixels.end(), value); }
+
+}  // namespace marlwick

@@ -1,0 +1,83 @@
+#include "platform/gdi/Raster.h"
+
+#include <algorithm>
+
+namespace marlwick {
+namespace {
+
+int32_t clampTo(int64_t v, int32_t lo, int32_t hi) { return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi)); }
+
+uint32_t blendChannel(uint32_t dst, uint32_t src, uint32_t alpha) {
+    // dst + (src - dst) * alpha / 255, rounded, without a division.
+    const uint32_t v = dst * (255 - alpha) + src * alpha + 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+uint32_t blend(uint32_t dst, uint32_t src, uint32_t alpha) {
+    return (blendChannel((dst >> 16) & 0xFF, (src >> 16) & 0xFF, alpha) << 16) |
+           (blendChannel((dst >> 8) & 0xFF, (src >> 8) & 0xFF, alpha) << 8) |
+           blendChannel(dst & 0xFF, src & 0xFF, alpha);
+}
+
+}  // namespace
+
+Rect intersect(const Rect& a, const Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+Raster::Raster(PixelBuffer& buffer, const Rect& clip, int64_t dx, int64_t dy)
+    : m_buffer(&buffer), m_clip(intersect(clip, buffer.bounds())), m_dx(dx), m_dy(dy) {}
+
+Raster Raster::narrowedTo(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
+    Raster r = *this;
+    if (!m_buffer) return r;
+    const Rect limit{clampTo(left + m_dx, m_clip.left, m_clip.right), clampTo(top + m_dy, m_clip.top, m_clip.bottom),
+                     clampTo(right + m_dx, m_clip.left, m_clip.right),
+                     clampTo(bottom + m_dy, m_clip.top, m_clip.bottom)};
+    r.m_clip = intersect(m_clip, limit);
+    return r;
+}
+
+void Raster::fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) const {
+    if (isEmpty()) return;
+    const int32_t left = clampTo(x0 + m_dx, m_clip.left, m_clip.right);
+    const int32_t right = clampTo(x1 + m_dx, m_clip.left, m_clip.right);
+    const int32_t top = clampTo(y0 + m_dy, m_clip.top, m_clip.bottom);
+    const int32_t bottom = clampTo(y1 + m_dy, m_clip.top, m_clip.bottom);
+    if (left >= right) return;
+    for (int32_t y = top; y < bottom; ++y) std::fill(m_buffer->row(y) + left, m_buffer->row(y) + right, pixel);
+}
+
+void Raster::blendMask(int64_t x, int64_t y, const uint8_t* mask, int32_t width, int32_t height, int32_t stride,
+                       uint32_t pixel) const {
+    if (isEmpty() || width <= 0 || height <= 0) return;
+    const int64_t devX = x + m_dx;
+    const int64_t devY = y + m_dy;
+    const int32_t left = clampTo(devX, m_clip.left, m_clip.right);
+    const int32_t right = clampTo(devX + width, m_clip.left, m_clip.right);
+    const int32_t top = clampTo(devY, m_clip.top, m_clip.bottom);
+    const int32_t bottom = clampTo(devY + height, m_clip.top, m_clip.bottom);
+    for (int32_t py = top; py < bottom; ++py) {
+        const uint8_t* src = mask + (py - devY) * stride + (left - devX);
+        uint32_t* dst = m_buffer->row(py);
+        for (int32_t px = left; px < right; ++px, ++src) {
+            const uint32_t a = *src;
+            if (a == 255)
+                dst[px] = pixel;
+            else if (a != 0)
+                dst[px] = blend(dst[px], pixel, a);
+        }
+    }
+}
+
+bool Raster::read(int64_t x, int64_t y, uint32_t& pixel) const {
+    if (isEmpty()) return false;
+    const int64_t px = x + m_dx;
+    const int64_t py = y + m_dy;
+    if (px < m_clip.left || px >= m_clip.right || py < m_clip.top || py >= m_clip.bottom) return false;
+    pixel = m_buffer->row(static_cast<int32_t>(py))[px];
+    return true;
+}
+
+}  // namespace marlwick
