@@ -6,8 +6,9 @@
 // name lets messages run for every row (the name key's sort), and what runs
 // there may load another file, another employee list or other mappings.
 // So every row reads the current cell table, matches and employee table:
-// rows that no longer exist are skipped, and a replaced employee table is
-// indexed anew before the next lookup, just as FindBy would search the new one.
+// rows that no longer exist are skipped, a row whose cell changed while its
+// key was built is left as it is, and a replaced employee table is indexed
+// anew before the next lookup, just as FindBy would search the new one.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -37,28 +38,41 @@ MatchKey matchKeyFor(GridMatchKey key) {
     }
 }
 
+// FindBy(cell, column) for the rows of one run, through one index.
 class RowMatcher {
 public:
-    RowMatcher(const GridState& state, int32_t employeeColumn, modSortingFunctions::MessagePass pass)
-        : g(state), m_column(employeeColumn), m_pass(std::move(pass)) {}
+    RowMatcher(const GridState& state, int64_t keyCol, int32_t employeeColumn, modSortingFunctions::MessagePass pass)
+        : g(state), m_keyCol(keyCol), m_column(employeeColumn), m_pass(std::move(pass)) {}
 
-    // FindBy(cell, column) for one row's cell. The cell is read whole before
-    // the message pass runs.
-    int32_t find(std::string_view cell) {
+    // The employee for row r; a fault when the row has no key cell (any more).
+    int32_t find(int64_t r) {
+        const std::string_view cell = currentCell(r);
         if (cell.empty() || !g.m_strEmployees.exists()) return -1;
-        std::string nameKey;
-        if (m_column == EmpNameKey) {
-            nameKey = modSortingFunctions::MakeNameKey(cell, m_pass);
-            cell = nameKey;
-        }
-        const auto& records = g.m_strEmployees.records();
-        if (!records) return -1;
-        if (!m_index || m_index->records() != records) m_index.emplace(records, m_column);
-        return m_index->find(cell);
+        if (m_column != EmpNameKey) return lookup(cell);
+
+        const std::string text(cell);
+        const std::string key = modSortingFunctions::MakeNameKey(text, m_pass);
+        // A file loaded while the key was built has other cells: a key from a
+        // cell that is gone must not be written into the new file's row.
+        require(currentCell(r) == text, "the cell changed while its key was built");
+        return lookup(key);
     }
 
 private:
+    std::string_view currentCell(int64_t r) const {
+        require(r <= g.m_iRows && m_keyCol < g.m_iCols, "no such cell");
+        return g.m_strCells.cell(r, m_keyCol);
+    }
+
+    int32_t lookup(std::string_view key) {
+        const auto& records = g.m_strEmployees.records();
+        if (!records) return -1;
+        if (!m_index || m_index->records() != records) m_index.emplace(records, m_column);
+        return m_index->find(key);
+    }
+
     const GridState& g;
+    int64_t m_keyCol;
     int32_t m_column;
     modSortingFunctions::MessagePass m_pass;
     std::optional<EmployeeIndex> m_index;
@@ -82,12 +96,11 @@ void Control::MatchUp() {
     const auto keyCol = static_cast<int64_t>(found - g.m_strMappings.begin());
 
     step([&] {
-        RowMatcher matcher(g, key.employeeColumn, [this] { m_surface.DoEvents(); });
+        RowMatcher matcher(g, keyCol, key.employeeColumn, [this] { m_surface.DoEvents(); });
         const int64_t lastRow = g.m_iRows;  // the run covers the rows there were when it started
         for (int64_t r = 0; r <= lastRow; ++r) {
             step([&] {
-                require(r <= g.m_iRows && keyCol < g.m_iCols, "no such cell");
-                const int32_t employee = matcher.find(g.m_strCells.cell(r, keyCol));
+                const int32_t employee = matcher.find(r);
                 require(static_cast<uint64_t>(r) < g.m_iEmpMatch.size(), "no such row");
                 g.m_iEmpMatch[static_cast<std::size_t>(r)] = employee + 1;
             });

@@ -1,0 +1,167 @@
+// Messages that run inside the name keys' message pass and call the control
+// again: loading a shorter file, another employee list, other mappings. Each
+// run must stay in range and leave a consistent control.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "matching/GridHostFixture.h"
+
+namespace marlwick {
+namespace {
+
+using test::Items;
+using test::itemsOf;
+
+// A message that re-posts itself at every pass and runs `action` in the n-th.
+struct AtPass {
+    MessageQueue* queue;
+    int remaining;
+    std::function<void()> action;
+    void operator()() {
+        if (--remaining > 0) {
+            queue->post(*this);
+            return;
+        }
+        action();
+    }
+};
+
+// Employees "Emp<k> Surname<k>" with works numbers W<k>.
+std::string employeeList(int count, bool reversed = false) {
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+        const int k = reversed ? count - 1 - i : i;
+        list += (i ? "\r\n" : "") + ("G" + std::to_string(k)) + "\tEmp" + std::to_string(k) + " Surname" +
+                std::to_string(k) + "\tW" + std::to_string(k);
+    }
+    return list;
+}
+
+// One name per line, each matching employee `line % count`, in another word order.
+std::string nameFile(int lines, int count) {
+    std::string file;
+    for (int r = 0; r < lines; ++r)
+        file += "Surname" + std::to_string(r % count) + " Emp" + std::to_string(r % count) + "\r\n";
+    return file;
+}
+
+class ReentrancyTest : public test::GridHostFixture {
+protected:
+    void atPass(int n, std::function<void()> action) {
+        container.queue().post(AtPass{&container.queue(), n, [this, action] {
+                                          action();
+                                          ran = true;
+                                      }});
+    }
+    // List2 describes exactly the table's named employees, in order.
+    void expectListMatchesTable() {
+        Items expected;
+        for (int32_t k = 0; k <= state.m_strEmployees.lastIndex(); ++k)
+            expected.emplace_back(state.m_strEmployees.field(k, EmpName), k);
+        EXPECT_EQ(itemsOf(container.List2()), expected);
+    }
+    bool ran = false;
+};
+
+TEST_F(ReentrancyTest, HostCallsDuringSetEmpList) {
+    load(nameFile(300, 300));
+    const std::string shorter = dir.write("short.txt", "Surname1 Emp1\r\nx");
+    atPass(50, [&] {
+        grid.OpenFile(shorter, eTabFormat);
+        grid.SetEmpList("H1\tAnn\r\nH2\tBob");
+        grid.SetAllFieldMappings("Employee Name\tWorks No");
+        grid.MatchWith(eName);
+    });
+    grid.SetEmpList(employeeList(300));
+    ASSERT_TRUE(ran);
+
+    EXPECT_EQ(state.m_strEmployees.lastIndex(), 299) << "the outer call finished last and its list stands";
+    expectListMatchesTable();
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.GetAllFieldMappings(), "Employee Name\tWorks No");
+    EXPECT_EQ(state.m_iEmpMatch, (std::vector<int32_t>{0, 0})) << "matched against the nested list";
+}
+
+TEST_F(ReentrancyTest, AnEmptyListDuringSetEmpList) {
+    atPass(10, [&] { grid.SetEmpList(""); });
+    grid.SetEmpList(employeeList(100));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(state.m_strEmployees.lastIndex(), 99);
+    expectListMatchesTable();
+}
+
+// The run keeps going over the rows it started with: a row the new file does
+// not have is skipped, the row whose key was being built when the file
+// changed is left as the load set it, and later rows are matched from the new
+// file's cells.
+TEST_F(ReentrancyTest, AShorterFileLoadedDuringMatchUp) {
+    grid.SetEmpList(employeeList(50));
+    load(nameFile(2000, 50));
+    grid.SetAllFieldMappings("Employee Name");
+    std::string newFile;
+    for (int r = 0; r < 100; ++r) newFile += "Surname" + std::to_string(49 - r % 50) + " Emp" + std::to_string(49 - r % 50) + "\r\n";
+    const std::string shorter = dir.write("short.txt", newFile);
+    atPass(41, [&] { grid.OpenFile(shorter, eTabFormat); });
+    grid.MatchWith(eName);
+    ASSERT_TRUE(ran);
+
+    ASSERT_EQ(grid.Rows(), 99);
+    ASSERT_EQ(state.m_iEmpMatch.size(), 100u);
+    std::size_t boundary = 0;
+    while (boundary < 100 && state.m_iEmpMatch[boundary] == 0) ++boundary;
+    EXPECT_GT(boundary, 0u) << "rows done before the load were cleared by it";
+    EXPECT_LT(boundary, 100u);
+    for (std::size_t r = boundary; r < 100; ++r)
+        EXPECT_EQ(state.m_iEmpMatch[r], 50 - static_cast<int32_t>(r % 50)) << "row " << r;
+}
+
+// Rows before the new list are matched against the old one, rows after it
+// against the new one: what FindBy per row would do.
+TEST_F(ReentrancyTest, ANewEmployeeListDuringMatchUp) {
+    grid.SetEmpList(employeeList(40));
+    load(nameFile(400, 40));
+    grid.SetAllFieldMappings("Employee Name");
+    atPass(101, [&] { grid.SetEmpList(employeeList(40, true)); });
+    grid.MatchWith(eName);
+    ASSERT_TRUE(ran);
+
+    std::size_t boundary = 0;
+    while (boundary < 400 && state.m_iEmpMatch[boundary] == static_cast<int32_t>(boundary % 40) + 1) ++boundary;
+    EXPECT_GT(boundary, 0u);
+    EXPECT_LT(boundary, 400u);
+    for (std::size_t r = boundary; r < 400; ++r)
+        EXPECT_EQ(state.m_iEmpMatch[r], 40 - static_cast<int32_t>(r % 40)) << "row " << r;
+}
+
+TEST_F(ReentrancyTest, EverythingAtOnceDuringMatchUp) {
+    grid.SetEmpList(employeeList(30));
+    load(nameFile(500, 30));
+    grid.SetAllFieldMappings("Employee Name");
+    const std::string shorter = dir.write("short.txt", "a\r\nb");
+    atPass(60, [&] {
+        grid.SetAllFieldMappings("Works No");
+        grid.SetEmpList("");
+        grid.OpenFile(shorter, eTabFormat);
+        grid.MatchUp();
+        grid.SetEmpList(employeeList(5));
+    });
+    grid.MatchWith(eName);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(state.m_iEmpMatch, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(state.m_strEmployees.lastIndex(), 4);
+    expectListMatchesTable();
+}
+
+TEST_F(ReentrancyTest, ATableReplacedWhileFindByBuildsItsKey) {
+    grid.SetEmpList(employeeList(10));
+    atPass(1, [&] { grid.SetEmpList(employeeList(10, true)); });
+    EXPECT_EQ(grid.FindBy("Surname2 Emp2", EmpNameKey), 7) << "searches the table as it is after the pass";
+    atPass(1, [&] { grid.SetEmpList(""); });
+    EXPECT_EQ(grid.FindBy("Surname2 Emp2", EmpNameKey), -1);
+}
+
+}  // namespace
+}  // namespace marlwick

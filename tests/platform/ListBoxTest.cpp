@@ -1,0 +1,137 @@
+#include "platform/controls/ListBox.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/container/HeadlessContainer.h"
+#include "support/Fault.h"
+
+namespace marlwick {
+namespace {
+
+// Records the notifications and can act on the list from inside them.
+struct Recorder : ListBoxListener {
+    std::vector<std::string> log;
+    std::function<void(ListBox&)> onClick;
+    void onListClick(ListBox& list) override {
+        log.push_back("click " + std::to_string(list.ListIndex()));
+        if (onClick) onClick(list);
+    }
+    void onListKeyPress(ListBox&, int16_t& keyAscii) override {
+        log.push_back("key " + std::to_string(keyAscii));
+        keyAscii = 0;
+    }
+    void onListLostFocus(ListBox&) override { log.push_back("lost focus"); }
+};
+
+class ListBoxTest : public ::testing::Test {
+protected:
+    ListBox list{106, 93};
+    Recorder recorder;
+    void SetUp() override {
+        list.setListener(&recorder);
+        for (const char* text : {"Works No", "Amount", "works no", "Amount"}) list.AddItem(text);
+    }
+};
+
+TEST_F(ListBoxTest, ItemsKeepTheirOrderAndData) {
+    EXPECT_EQ(list.ListCount(), 4);
+    EXPECT_EQ(list.NewIndex(), 3);
+    EXPECT_EQ(list.List(2), "works no");
+    EXPECT_EQ(list.ItemData(1), 0);
+    list.ItemData(1, -7);
+    EXPECT_EQ(list.ItemData(1), -7);
+    for (int32_t bad : {-1, 4, INT32_MIN}) {
+        EXPECT_THROW(list.ItemData(bad), Fault) << bad;
+        EXPECT_THROW(list.ItemData(bad, 1), Fault) << bad;
+        EXPECT_THROW(list.List(bad), Fault) << bad;
+    }
+
+    list.ListIndex(1);
+    list.Clear();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.NewIndex(), -1);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.Text(), "");
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"click 1"})) << "Clear raises nothing";
+}
+
+TEST_F(ListBoxTest, SelectionRaisesClickOnlyWhenItChanges) {
+    list.ListIndex(2);
+    list.ListIndex(2);
+    EXPECT_THROW(list.ListIndex(4), Fault);
+    EXPECT_THROW(list.ListIndex(-2), Fault);
+    EXPECT_EQ(list.ListIndex(), 2);
+    list.ListIndex(-1);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"click 2", "click -1"}));
+}
+
+TEST_F(ListBoxTest, WritingTextSelectsTheFirstExactMatch) {
+    list.Text("Amount");
+    EXPECT_EQ(list.ListIndex(), 1) << "the first of two equal items";
+    list.Text("works no");
+    EXPECT_EQ(list.ListIndex(), 2) << "case-sensitive";
+    EXPECT_EQ(list.Text(), "works no");
+    list.Text("works no");
+    list.Text("(Ignore)");
+    list.Text("Works No ");
+    EXPECT_EQ(list.ListIndex(), 2) << "no item with that text: the selection stays";
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"click 1", "click 2"}));
+}
+
+TEST_F(ListBoxTest, AHandlerMayRebuildTheListInsideTheClick) {
+    bool rebuilt = false;
+    recorder.onClick = [&](ListBox& l) {
+        if (rebuilt) return;
+        rebuilt = true;
+        l.Clear();
+        l.AddItem("only");
+        l.ListIndex(0);  // a nested change notifies too
+    };
+    list.Text("Amount");
+    EXPECT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.ListIndex(), 0);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"click 1", "click 0"}));
+}
+
+TEST_F(ListBoxTest, KeyPressAndFocus) {
+    int16_t key = 27;
+    list.keyPress(key);
+    EXPECT_EQ(key, 0) << "the handler's change reaches the list";
+    list.focusLost();  // never had the focus
+    list.SetFocus();
+    EXPECT_TRUE(list.hasFocus());
+    list.focusLost();
+    list.focusLost();
+    EXPECT_FALSE(list.hasFocus());
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"key 27", "lost focus"}));
+}
+
+TEST_F(ListBoxTest, MovingKeepsTheSize) {
+    list.Left(295);
+    list.Top(44);
+    EXPECT_EQ(list.rect(), (Rect{295, 44, 401, 137}));
+    EXPECT_THROW(list.Left(INT32_MAX - 10), Fault);
+    EXPECT_THROW(list.Top(INT32_MAX), Fault);
+    EXPECT_EQ(list.rect(), (Rect{295, 44, 401, 137})) << "a failed move changes nothing";
+}
+
+TEST(HeadlessContainerLists, TwoHiddenEmptyListsOfTheirDesignedSizes) {
+    HeadlessContainer container(600, 400);
+    ListBox& list1 = container.List1();
+    ListBox& list2 = container.List2();
+    EXPECT_NE(&list1, &list2);
+    EXPECT_EQ(list1.rect(), (Rect{0, 0, 106, 93}));
+    EXPECT_EQ(list2.rect(), (Rect{0, 0, 134, 93}));
+    for (ListBox* list : {&list1, &list2}) {
+        EXPECT_FALSE(list->Visible());
+        EXPECT_EQ(list->ListCount(), 0);
+        EXPECT_EQ(list->ListIndex(), -1);
+    }
+}
+
+}  // namespace
+}  // namespace marlwick
