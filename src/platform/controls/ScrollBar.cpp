@@ -70,4 +70,51 @@ void ScrollBar::Height(int32_t value) {
     m_rect.bottom = checkedAdd(m_rect.top, value);
 }
 
+Rect ScrollBar::partRect(ScrollPart part) const {
+    const bool vertical = m_orientation == ScrollOrientation::Vertical;
+    const int64_t length = vertical ? m_rect.height64() : m_rect.width64();
+    const int64_t thickness = vertical ? m_rect.width64() : m_rect.height64();
+    // Buttons shrink when the bar is shorter than two of them.
+    const int64_t button = std::min(thickness, length / 2);
+    const int64_t trackStart = button;
+    const int64_t trackEnd = length - button;
+    const int64_t trackLength = trackEnd - trackStart;
+    const int64_t thumb = trackLength > thickness ? thickness : 0;  // no room: no thumb
+
+    const int64_t lo = std::min(m_min, m_max);
+    const int64_t hi = std::max(m_min, m_max);
+    int64_t thumbStart = trackStart;
+    if (thumb > 0 && hi > lo) {
+        const int64_t offset = m_min <= m_max ? m_value - lo : hi - m_value;
+        thumbStart += (trackLength - thumb) * offset / (hi - lo);
+    }
+
+    int64_t a = 0;
+    int64_t b = 0;
+    switch (part) {
+        case ScrollPart::None: return {};
+        case ScrollPart::DecrementButton: a = 0, b = button; break;
+        case ScrollPart::IncrementButton: a = trackEnd, b = length; break;
+        case ScrollPart::Thumb:
+            if (thumb == 0) return {};
+            a = thumbStart, b = thumbStart + thumb;
+            break;
+        case ScrollPart::TrackBefore: a = trackStart, b = thumb ? thumbStart : trackEnd; break;
+        case ScrollPart::TrackAfter:
+            if (thumb == 0) return {};
+            a = thumbStart + thumb, b = trackEnd;
+            break;
+    }
+    const auto t = static_cast<int32_t>(thickness);
+    return vertical ? Rect{0, static_cast<int32_t>(a), t, static_cast<int32_t>(b)}
+                    : Rect{static_cast<int32_t>(a), 0, static_cast<int32_t>(b), t};
+}
+
+ScrollPart ScrollBar::partAt(Point p) const {
+    for (ScrollPart part : {ScrollPart::DecrementButton, ScrollPart::IncrementButton, ScrollPart::Thumb,
+                            ScrollPart::TrackBefore, ScrollPart::TrackAfter})
+        if (partRect(part).contains(p)) return part;
+    return ScrollPart::None;
+}
+
 }  // namespace marlwick

@@ -11,6 +11,9 @@ namespace marlwick {
 
 enum class ScrollOrientation { Horizontal, Vertical };
 
+// The parts of a bar, as drawn and as hit by the mouse.
+enum class ScrollPart { None, DecrementButton, TrackBefore, Thumb, TrackAfter, IncrementButton };
+
 class ScrollBar {
 public:
     // The thickness the control's bars are designed with.
@@ -39,6 +42,13 @@ public:
     void Width(int32_t value);
     void Height(int32_t value);
     const Rect& rect() const { return m_rect; }
+
+    // Where a part lies, in the bar's own coordinates (0, 0 at its top-left).
+    // Painting and hit-testing both use this, so a press lands on what is
+    // drawn. The buttons are square; the thumb is square too, and moves over
+    // the track in proportion to the value.
+    Rect partRect(ScrollPart part) const;
+    ScrollPart partAt(Point p) const;
 
     bool Visible() const { return m_visible; }
     void Visible(bool value) { m_visible = value; }
