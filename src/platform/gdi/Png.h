@@ -1,5 +1,6 @@
 #pragma once
-// Saving a pixel buffer as a PNG file, for tests and for people to look at.
+// PNG files of pixel buffers, for tests and for people to look at.
+#include <optional>
 #include <string>
 
 #include "platform/gdi/PixelBuffer.h"
@@ -9,5 +10,9 @@ namespace marlwick {
 // An 8-bit RGB PNG of the buffer. False when the buffer is empty or the file
 // cannot be written; nothing is thrown.
 bool savePng(const PixelBuffer& pixels, const std::string& path);
+
+// Any PNG read back as opaque pixels (alpha composed over black); nothing when
+// the file is missing, not a PNG or larger than a PixelBuffer may be.
+std::optional<PixelBuffer> loadPng(const std::string& path);
 
 }  // namespace marlwick
