@@ -40,11 +40,14 @@ std::string employeeList(int count, bool reversed = false) {
     return list;
 }
 
-// One name per line, each matching employee `line % count`, in another word order.
-std::string nameFile(int lines, int count) {
+// One name per line, in another word order: line r names employee r % count,
+// or (count - 1 - r % count) when reversed.
+std::string nameFile(int lines, int count, bool reversed = false) {
     std::string file;
-    for (int r = 0; r < lines; ++r)
-        file += "Surname" + std::to_string(r % count) + " Emp" + std::to_string(r % count) + "\r\n";
+    for (int r = 0; r < lines; ++r) {
+        const std::string k = std::to_string(reversed ? count - 1 - r % count : r % count);
+        file += "Surname" + k + " Emp" + k + "\r\n";
+    }
     return file;
 }
 
@@ -62,6 +65,16 @@ protected:
         for (int32_t k = 0; k <= state.m_strEmployees.lastIndex(); ++k)
             expected.emplace_back(state.m_strEmployees.field(k, EmpName), k);
         EXPECT_EQ(itemsOf(container.List2()), expected);
+    }
+    // Rows before `boundary` hold before(r), the others after(r).
+    void expectMatches(std::size_t boundary, const std::function<int32_t(int32_t)>& before,
+                       const std::function<int32_t(int32_t)>& after) {
+        std::vector<int32_t> expected;
+        for (std::size_t r = 0; r < state.m_iEmpMatch.size(); ++r) {
+            const auto row = static_cast<int32_t>(r);
+            expected.push_back(r < boundary ? before(row) : after(row));
+        }
+        EXPECT_EQ(state.m_iEmpMatch, expected);
     }
     bool ran = false;
 };
@@ -93,6 +106,9 @@ TEST_F(ReentrancyTest, AnEmptyListDuringSetEmpList) {
     expectListMatchesTable();
 }
 
+// Every two-word name takes one message pass, so the message given to the
+// n-th pass runs while row n - 1 builds its key.
+//
 // The run keeps going over the rows it started with: a row the new file does
 // not have is skipped, the row whose key was being built when the file
 // changed is left as the load set it, and later rows are matched from the new
@@ -101,25 +117,19 @@ TEST_F(ReentrancyTest, AShorterFileLoadedDuringMatchUp) {
     grid.SetEmpList(employeeList(50));
     load(nameFile(2000, 50));
     grid.SetAllFieldMappings("Employee Name");
-    std::string newFile;
-    for (int r = 0; r < 100; ++r) newFile += "Surname" + std::to_string(49 - r % 50) + " Emp" + std::to_string(49 - r % 50) + "\r\n";
-    const std::string shorter = dir.write("short.txt", newFile);
+    const std::string shorter = dir.write("short.txt", nameFile(100, 50, true));
     atPass(41, [&] { grid.OpenFile(shorter, eTabFormat); });
     grid.MatchWith(eName);
     ASSERT_TRUE(ran);
 
     ASSERT_EQ(grid.Rows(), 99);
     ASSERT_EQ(state.m_iEmpMatch.size(), 100u);
-    std::size_t boundary = 0;
-    while (boundary < 100 && state.m_iEmpMatch[boundary] == 0) ++boundary;
-    EXPECT_GT(boundary, 0u) << "rows done before the load were cleared by it";
-    EXPECT_LT(boundary, 100u);
-    for (std::size_t r = boundary; r < 100; ++r)
-        EXPECT_EQ(state.m_iEmpMatch[r], 50 - static_cast<int32_t>(r % 50)) << "row " << r;
+    expectMatches(41, [](int32_t) { return 0; }, [](int32_t r) { return 50 - r % 50; });
 }
 
-// Rows before the new list are matched against the old one, rows after it
-// against the new one: what FindBy per row would do.
+// Rows before the new list are matched against the old one, rows from the
+// one whose key was being built against the new one: what FindBy per row
+// would do.
 TEST_F(ReentrancyTest, ANewEmployeeListDuringMatchUp) {
     grid.SetEmpList(employeeList(40));
     load(nameFile(400, 40));
@@ -127,13 +137,7 @@ TEST_F(ReentrancyTest, ANewEmployeeListDuringMatchUp) {
     atPass(101, [&] { grid.SetEmpList(employeeList(40, true)); });
     grid.MatchWith(eName);
     ASSERT_TRUE(ran);
-
-    std::size_t boundary = 0;
-    while (boundary < 400 && state.m_iEmpMatch[boundary] == static_cast<int32_t>(boundary % 40) + 1) ++boundary;
-    EXPECT_GT(boundary, 0u);
-    EXPECT_LT(boundary, 400u);
-    for (std::size_t r = boundary; r < 400; ++r)
-        EXPECT_EQ(state.m_iEmpMatch[r], 40 - static_cast<int32_t>(r % 40)) << "row " << r;
+    expectMatches(100, [](int32_t r) { return r % 40 + 1; }, [](int32_t r) { return 40 - r % 40; });
 }
 
 TEST_F(ReentrancyTest, EverythingAtOnceDuringMatchUp) {
