@@ -7,16 +7,14 @@ namespace {
 
 int32_t clampTo(int64_t v, int32_t lo, int32_t hi) { return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi)); }
 
-uint32_t blendChannel(uint32_t dst, uint32_t src, uint32_t alpha) {
-    // dst + (src - dst) * alpha / 255, rounded, without a division.
-    const uint32_t v = dst * (255 - alpha) + src * alpha + 128;
-    return (v + (v >> 8)) >> 8;
-}
-
+// dst + (src - dst) * alpha / 255, with red and blue worked out together in
+// one multiplication and green in another: text blending is most of the cost
+// of drawing text. Alpha is widened to 0..256 so that 255 gives `src` exactly.
 uint32_t blend(uint32_t dst, uint32_t src, uint32_t alpha) {
-    return (blendChannel((dst >> 16) & 0xFF, (src >> 16) & 0xFF, alpha) << 16) |
-           (blendChannel((dst >> 8) & 0xFF, (src >> 8) & 0xFF, alpha) << 8) |
-           blendChannel(dst & 0xFF, src & 0xFF, alpha);
+    const uint32_t a = alpha + (alpha >> 7);
+    const uint32_t rb = ((src & 0xFF00FF) * a + (dst & 0xFF00FF) * (256 - a)) >> 8;
+    const uint32_t g = ((src & 0x00FF00) * a + (dst & 0x00FF00) * (256 - a)) >> 8;
+    return (rb & 0xFF00FF) | (g & 0x00FF00);
 }
 
 }  // namespace
@@ -61,13 +59,9 @@ void Raster::blendMask(int64_t x, int64_t y, const uint8_t* mask, int32_t width,
     for (int32_t py = top; py < bottom; ++py) {
         const uint8_t* src = mask + (py - devY) * stride + (left - devX);
         uint32_t* dst = m_buffer->row(py);
-        for (int32_t px = left; px < right; ++px, ++src) {
-            const uint32_t a = *src;
-            if (a == 255)
-                dst[px] = pixel;
-            else if (a != 0)
-                dst[px] = blend(dst[px], pixel, a);
-        }
+        // Without branches: coverage is 0 or 255 about as often as not, in
+        // no order a predictor could learn.
+        for (int32_t px = left; px < right; ++px, ++src) dst[px] = blend(dst[px], pixel, *src);
     }
 }
 
