@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 #include <unistd.h>
@@ -15,7 +16,14 @@ constexpr const char* kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr std::size_t kMemoLimit = 256;
 
 bool fontconfigReady() {
-    static const bool ready = FcInit() == FcTrue;
+    static const bool ready = [] {
+        if (FcInit() != FcTrue) return false;
+        // Fontconfig keeps a little of its set-up unreachable until FcFini;
+        // handing it back at exit keeps leak checkers quiet. Nothing here
+        // calls fontconfig from a destructor.
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
     return ready;
 }
 
