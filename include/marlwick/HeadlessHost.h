@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "marlwick/Events.h"
+#include "marlwick/Image.h"
 #include "marlwick/Tabulon.h"
 
 namespace marlwick {
@@ -30,6 +31,9 @@ public:
     void resize(int32_t width, int32_t height);
     // Runs the pending window messages.
     void pumpMessages();
+    // The control surface as shown: its pixels with the visible child windows
+    // (scroll bars, drop-down lists) over them.
+    Image snapshot() const;
 
     HeadlessContainer& container() { return *m_container; }
 

@@ -12,6 +12,13 @@ Control::Control(ControlSurface& surface) : m_surface(surface) {
     g.m_iLeftCol = 0;
     g.m_iTextMarginX = 2;
     g.m_iTextMarginY = 1;
+    m_surface.VScroll1().onChange = [this] { guarded([&] { OnVScrollChange(); }); };
+    m_surface.HScroll1().onChange = [this] { guarded([&] { OnHScrollChange(); }); };
+}
+
+Control::~Control() {
+    m_surface.VScroll1().onChange = nullptr;
+    m_surface.HScroll1().onChange = nullptr;
 }
 
 void Control::Refresh() { m_surface.Refresh(); }

@@ -20,6 +20,9 @@ namespace marlwick {
 class Control : public SurfaceClient {
 public:
     explicit Control(ControlSurface& surface);
+    ~Control() override;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
 
     GridState& state() { return g; }
     const GridState& state() const { return g; }
@@ -81,8 +84,30 @@ private:
     // document/OpenFile.cpp
     void ResetFieldMappings();
 
-    // render/
+    // render/Layout.cpp
+    void MeasureFont();
+
+    // render/PaintGrid.cpp
     void PaintGrid();
+    void DrawGridLines();
+    void DrawCells();
+    Rect CellRectFor(int32_t rowOffset, int32_t colOffset) const;
+
+    // render/ColumnHeaders.cpp
+    void DrawColumnHeaders();
+
+    // render/SideColumns.cpp
+    void DrawLineNumbers();
+    void DrawEmployeeColumn();
+    void DrawRowCheckBox(int32_t row);
+    // Where a row's 13 x 13 check box is drawn (and toggled).
+    Point checkBoxOrigin(int32_t row) const;
+
+    // interaction/ScrollBars.cpp
+    void ConfigureScrollBars();
+    void FillScrollCorner(const Rect& r);
+    void OnVScrollChange();
+    void OnHScrollChange();
 
     GridState g;
     ControlSurface& m_surface;

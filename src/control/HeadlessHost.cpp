@@ -30,4 +30,10 @@ void HeadlessHost::setNumberLocale(std::string_view localeName) {
 void HeadlessHost::resize(int32_t width, int32_t height) { m_container->resize(width, height); }
 void HeadlessHost::pumpMessages() { m_container->DoEvents(); }
 
+Image HeadlessHost::snapshot() const {
+    const PixelBuffer shown = m_container->snapshot();
+    const auto pixels = shown.pixels();
+    return Image(shown.width(), shown.height(), std::vector<uint32_t>(pixels.begin(), pixels.end()));
+}
+
 }  // namespace marlwick

@@ -8,20 +8,25 @@
 
 int main(int argc, char** argv) {
     const char* file = nullptr;
+    const char* png = nullptr;
+    int32_t width = 800;
+    int32_t height = 600;
     marlwick::ImportFormats format = marlwick::eTabFormat;
     bool headers = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--comma") == 0) format = marlwick::eCommaFormat;
         else if (std::strcmp(argv[i], "--tab") == 0) format = marlwick::eTabFormat;
         else if (std::strcmp(argv[i], "--headers") == 0) headers = true;
+        else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) png = argv[++i];
+        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
         else file = argv[i];
     }
     if (!file) {
-        std::fprintf(stderr, "usage: marlwick-host FILE [--comma|--tab] [--headers]\n");
+        std::fprintf(stderr, "usage: marlwick-host FILE [--comma|--tab] [--headers] [--size WxH] [--png OUT]\n");
         return 2;
     }
 
-    marlwick::HeadlessHost host(800, 600);
+    marlwick::HeadlessHost host(width, height);
     auto& grid = host.control();
     grid.HasHeaders(headers);
     if (!grid.OpenFile(file, format)) {
@@ -34,6 +39,10 @@ int main(int argc, char** argv) {
         std::printf("%4d", r);
         for (int32_t c = 0; c < grid.Cols(); ++c) std::printf(" | %s", grid.GetCellText(r, c).c_str());
         std::printf("\n");
+    }
+    if (png && !host.snapshot().savePng(png)) {
+        std::fprintf(stderr, "marlwick-host: cannot write %s\n", png);
+        return 1;
     }
     return 0;
 }

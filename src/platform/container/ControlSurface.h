@@ -8,6 +8,8 @@
 #include "marlwick/Events.h"
 #include "platform/container/SurfaceClient.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/locale/NumberFormat.h"
 
 namespace marlwick {
@@ -22,6 +24,10 @@ struct EventArgs {
 class ControlSurface {
 public:
     virtual ~ControlSurface() = default;
+
+    // The surface's device context. What is drawn there shows at once; the
+    // text colour and font selected in it are the surface's ForeColor and Font.
+    virtual HDC hDC() = 0;
 
     // Client width and height in pixels.
     virtual double ScaleWidth() const = 0;
@@ -47,6 +53,10 @@ public:
     // employees. Both live as long as the surface.
     virtual ListBox& List1() = 0;
     virtual ListBox& List2() = 0;
+
+    // The two scroll bars, 18 pixels thick; both start hidden.
+    virtual ScrollBar& HScroll1() = 0;
+    virtual ScrollBar& VScroll1() = 0;
 
     // Decimal and grouping separators for reading amounts.
     virtual const NumberFormat& numberFormat() const = 0;

@@ -3,15 +3,13 @@
 namespace marlwick {
 
 HeadlessContainer::HeadlessContainer(int32_t width, int32_t height)
-    : m_width(width < 0 ? 0 : width),
-      m_height(height < 0 ? 0 : height),
+    : m_drawing(width, height),
       m_list1(106, 93),  // the sizes the lists were designed with
       m_list2(134, 93),
       m_numberFormat(NumberFormat::fromLocale("")) {}
 
 void HeadlessContainer::resize(int32_t width, int32_t height) {
-    m_width = width < 0 ? 0 : width;
-    m_height = height < 0 ? 0 : height;
+    m_drawing.resize(width, height);
     if (m_client) m_client->OnResize();
 }
 
@@ -40,6 +38,7 @@ void HeadlessContainer::paintNow() {
     do {
         m_repaintPending = false;
         ++m_paints;
+        m_drawing.erase();
         if (m_client) m_client->OnPaint();
     } while (m_repaintPending);
     m_painting = false;
@@ -63,6 +62,13 @@ void HeadlessContainer::RaiseEvent(TabulonEvent id, const EventArgs& args) {
         case evMouseMove: m_sink->MouseMove(m.Button, m.Shift, m.X, m.Y); break;
         case evMouseUp: m_sink->MouseUp(m.Button, m.Shift, m.X, m.Y); break;
     }
+}
+
+PixelBuffer HeadlessContainer::snapshot() const {
+    // Stacking order: the lists lie over the scroll bars.
+    const ScrollBar* bars[] = {&m_hscroll, &m_vscroll};
+    const ListBox* lists[] = {&m_list1, &m_list2};
+    return m_drawing.composite(bars, 2, lists, 2);
 }
 
 }  // namespace marlwick

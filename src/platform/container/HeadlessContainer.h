@@ -7,6 +7,7 @@
 
 #include "marlwick/Events.h"
 #include "platform/container/ControlSurface.h"
+#include "platform/container/DrawingSurface.h"
 #include "platform/window/MessageQueue.h"
 
 namespace marlwick {
@@ -28,30 +29,38 @@ public:
     void invalidate();
     MessageQueue& queue() { return m_queue; }
 
+    // The surface with its visible child windows over it.
+    PixelBuffer snapshot() const;
+    DrawingSurface& drawing() { return m_drawing; }
+
     int paintCount() const { return m_paints; }
     const std::vector<std::string>& changedProperties() const { return m_changed; }
 
     // ControlSurface
-    double ScaleWidth() const override { return m_width; }
-    double ScaleHeight() const override { return m_height; }
+    HDC hDC() override { return m_drawing.dc(); }
+    double ScaleWidth() const override { return m_drawing.width(); }
+    double ScaleHeight() const override { return m_drawing.height(); }
     void Refresh() override;
     void PropertyChanged(std::string_view key) override;
     void RaiseEvent(TabulonEvent id, const EventArgs& args) override;
     void DoEvents() override { m_queue.pump(); }
     ListBox& List1() override { return m_list1; }
     ListBox& List2() override { return m_list2; }
+    ScrollBar& HScroll1() override { return m_hscroll; }
+    ScrollBar& VScroll1() override { return m_vscroll; }
     const NumberFormat& numberFormat() const override { return m_numberFormat; }
 
 private:
     void paintNow();
 
-    int32_t m_width;
-    int32_t m_height;
+    DrawingSurface m_drawing;
     SurfaceClient* m_client = nullptr;
     TabulonEvents* m_sink = nullptr;
     MessageQueue m_queue;
     ListBox m_list1;
     ListBox m_list2;
+    ScrollBar m_hscroll{ScrollOrientation::Horizontal};
+    ScrollBar m_vscroll{ScrollOrientation::Vertical};
     NumberFormat m_numberFormat;
     bool m_painting = false;
     bool m_repaintPending = false;

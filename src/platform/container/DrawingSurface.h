@@ -1,0 +1,59 @@
+#pragma once
+// The control surface's pixels and device context: a buffer of the client
+// size, a window DC onto it with the surface's font and text colour selected,
+// and erasing to the background colour. Containers (headless or windowed)
+// own one and composite the child windows over it for display.
+#include <memory>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/PixelBuffer.h"
+#include "platform/text/FontDesc.h"
+
+namespace marlwick {
+
+class ListBox;
+class ScrollBar;
+
+class DrawingSurface {
+public:
+    // Sizes beyond what a pixel buffer may hold are clamped to its limits.
+    DrawingSurface(int32_t width, int32_t height);
+    ~DrawingSurface();
+    DrawingSurface(const DrawingSurface&) = delete;
+    DrawingSurface& operator=(const DrawingSurface&) = delete;
+
+    HDC dc() const { return m_dc; }
+    const PixelBuffer& pixels() const { return *m_pixels; }
+    int32_t width() const { return m_pixels->width(); }
+    int32_t height() const { return m_pixels->height(); }
+
+    void resize(int32_t width, int32_t height);
+    // Fills the whole surface with the background colour.
+    void erase();
+
+    OLE_COLOR backColor() const { return m_backColor; }
+    void setBackColor(OLE_COLOR color) { m_backColor = color; }
+    OLE_COLOR foreColor() const { return m_foreColor; }
+    // Also the text colour of the DC. False for a colour that does not
+    // translate (an unknown system colour): nothing changes then.
+    bool setForeColor(OLE_COLOR color);
+    const FontDesc& font() const { return m_fontDesc; }
+    // Selects the font into the DC. False when no face can be found for it:
+    // the previous font stays.
+    bool setFont(const FontDesc& font);
+
+    // The surface with the visible child windows drawn over it, in their
+    // stacking order (scroll bars below the lists), clipped to the surface.
+    PixelBuffer composite(const ScrollBar* const* bars, int barCount, const ListBox* const* lists,
+                          int listCount) const;
+
+private:
+    std::shared_ptr<PixelBuffer> m_pixels;
+    HDC m_dc;
+    HFONT m_font;
+    FontDesc m_fontDesc;
+    OLE_COLOR m_backColor = 0x8000000F;  // button face
+    OLE_COLOR m_foreColor = 0x80000012;  // button text
+};
+
+}  // namespace marlwick
