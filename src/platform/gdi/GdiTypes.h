@@ -42,6 +42,9 @@ struct BitmapTag {};
 struct FontTag {};
 struct DcTag {};
 struct InstanceTag {};
+template <class Tag>
+inline constexpr bool kIsObject = std::is_same_v<Tag, PenTag> || std::is_same_v<Tag, BrushTag> ||
+                                  std::is_same_v<Tag, BitmapTag> || std::is_same_v<Tag, FontTag>;
 }  // namespace gdi_detail
 
 template <class Tag>
@@ -52,14 +55,13 @@ struct Handle {
     constexpr Handle(std::nullptr_t) {}
     constexpr explicit Handle(uint64_t v) : value(v) {}
 
-    // Any object handle widens to HGDIOBJ; narrowing back is explicit.
+    // A pen, brush, bitmap or font handle widens to HGDIOBJ...
     template <class Other>
-        requires(std::is_same_v<Tag, gdi_detail::ObjTag> && !std::is_same_v<Other, gdi_detail::ObjTag> &&
-                 !std::is_same_v<Other, gdi_detail::DcTag> && !std::is_same_v<Other, gdi_detail::InstanceTag>)
+        requires(std::is_same_v<Tag, gdi_detail::ObjTag> && gdi_detail::kIsObject<Other>)
     constexpr Handle(Handle<Other> other) : value(other.value) {}
+    // ... and narrows back only when asked to.
     template <class Other>
-        requires(std::is_same_v<Other, gdi_detail::ObjTag> && !std::is_same_v<Tag, gdi_detail::ObjTag> &&
-                 !std::is_same_v<Tag, gdi_detail::DcTag> && !std::is_same_v<Tag, gdi_detail::InstanceTag>)
+        requires(std::is_same_v<Other, gdi_detail::ObjTag> && gdi_detail::kIsObject<Tag>)
     constexpr explicit Handle(Handle<Other> other) : value(other.value) {}
 
     constexpr explicit operator bool() const { return value != 0; }

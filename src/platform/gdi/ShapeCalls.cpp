@@ -94,6 +94,19 @@ auto withDc(HDC dc, F&& body) {
     return body(table, table.get<DcObject>(dc.value));
 }
 
+// FrameRect and FillRect: a brush painted in a rectangle, nothing for an empty one.
+template <class Paint>
+int32_t paintWithBrush(HDC dc, const RECT* rect, HBRUSH brush, Paint&& paint) {
+    return guarded(0, [&] {
+        return withDc(dc, [&](HandleTable& table, DcObject* object) {
+            const BrushObject* b = table.get<BrushObject>(brush.value);
+            if (!object || !b || !rect) return 0;
+            if (!rect->isEmpty() && !b->hollow) paint(rasterOf(table, *object), *rect, b->pixel);
+            return 1;
+        });
+    });
+}
+
 }  // namespace
 
 BOOL Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -130,26 +143,14 @@ BOOL Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 }
 
 int32_t FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    return guarded(0, [&] {
-        return withDc(dc, [&](HandleTable& table, DcObject* object) {
-            const BrushObject* b = table.get<BrushObject>(brush.value);
-            if (!object || !b || !rect) return 0;
-            if (rect->isEmpty() || b->hollow) return 1;
-            frame(rasterOf(table, *object), rect->left, rect->top, rect->right, rect->bottom, b->pixel);
-            return 1;
-        });
+    return paintWithBrush(dc, rect, brush, [](const Raster& raster, const RECT& r, uint32_t pixel) {
+        frame(raster, r.left, r.top, r.right, r.bottom, pixel);
     });
 }
 
 int32_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    return guarded(0, [&] {
-        return withDc(dc, [&](HandleTable& table, DcObject* object) {
-            const BrushObject* b = table.get<BrushObject>(brush.value);
-            if (!object || !b || !rect) return 0;
-            if (rect->isEmpty() || b->hollow) return 1;
-            rasterOf(table, *object).fill(rect->left, rect->top, rect->right, rect->bottom, b->pixel);
-            return 1;
-        });
+    return paintWithBrush(dc, rect, brush, [](const Raster& raster, const RECT& r, uint32_t pixel) {
+        raster.fill(r.left, r.top, r.right, r.bottom, pixel);
     });
 }
 
