@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/DelimitedLoader.h"
+#include "document/DelimitedLoaderLevels.h"
 #include "document/TextDecoding.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/LiteralLoader.h"
@@ -35,15 +35,25 @@ std::string escaped(std::string_view s) {
     return out;
 }
 
-// Decoding and both passes, fast and literal; the first difference or nothing.
+constexpr blocks::SimdLevel kLevels[] = {blocks::SimdLevel::Portable, blocks::SimdLevel::Sse2,
+                                         blocks::SimdLevel::Avx2};
+
+// Decoding and both passes, fast (at every instruction-set level this machine
+// runs) and literal; the first difference or nothing.
 std::optional<std::string> compareLoaders(std::string_view file, ImportFormats format, const LoadLimits& limits = {}) {
     const std::string literalText = literalDecode(file);
-    DecodedText decoded = decodeFileText(ByteBuffer::copyOf(file.data(), file.size()));
-    const std::string_view fastText(decoded.bytes.data() + decoded.start, decoded.size);
-    if (fastText != literalText)
-        return "decoded text differs: fast \"" + escaped(fastText) + "\", literal \"" + escaped(literalText) + "\"";
-    return firstDifference(parseDelimited(std::move(decoded), format, limits),
-                           literalLoad(literalText, format, limits));
+    const auto literal = literalLoad(literalText, format, limits);
+    for (const auto level : kLevels) {
+        if (!blocks::simdLevelSupported(level)) continue;
+        DecodedText decoded = decodeFileText(ByteBuffer::copyOf(file.data(), file.size()));
+        const std::string_view fastText(decoded.bytes.data() + decoded.start, decoded.size);
+        if (fastText != literalText)
+            return "decoded text differs: fast \"" + escaped(fastText) + "\", literal \"" + escaped(literalText) +
+                   "\"";
+        if (auto difference = firstDifference(parseDelimitedAt(level, std::move(decoded), format, limits), literal))
+            return *difference + " (level " + std::to_string(static_cast<int>(level)) + ")";
+    }
+    return std::nullopt;
 }
 
 class Generator {

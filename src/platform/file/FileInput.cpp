@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/file/HugePages.h"
+
 namespace marlwick {
 namespace {
 
@@ -41,6 +43,7 @@ std::optional<ByteBuffer> readWholeFile(std::string_view path) {
     try {
         std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
         ByteBuffer buffer(capacity);
+        adviseHugePages(buffer.data(), capacity);
         std::size_t used = 0;
         for (;;) {
             if (used == capacity) {  // the file grew while being read

@@ -1,0 +1,316 @@
+// Loading speed and peak memory of OpenFile on realistic 100 MB files.
+//
+//   bench_load [--no-peak]      every benchmark (MB/s), then (unless told
+//                               not to) the peak memory of one load of each
+//                               file, each measured in a fresh process
+//   bench_load --peak KIND      one load of KIND (comma, comma1252, tab, line)
+//                               in this process, and its peak memory
+//
+// The files are generated once into a temporary directory (or the directory
+// MARLWICK_BENCH_DIR names, kept for later runs), written in small pieces so
+// that making them does not inflate the peak of the process.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/Control.h"
+#include "document/DelimitedLoader.h"
+#include "document/TextDecoding.h"
+#include "marlwick/HeadlessHost.h"
+#include "platform/file/FileInput.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace marlwick;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kFileSize = 100u << 20;
+
+struct Kind {
+    const char* name;
+    ImportFormats format;
+};
+constexpr Kind kKinds[] = {
+    {"comma", eCommaFormat},      // UTF-8, quoted fields with commas, "€1,234.50"
+    {"comma1252", eCommaFormat},  // the same in Windows-1252, as older programs save it
+    {"tab", eTabFormat},
+    {"line", eCommaFormat},  // one 100 MB line: records separated by LF alone
+};
+
+class Random {
+public:
+    uint64_t next() {  // splitmix64
+        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
+
+private:
+    uint64_t m_state = 42;
+};
+
+const char* const kFirst[] = {"John", "Mary", "Seán", "Aoife", "Patrick", "Zoë", "Liam", "Siobhán", "Conor", "Éabha"};
+const char* const kLast[] = {"Smith", "O'Brien", "Murphy", "Kelly", "Byrne", "Ryan", "Walsh", "O'Connor", "Doyle"};
+const char* const kDept[] = {"Accounts", "Sales", "Warehouse", "IT", "Payroll, Cork", "Dispatch"};
+
+std::string amount(Random& rnd) {
+    const unsigned units = rnd.below(2000000);
+    std::string whole = std::to_string(units / 100);
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<std::size_t>(at), ",");
+    char cents[4];
+    std::snprintf(cents, sizeof cents, ".%02u", units % 100);
+    return "€" + whole + cents;
+}
+
+std::string date(Random& rnd) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04u-%02u-%02u", 2015 + rnd.below(10), 1 + rnd.below(12), 1 + rnd.below(28));
+    return buf;
+}
+
+// One employee record: id, name, date, amount, department, works and PPS
+// numbers, and a note that sometimes quotes someone.
+std::string record(Random& rnd, bool comma) {
+    const std::string name = std::string(kLast[rnd.below(9)]) + ", " + kFirst[rnd.below(10)];
+    const std::string id = std::to_string(10000 + rnd.below(90000));
+    const std::string works = "W" + std::to_string(1000 + rnd.below(9000));
+    const std::string pps = std::to_string(1000000 + rnd.below(9000000)) + "T";
+    const std::string dept = kDept[rnd.below(6)];
+    std::string note;
+    switch (rnd.below(4)) {
+    case 0: note = comma ? "\"Said \"\"yes\"\", then left\"" : "Said yes, then left"; break;
+    case 1: note = "overtime " + std::to_string(rnd.below(40)) + "h"; break;
+    default: break;
+    }
+    if (!comma) return id + '\t' + name + '\t' + date(rnd) + '\t' + amount(rnd) + '\t' + dept + '\t' + works + '\t' + pps + '\t' + note;
+    const auto q = [](const std::string& s) { return '"' + s + '"'; };
+    return id + ',' + q(name) + ',' + date(rnd) + ',' + q(amount(rnd)) + ',' +
+           (dept.find(',') != std::string::npos ? q(dept) : dept) + ',' + works + ',' + pps + ',' + note;
+}
+
+std::string toWindows1252(const std::string& utf8) {
+    static const std::pair<std::string_view, char> kMap[] = {
+        {"€", '\x80'}, {"é", '\xE9'}, {"á", '\xE1'}, {"ë", '\xEB'}, {"É", '\xC9'}};
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        bool mapped = false;
+        for (const auto& [from, to] : kMap) {
+            if (utf8.compare(i, from.size(), from) == 0) {
+                out += to;
+                i += from.size();
+                mapped = true;
+                break;
+            }
+        }
+        if (!mapped) out += utf8[i++];
+    }
+    return out;
+}
+
+void generate(const Kind& kind, const fs::path& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    Random rnd;
+    const bool comma = kind.format == eCommaFormat;
+    const bool cp1252 = std::strcmp(kind.name, "comma1252") == 0;
+    const char* const end = std::strcmp(kind.name, "line") == 0 ? "\n" : "\r\n";
+    std::string chunk;
+    std::size_t written = 0;
+    while (written < kFileSize) {
+        chunk.clear();
+        while (chunk.size() < (1u << 20)) {
+            chunk += cp1252 ? toWindows1252(record(rnd, comma)) : record(rnd, comma);
+            chunk += end;
+        }
+        const std::size_t take = std::min(chunk.size(), kFileSize - written);
+        if (std::fwrite(chunk.data(), 1, take, f) != take) std::abort();
+        written += take;
+    }
+    std::fclose(f);
+}
+
+class Files {
+public:
+    Files() {
+        if (const char* dir = std::getenv("MARLWICK_BENCH_DIR")) {
+            m_dir = dir;
+            fs::create_directories(m_dir);
+            return;
+        }
+        std::string tmpl = (fs::temp_directory_path() / "marlwick-bench-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) std::abort();
+        m_dir = tmpl;
+        m_owned = true;
+    }
+    ~Files() {
+        if (m_owned) fs::remove_all(m_dir);
+    }
+    const fs::path& dir() const { return m_dir; }
+
+    // The file of that kind, generated on first use.
+    std::string path(const Kind& kind) {
+        const fs::path p = m_dir / (std::string(kind.name) + ".txt");
+        std::error_code ec;
+        if (fs::file_size(p, ec) != kFileSize) generate(kind, p);
+        return p.string();
+    }
+
+private:
+    fs::path m_dir;
+    bool m_owned = false;
+};
+
+Files& files() {
+    static Files f;
+    return f;
+}
+
+void BM_OpenFile(benchmark::State& state, const Kind* kind) {
+    const std::string path = files().path(*kind);
+    HeadlessHost host(800, 600);
+    for (auto _ : state) {
+        if (!host.control().OpenFile(path, kind->format)) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(host.control().Rows());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
+// The load's stages, one at a time, for the comma file.
+void BM_ReadWholeFile(benchmark::State& state) {
+    const std::string path = files().path(kKinds[0]);
+    for (auto _ : state) benchmark::DoNotOptimize(readWholeFile(path));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
+void BM_Decode(benchmark::State& state, const Kind* kind) {
+    const auto raw = readWholeFile(files().path(*kind));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ByteBuffer copy = ByteBuffer::copyOf(raw->data(), raw->size());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(decodeFileText(std::move(copy)));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
+void BM_Parse(benchmark::State& state, const Kind* kind) {
+    const auto raw = readWholeFile(files().path(*kind));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DecodedText text = decodeFileText(ByteBuffer::copyOf(raw->data(), raw->size()));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(parseDelimited(std::move(text), kind->format));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
+BENCHMARK_CAPTURE(BM_OpenFile, comma, &kKinds[0])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenFile, comma1252, &kKinds[1])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenFile, tab, &kKinds[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenFile, line, &kKinds[3])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Decode, comma, &kKinds[0])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Decode, comma1252, &kKinds[1])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Parse, comma, &kKinds[0])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Parse, tab, &kKinds[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The process's peak resident memory. VmHWM belongs to the current address
+// space, so a process spawned by this one does not inherit this one's peak,
+// as it would through getrusage's ru_maxrss (kept across exec).
+double peakMiB() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    double kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atof(line + 6);
+    std::fclose(f);
+    return kib / 1024.0;
+}
+
+// One load in this process; prints its peak resident memory against the
+// bound of 1.3 x the file size + 16 bytes per field present.
+int peakMode(std::string_view name) {
+    const Kind* kind = nullptr;
+    for (const auto& k : kKinds)
+        if (name == k.name) kind = &k;
+    if (!kind) {
+        std::fprintf(stderr, "unknown kind %.*s\n", static_cast<int>(name.size()), name.data());
+        return 2;
+    }
+    const std::string path = files().path(*kind);
+    HeadlessHost host(800, 600);
+    const double before = peakMiB();
+    if (!host.control().OpenFile(path, kind->format)) {
+        std::fprintf(stderr, "load failed\n");
+        return 1;
+    }
+    const double peak = peakMiB();
+
+    const auto& cells = host.control().internals().state().m_strCells;
+    int64_t fields = 0;
+    for (int64_t r = 0; r < cells.rowCount(); ++r) fields += cells.storedFields(r);
+    const double fileMiB = static_cast<double>(kFileSize) / (1 << 20);
+    const double boundMiB = 1.3 * fileMiB + 16.0 * static_cast<double>(fields) / (1 << 20);
+    std::printf("peak %-9s rows %9d cols %9d fields %9lld  peak RSS %7.1f MiB (%.1f before the load)  "
+                "bound %7.1f MiB  %s\n",
+                kind->name, host.control().Rows() + 1, host.control().Cols(), static_cast<long long>(fields), peak,
+                before, boundMiB, peak <= boundMiB ? "within" : "EXCEEDED");
+    return 0;
+}
+
+// Every kind's peak, each in a fresh process sharing this one's files.
+void peaksInChildren() {
+    for (const auto& kind : kKinds) {
+        files().path(kind);
+        const std::string dirVar = "MARLWICK_BENCH_DIR=" + files().dir().string();
+        std::vector<std::string> env = {dirVar};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "MARLWICK_BENCH_DIR=", 19) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string self = "/proc/self/exe", flag = "--peak", which = kind.name;
+        char* argv[] = {self.data(), flag.data(), which.data(), nullptr};
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) continue;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string_view(argv[1]) == "--peak") return peakMode(argv[2]);
+    bool peaks = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--no-peak") {
+            peaks = false;
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    if (peaks) peaksInChildren();
+    return 0;
+}

@@ -1,0 +1,212 @@
+#pragma once
+// Text scanned 64 bytes at a time. For a block, one 64-bit mask per chosen
+// character has bit i set when byte i is that character, so the scanners of
+// the loader and the decoder step from one interesting byte to the next with
+// bit operations instead of looking at every byte.
+//
+// Each instruction set is a policy with the same static members:
+//   match<Cs...>(p)  the masks of the 64 bytes at p, one per character
+//   high(p)          the mask of the bytes at p that are not ASCII
+//   pack(p, keep, out)
+//                    copies the bytes of p whose bit is set in `keep` to out,
+//                    in order, and returns their number; may write up to 64
+//                    bytes at out whatever the number, but never, when out
+//                    <= p, over a byte of p before reading it
+// Portable runs anywhere; Sse2 is the x86-64 baseline; Avx2 needs a CPU check
+// (simdLevelSupported) and is compiled for that CPU alone, so its callers
+// must carry the same target attribute (MARLWICK_AVX2_TARGET).
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#define MARLWICK_HAS_X86_SIMD 1
+#define MARLWICK_AVX2_TARGET __attribute__((target("avx2,bmi,bmi2,popcnt")))
+#else
+#define MARLWICK_HAS_X86_SIMD 0
+#endif
+
+namespace marlwick::blocks {
+
+inline constexpr std::size_t kBlock = 64;
+
+// Bits 0 .. n-1 (n may be 64).
+constexpr uint64_t lowBits(unsigned n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+
+enum class SimdLevel { Portable, Sse2, Avx2 };
+
+// Whether this build and this CPU can run a level.
+bool simdLevelSupported(SimdLevel level);
+// The fastest supported level.
+SimdLevel bestSimdLevel();
+
+// Copies the set runs of `keep` one run at a time; exact, writes nothing
+// beyond what it returns. A run may overlap where it goes.
+inline std::size_t packRuns(const unsigned char* p, uint64_t keep, unsigned char* out) {
+    std::size_t written = 0;
+    while (keep) {
+        const auto begin = static_cast<unsigned>(std::countr_zero(keep));
+        const auto len = static_cast<unsigned>(std::countr_one(keep >> begin));
+        std::memmove(out + written, p + begin, len);
+        written += len;
+        keep &= ~lowBits(begin + len);
+    }
+    return written;
+}
+
+struct Portable {
+    template <unsigned char... Cs>
+    static std::array<uint64_t, sizeof...(Cs)> match(const unsigned char* p) {
+        constexpr unsigned char chars[] = {Cs...};
+        std::array<uint64_t, sizeof...(Cs)> masks{};
+        for (std::size_t i = 0; i < kBlock; ++i)
+            for (std::size_t j = 0; j < sizeof...(Cs); ++j)
+                masks[j] |= uint64_t{p[i] == chars[j]} << i;
+        return masks;
+    }
+    static uint64_t high(const unsigned char* p) {
+        uint64_t mask = 0;
+        for (std::size_t i = 0; i < kBlock; ++i) mask |= static_cast<uint64_t>(p[i] >> 7) << i;
+        return mask;
+    }
+    static std::size_t pack(const unsigned char* p, uint64_t keep, unsigned char* out) {
+        return packRuns(p, keep, out);
+    }
+};
+
+#if MARLWICK_HAS_X86_SIMD
+struct Sse2 {
+    static uint64_t bits(__m128i a, __m128i b, __m128i c, __m128i d) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(a))) |
+               static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(b))) << 16 |
+               static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(c))) << 32 |
+               static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(d))) << 48;
+    }
+    struct Block {
+        __m128i v[4];
+        explicit Block(const unsigned char* p) {
+            for (int i = 0; i < 4; ++i) v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        }
+        uint64_t equal(unsigned char ch) const {
+            const __m128i c = _mm_set1_epi8(static_cast<char>(ch));
+            return bits(_mm_cmpeq_epi8(v[0], c), _mm_cmpeq_epi8(v[1], c), _mm_cmpeq_epi8(v[2], c),
+                        _mm_cmpeq_epi8(v[3], c));
+        }
+    };
+    template <unsigned char... Cs>
+    static std::array<uint64_t, sizeof...(Cs)> match(const unsigned char* p) {
+        const Block block(p);
+        return {block.equal(Cs)...};
+    }
+    static uint64_t high(const unsigned char* p) {
+        const Block b(p);
+        return bits(b.v[0], b.v[1], b.v[2], b.v[3]);
+    }
+    static std::size_t pack(const unsigned char* p, uint64_t keep, unsigned char* out) {
+        return packRuns(p, keep, out);
+    }
+};
+
+// For each byte mask, the positions of its set bits, as a shuffle that
+// gathers those bytes of an 8-byte group to its front.
+struct PackTable {
+    alignas(8) unsigned char shuffle[256][8] = {};
+    constexpr PackTable() {
+        for (unsigned m = 0; m < 256; ++m) {
+            unsigned k = 0;
+            for (unsigned i = 0; i < 8; ++i)
+                if (m & (1u << i)) shuffle[m][k++] = static_cast<unsigned char>(i);
+        }
+    }
+};
+inline constexpr PackTable kPackTable;
+
+struct Avx2 {
+    struct Block {
+        __m256i lo, hi;
+        MARLWICK_AVX2_TARGET explicit Block(const unsigned char* p)
+            : lo(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))),
+              hi(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))) {}
+        MARLWICK_AVX2_TARGET uint64_t equal(unsigned char ch) const {
+            const __m256i c = _mm256_set1_epi8(static_cast<char>(ch));
+            return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, c)))) |
+                   static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, c))))
+                       << 32;
+        }
+    };
+    template <unsigned char... Cs>
+    MARLWICK_AVX2_TARGET static std::array<uint64_t, sizeof...(Cs)> match(const unsigned char* p) {
+        const Block block(p);
+        return {block.equal(Cs)...};
+    }
+    MARLWICK_AVX2_TARGET static uint64_t high(const unsigned char* p) {
+        const Block b(p);
+        return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(b.lo))) |
+               static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(b.hi))) << 32;
+    }
+    MARLWICK_AVX2_TARGET static std::size_t pack(const unsigned char* p, uint64_t keep, unsigned char* out) {
+        std::size_t written = 0;
+        for (unsigned group = 0; group < 8; ++group) {
+            const unsigned m = static_cast<unsigned>(keep >> (8 * group)) & 0xFF;
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8 * group));
+            const __m128i order = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPackTable.shuffle[m]));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + written), _mm_shuffle_epi8(bytes, order));
+            written += static_cast<std::size_t>(std::popcount(m));
+        }
+        return written;
+    }
+};
+#endif
+
+// The level every CPU of the build's architecture runs, for scans too short
+// to be worth a CPU check.
+#if MARLWICK_HAS_X86_SIMD
+using Baseline = Sse2;
+#else
+using Baseline = Portable;
+#endif
+
+// A walk over text in blocks of 64 bytes. Whole blocks are read where they
+// lie; the last, shorter one from a copy padded with zero bytes. A scanner
+// that compacts the text in place may write into the block it reads, as long
+// as it reads each byte before it writes where that byte was.
+class BlockCursor {
+public:
+    BlockCursor(const unsigned char* text, std::size_t size) : m_text(text), m_size(size) {}
+
+    // Moves to the next block; false past the end of the text.
+    bool advance() {
+        if (m_started) m_offset += kBlock;
+        m_started = true;
+        if (m_offset >= m_size) return false;
+        m_bytes = m_text + m_offset;
+        if (m_size - m_offset < kBlock) {
+            std::memset(m_tail, 0, kBlock);
+            std::memcpy(m_tail, m_bytes, m_size - m_offset);
+            m_bytes = m_tail;
+        }
+        return true;
+    }
+
+    const unsigned char* bytes() const { return m_bytes; }
+    std::size_t offset() const { return m_offset; }
+    bool isCopy() const { return m_bytes == m_tail; }
+    // Bits of the bytes that belong to the text.
+    uint64_t inText() const {
+        const std::size_t left = m_size - m_offset;
+        return left >= kBlock ? ~uint64_t{0} : lowBits(static_cast<unsigned>(left));
+    }
+
+private:
+    const unsigned char* m_text;
+    std::size_t m_size;
+    std::size_t m_offset = 0;
+    bool m_started = false;
+    const unsigned char* m_bytes = nullptr;
+    alignas(32) unsigned char m_tail[kBlock] = {};
+};
+
+}  // namespace marlwick::blocks
