@@ -97,8 +97,8 @@ void SizedFace::measure() {
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
     const bool hasOs2 = os2 && os2->version != 0xFFFF;
 
-    // The line box is the one the face declares for its whole character set
-    // (its "win" ascent and descent), so that a line advance fits every glyph.
+    // The line box is the clipping box the face's OS/2 table declares for its
+    // whole character set, so that a line advance fits every glyph.
     double ascentUnits = f->ascender;
     double descentUnits = -f->descender;
     if (hasOs2 && os2->usWinAscent + os2->usWinDescent > 0) {

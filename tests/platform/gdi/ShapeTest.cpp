@@ -235,5 +235,22 @@ TEST_F(Shapes, ViewportOriginAndWindowOriginShiftDrawing) {
               "......\n");
 }
 
+TEST_F(Shapes, AWindowDcFollowsItsBufferWhenTheBufferIsResized) {
+    auto pixels = std::make_shared<PixelBuffer>(2, 2, kBackground);
+    HDC dc = CreateBufferDC(pixels);
+    pixels->reset(4, 2, kBackground);
+    const RECT r{1, 0, 4, 1};
+    FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    pixels->reset(1, 1, kBackground);
+    EXPECT_NE(FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH))), 0) << "nothing of it lands in 1 x 1";
+    EXPECT_EQ(art(*pixels), ".\n");
+    pixels->reset(4, 2, kBackground);
+    FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    DeleteDC(dc);
+    EXPECT_EQ(art(*pixels),
+              ".###\n"
+              "....\n");
+}
+
 }  // namespace
 }  // namespace marlwick::test
