@@ -1,7 +1,6 @@
 #include "platform/text/TextDraw.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <optional>
 
