@@ -47,7 +47,7 @@ void Control::DrawColumnHeaders() {
             const std::string title =
                 g.m_bHasHeaders != 0 ? std::string(g.m_strCells.cell(0, col)) : UserFunc::ColumnLetters(checkedAdd(col, 1));
             RECT rc = cell;
-            DrawTextA(hdc, title.data(), static_cast<int32_t>(title.size()), &rc, DT_WORD_ELLIPSIS | DT_CENTER);
+            DrawTextA(hdc, title.data(), static_cast<int32_t>(title.size()), &rc, kGridText | DT_CENTER);
         });
         step([&] {
             UserFunc::DrawRect(hdc, box);
@@ -63,7 +63,7 @@ void Control::DrawColumnHeaders() {
                                             ? g.m_strMappings[static_cast<std::size_t>(col)]
                                             : std::string(kIgnore);
             RECT rc = narrowed;
-            DrawTextA(hdc, mapping.data(), static_cast<int32_t>(mapping.size()), &rc, DT_WORD_ELLIPSIS | DT_CENTER);
+            DrawTextA(hdc, mapping.data(), static_cast<int32_t>(mapping.size()), &rc, kGridText | DT_CENTER);
         });
         step([&] { arrow.copyTo(narrowed.right, checkedAdd(box.top, 1), 10, 14); });
         if (!step([&] {

@@ -98,7 +98,7 @@ void Control::DrawCells() {
             step([&] {
                 RECT rc = CellRectFor(checkedSub(row, g.m_iTopRow), checkedSub(col, g.m_iLeftCol));
                 const std::string_view text = g.m_strCells.cell(row, col);
-                DrawTextA(hdc, text.data(), static_cast<int32_t>(text.size()), &rc, DT_WORD_ELLIPSIS);
+                DrawTextA(hdc, text.data(), static_cast<int32_t>(text.size()), &rc, kGridText);
             });
         }
         step([&] { DrawRowCheckBox(row); });

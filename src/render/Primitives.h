@@ -21,6 +21,12 @@ ShownRange shownRows(const GridState& g);
 // The data columns from m_iLeftCol on that are drawn.
 ShownRange shownCols(const GridState& g);
 
+// How the grid draws every text: from the top left, clipped to its
+// rectangle, a word that does not fit cut and ended with "...". The texts are
+// the file's, the host's and the person's own, so "&" is shown as it is rather
+// than taken as a mnemonic prefix ("Smith & Sons" must not become "Smith _Sons").
+inline constexpr uint32_t kGridText = DT_WORD_ELLIPSIS | DT_NOPREFIX;
+
 // The thin flat outline around corner, header, line-number and employee cells.
 void drawCellFrame(HDC dc, const Rect& r);
 

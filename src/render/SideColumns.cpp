@@ -23,7 +23,7 @@ void Control::DrawLineNumbers() {
             const std::string text = std::to_string(number);
             RECT rc{checkedAdd(row.left, g.m_iTextMarginX), checkedAdd(row.top, g.m_iTextMarginY), row.right,
                     row.bottom};
-            DrawTextA(hdc, text.data(), static_cast<int32_t>(text.size()), &rc, DT_WORD_ELLIPSIS | DT_CENTER);
+            DrawTextA(hdc, text.data(), static_cast<int32_t>(text.size()), &rc, kGridText | DT_CENTER);
         });
         if (!step([&] {
                 row.top = checkedAdd(row.top, g.m_iRowHeight);
@@ -52,7 +52,7 @@ void Control::DrawEmployeeColumn() {
                         checkedSub(row.right, 14), row.bottom};
         });
         if (!name.empty())
-            step([&] { DrawTextA(hdc, name.data(), static_cast<int32_t>(name.size()), &text, DT_WORD_ELLIPSIS); });
+            step([&] { DrawTextA(hdc, name.data(), static_cast<int32_t>(name.size()), &text, kGridText); });
         step([&] { arrow.copyTo(text.right, checkedAdd(text.top, 1), 10, 14); });
         if (!step([&] {
                 row.top = checkedAdd(row.top, g.m_iRowHeight);
