@@ -281,6 +281,8 @@ template <class Isa>
 MARLWICK_INLINE std::size_t storeFieldsWith(unsigned char* buffer, std::size_t capacity, const unsigned char* text,
                                             std::size_t n, bool comma, uint64_t* ends,
                                             std::vector<uint64_t>& rowFirst) {
+    // Asked before the text is overwritten.
+    const bool lastLineOpen = n > 0 && !endsWithTerminator(text, n);
     FieldStore store(buffer, capacity, ends, rowFirst);
     BlockReader reader(comma);
     if (n > 0) store.startRow();
@@ -288,7 +290,7 @@ MARLWICK_INLINE std::size_t storeFieldsWith(unsigned char* buffer, std::size_t c
     while (window.advance()) store.store<Isa>(window.bytes(), reader.read<Isa>(window));
     if (n == 0) {
         store.startRow();  // the table's final entry
-    } else if (!endsWithTerminator(text, n)) {
+    } else if (lastLineOpen) {
         store.endField();
         store.startRow();
     }

@@ -196,6 +196,37 @@ TEST(LoaderDifferential, StructuredFiles) {
     }
 }
 
+// Files ending at or next to a 64-byte block edge, of plain text with one
+// separator, quote or line end somewhere in their last bytes (the writes of
+// the second pass then stay right behind its reads), or a few anywhere.
+TEST(LoaderDifferential, BlockEdges) {
+    Generator gen(64);
+    const std::string kDropped[] = {"\r", "\r\n", ",", "\"", "\t", " "};
+    for (std::size_t length : {63u, 64u, 65u, 127u, 128u, 129u, 192u, 255u, 256u, 257u}) {
+        std::vector<std::string> files;
+        for (const auto& dropped : kDropped) {
+            for (std::size_t at = length - 10; at + dropped.size() <= length; ++at) {
+                std::string file(length, 'x');
+                file.replace(at, dropped.size(), dropped);
+                files.push_back(file);
+            }
+        }
+        for (int i = 0; i < 40; ++i) {
+            std::string file(length, 'y');
+            for (int k = gen.below(5); k > 0; --k)
+                file[static_cast<std::size_t>(gen.below(static_cast<int>(length)))] = "\r,\" "[gen.below(4)];
+            files.push_back(file);
+        }
+        for (const auto& file : files) {
+            for (ImportFormats format : {eTabFormat, eCommaFormat}) {
+                const auto difference = compareLoaders(file, format);
+                ASSERT_FALSE(difference) << *difference << "\nlength " << length << ", format " << format
+                                         << ", file \"" << escaped(file) << "\"";
+            }
+        }
+    }
+}
+
 TEST(LoaderDifferential, Limits) {
     struct Case {
         std::string file;

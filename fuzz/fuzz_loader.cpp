@@ -1,0 +1,56 @@
+// Differential fuzzer of the loader: decoding and both passes, at every
+// instruction-set level this machine runs, must give exactly what the literal
+// line-by-line algorithm gives.
+//
+// Input: the first byte chooses the format (bits 0-1: tab, comma, or an
+// unknown value that loads as tab) and, when bit 2 is set, small limits
+// (bits 3-5: lines 0..7; bits 6-7: fields per line 0, 1, 2 or 5). The rest is
+// the file's bytes.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "document/DelimitedLoaderLevels.h"
+#include "document/TextDecoding.h"
+#include "support/LiteralLoader.h"
+
+namespace {
+
+using namespace marlwick;
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "loader differs from the literal algorithm: %s\n", what.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t control = data[0];
+    constexpr ImportFormats kFormats[] = {eTabFormat, eCommaFormat, static_cast<ImportFormats>(2),
+                                          static_cast<ImportFormats>(-1)};
+    const ImportFormats format = kFormats[control & 3];
+    LoadLimits limits;
+    if (control & 4) {
+        constexpr int64_t kFieldLimits[] = {0, 1, 2, 5};
+        limits.maxLines = (control >> 3) & 7;
+        limits.maxFieldsPerLine = kFieldLimits[control >> 6];
+    }
+    const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    const std::string literalText = test::literalDecode(file);
+    const auto literal = test::literalLoad(literalText, format, limits);
+    for (const auto level : {blocks::SimdLevel::Portable, blocks::SimdLevel::Sse2, blocks::SimdLevel::Avx2}) {
+        if (!blocks::simdLevelSupported(level)) continue;
+        DecodedText decoded = decodeFileText(ByteBuffer::copyOf(file.data(), file.size()));
+        if (std::string_view(decoded.bytes.data() + decoded.start, decoded.size) != literalText)
+            fail("decoded text");
+        if (const auto difference = test::firstDifference(parseDelimitedAt(level, std::move(decoded), format, limits),
+                                                          literal))
+            fail(*difference + " at level " + std::to_string(static_cast<int>(level)));
+    }
+    return 0;
+}
