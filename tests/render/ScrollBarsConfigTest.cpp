@@ -1,0 +1,181 @@
+// The two scroll bars as every paint pass leaves them: range, value, place,
+// visibility, the grey square between them, and the change notification
+// that setting the vertical bar's value raises during the pass.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/PaintFixture.h"
+
+namespace marlwick::test {
+namespace {
+
+class ScrollBarsConfigTest : public PaintFixture {
+protected:
+    ScrollBar& vbar = container.VScroll1();
+    ScrollBar& hbar = container.HScroll1();
+
+    // The background, which lies under both bars' places on the surface, shows
+    // nowhere inside the bar: the bar is drawn over it.
+    static ::testing::AssertionResult barDrawnOver(const Image& picture, const Rect& r) {
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                if (picture.pixel(x, y) == kBack)
+                    return ::testing::AssertionFailure() << "(" << x << ", " << y << ") shows what lies beneath";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(ScrollBarsConfigTest, BothBarsAtSixHundredByFourHundred) {
+    load(numberedLines(101, 8));
+    const Image picture = paint();
+    EXPECT_TRUE(vbar.Visible());
+    EXPECT_EQ(vbar.rect(), (Rect{582, 0, 600, 382}));
+    EXPECT_EQ(vbar.Min(), 0);
+    EXPECT_EQ(vbar.Max(), 100);
+    EXPECT_EQ(vbar.Value(), 0);
+    EXPECT_TRUE(hbar.Visible());
+    EXPECT_EQ(hbar.rect(), (Rect{0, 382, 582, 400}));
+    EXPECT_EQ(hbar.Min(), 0);
+    EXPECT_EQ(hbar.Max(), 8) << "the column count, not the last column's index";
+
+    EXPECT_TRUE(filledWith(surfaceOnly(), Rect{582, 382, 600, 400}, kGridGrey)) << "light grey, no dark outline";
+    EXPECT_TRUE(filledWith(picture, Rect{582, 382, 600, 400}, kGridGrey)) << "no bar covers the square";
+    EXPECT_TRUE(barDrawnOver(picture, vbar.rect()));
+    EXPECT_TRUE(barDrawnOver(picture, hbar.rect()));
+}
+
+TEST_F(ScrollBarsConfigTest, OneBarAloneTakesTheWholeSideAndNoSquareIsPainted) {
+    load(numberedLines(40, 2));
+    paint();
+    EXPECT_TRUE(vbar.Visible());
+    EXPECT_EQ(vbar.rect(), (Rect{582, 0, 600, 400}));
+    EXPECT_FALSE(hbar.Visible());
+    EXPECT_EQ(surfaceOnly().pixel(590, 395), kBack);
+
+    load(numberedLines(3, 8));
+    paint();
+    EXPECT_FALSE(vbar.Visible());
+    EXPECT_TRUE(hbar.Visible());
+    EXPECT_EQ(hbar.rect(), (Rect{0, 382, 600, 400}));
+    EXPECT_EQ(surfaceOnly().pixel(590, 395), kBack);
+}
+
+TEST_F(ScrollBarsConfigTest, VerticalRangeStartsAtTheFirstDataLine) {
+    load(numberedLines(100, 2));
+    paint();
+    EXPECT_EQ(vbar.Min(), 0);
+    EXPECT_EQ(vbar.Max(), 99);
+    grid.HasHeaders(true);
+    EXPECT_EQ(vbar.Min(), 1);
+    EXPECT_EQ(vbar.Max(), 99);
+    EXPECT_EQ(vbar.Value(), 1);
+
+    // At the far end the last line is the only one shown.
+    vbar.Value(99);
+    EXPECT_EQ(g.m_iTopRow, 99);
+    const Image picture = host.snapshot();
+    EXPECT_TRUE(showsText(picture, "99", Rect{2, 47, 49, 69}, DT_WORD_ELLIPSIS | DT_CENTER, kBack,
+                          Rect{1, 47, 48, 68}));
+    EXPECT_TRUE(filledWith(picture, Rect{0, 69, 169, 400}, kBack)) << "one side row only";
+}
+
+TEST_F(ScrollBarsConfigTest, SwitchingToAHeaderLinePutsLineOneAtTheTop) {
+    load(numberedLines(100, 2));
+    paint();
+    vbar.Value(40);
+    ASSERT_EQ(g.m_iTopRow, 40);
+    grid.HasHeaders(true);
+    EXPECT_EQ(g.m_iTopRow, 1);
+    EXPECT_EQ(vbar.Value(), 1) << "the bar follows at the next pass";
+}
+
+TEST_F(ScrollBarsConfigTest, SettingTheValueDuringThePassRepaintsOnceMore) {
+    load(numberedLines(40, 2));
+    paint();
+    ASSERT_TRUE(vbar.Visible());
+
+    int before = paints();
+    grid.Refresh();
+    EXPECT_EQ(paints(), before + 1) << "the value is unchanged: no notification";
+
+    g.m_iTopRow = 5;
+    before = paints();
+    grid.Refresh();
+    EXPECT_EQ(vbar.Value(), 5);
+    EXPECT_EQ(g.m_iTopRow, 5);
+    EXPECT_EQ(paints(), before + 2) << "the handler stores the same value and asks for one more pass";
+
+    // A bar not yet shown when its value is set does not move the grid.
+    vbar.Visible(false);
+    g.m_iTopRow = 7;
+    before = paints();
+    grid.Refresh();
+    EXPECT_EQ(paints(), before + 1);
+    EXPECT_EQ(vbar.Value(), 7);
+    EXPECT_TRUE(vbar.Visible());
+}
+
+TEST_F(ScrollBarsConfigTest, AValueOutsideTheRangeIsRefusedAndThePassGoesOn) {
+    load(numberedLines(40, 2));
+    paint();
+    vbar.Value(12);
+    g.m_iTopRow = 500;
+    vbar.Height(5);
+    grid.Refresh();
+    EXPECT_EQ(vbar.Value(), 12) << "the bar keeps its value";
+    EXPECT_EQ(vbar.Height(), 400) << "the steps after the value still ran";
+    EXPECT_TRUE(vbar.Visible());
+}
+
+TEST_F(ScrollBarsConfigTest, BeyondSixteenBitsTheBarsKeepTheirMaximum) {
+    load(numberedLines(100, 8));
+    paint();
+    ASSERT_EQ(vbar.Max(), 99);
+    ASSERT_EQ(hbar.Max(), 8);
+
+    std::string longFile;
+    for (int i = 0; i < 40000; ++i) longFile += "x\r\n";
+    load(longFile);
+    paint();
+    ASSERT_EQ(g.m_iRows, 39999);
+    EXPECT_EQ(vbar.Max(), 99) << "40,000 lines do not fit a 16-bit maximum";
+    EXPECT_EQ(vbar.Min(), 0) << "the steps after it still ran";
+    EXPECT_EQ(vbar.rect(), (Rect{582, 0, 600, 400}));
+
+    std::string wideLine = "x";
+    for (int i = 1; i < 32768; ++i) wideLine += "\tx";
+    load(wideLine);
+    paint();
+    ASSERT_EQ(g.m_iCols, 32768);
+    EXPECT_EQ(hbar.Max(), 8) << "nor do 32,768 columns";
+    EXPECT_TRUE(hbar.Visible());
+    EXPECT_EQ(hbar.rect(), (Rect{0, 382, 600, 400}));
+}
+
+TEST_F(ScrollBarsConfigTest, AShorterFileLoadedWhileScrolledDownShowsNoLines) {
+    load(numberedLines(100, 2));
+    paint();
+    vbar.Value(60);
+    load(numberedLines(5, 2));
+    const Image picture = paint();
+    EXPECT_EQ(g.m_iTopRow, 60) << "loading leaves the position";
+    EXPECT_FALSE(vbar.Visible());
+    EXPECT_TRUE(filledWith(picture, Rect{0, 46, 169, 400}, kBack)) << "no line numbers, no employee cells";
+    EXPECT_TRUE(filledWith(picture, Rect{169, 47, 600, 400}, kWhite)) << "no texts, boxes or grid lines";
+}
+
+TEST_F(ScrollBarsConfigTest, AtTheHorizontalFarEndTheDataAreaHasNoColumn) {
+    load(numberedLines(3, 8));
+    paint();
+    hbar.Value(8);
+    ASSERT_EQ(g.m_iLeftCol, 8);
+    const Image picture = host.snapshot();
+    // Only the check-box column's line and the row lines across it remain.
+    EXPECT_TRUE(filledWith(picture, Rect{190, 46, 600, 382}, kWhite));
+    EXPECT_EQ(picture.pixel(189, 100), kGridGrey);
+    EXPECT_EQ(picture.pixel(180, 68), kGridGrey);
+}
+
+}  // namespace
+}  // namespace marlwick::test
