@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "document/DelimitedLoaderLevels.h"
-#include "document/TextDecoding.h"
 #include "support/LiteralLoader.h"
 
 namespace {
@@ -45,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto literal = test::literalLoad(literalText, format, limits);
     for (const auto level : {blocks::SimdLevel::Portable, blocks::SimdLevel::Sse2, blocks::SimdLevel::Avx2}) {
         if (!blocks::simdLevelSupported(level)) continue;
-        DecodedText decoded = decodeFileText(ByteBuffer::copyOf(file.data(), file.size()));
+        DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()));
         if (std::string_view(decoded.bytes.data() + decoded.start, decoded.size) != literalText)
             fail("decoded text");
         if (const auto difference = test::firstDifference(parseDelimitedAt(level, std::move(decoded), format, limits),

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "document/ByteBlocks.h"
+#include "document/DelimitedLoaderLevels.h"
 
 namespace marlwick {
 namespace {
@@ -77,10 +77,11 @@ std::size_t validSequence(const unsigned char* p, std::size_t n) {
 // Position of the first byte that starts no valid sequence, or n. Blocks of
 // ASCII are skipped whole; within a block only the non-ASCII bytes are
 // looked at.
-std::size_t firstInvalid(const unsigned char* p, std::size_t n) {
+template <class Isa>
+std::size_t firstInvalidWith(const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
     while (n - i >= kBlock) {
-        const uint64_t high = Baseline::high(p + i);
+        const uint64_t high = Isa::high(p + i);
         const std::size_t blockEnd = i + kBlock;
         std::size_t at = i;
         for (uint64_t rest = high; rest; rest = at < blockEnd ? high & ~lowBits(static_cast<unsigned>(at - i)) : 0) {
@@ -97,6 +98,111 @@ std::size_t firstInvalid(const unsigned char* p, std::size_t n) {
         i += len;
     }
     return n;
+}
+
+using FirstInvalid = std::size_t (*)(const unsigned char*, std::size_t);
+
+#if MARLWICK_HAS_X86_SIMD
+// UTF-8 checked 32 bytes at a time. Every error shows in a byte and the one
+// before it, except a missing third or fourth byte, which shows against the
+// lead two or three bytes back. Three table lookups (the high and low half
+// of the byte before, the high half of the byte itself) give the classes of
+// errors each half allows; a class that all three allow is present:
+//   bit 0  a lead not followed by a continuation
+//   bit 1  a continuation after ASCII
+//   bit 2  E0 then 80..9F (overlong)
+//   bit 3  F4 then 90..BF, or F5..FF then 90..BF (beyond U+10FFFF)
+//   bit 4  ED then A0..BF (surrogate)
+//   bit 5  C0 or C1 then a continuation (overlong)
+//   bit 6  F0 then 80..8F (overlong), or F5..FF then 80..8F
+//   bit 7  a continuation after a continuation
+// Bit 7 is an error only where the byte is not the third or fourth of a
+// sequence, which the bytes two and three back tell (E0 or more, F0 or more):
+// the two must agree.
+struct Utf8Tables {
+    static constexpr unsigned char kHigh1[16] = {0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02,
+                                                 0x80, 0x80, 0x80, 0x80, 0x21, 0x01, 0x15, 0x49};
+    static constexpr unsigned char kLow1[16] = {0xE7, 0xA3, 0x83, 0x83, 0x8B, 0xCB, 0xCB, 0xCB,
+                                                0xCB, 0xCB, 0xCB, 0xCB, 0xCB, 0xDB, 0xCB, 0xCB};
+    static constexpr unsigned char kHigh2[16] = {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+                                                 0xE6, 0xAE, 0xBA, 0xBA, 0x01, 0x01, 0x01, 0x01};
+};
+
+MARLWICK_AVX2_TARGET __m256i table(const unsigned char (&t)[16]) {
+    const __m128i half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    return _mm256_broadcastsi128_si256(half);
+}
+
+// The 64 bytes at p, with the three before them readable: no error in them.
+MARLWICK_AVX2_TARGET bool utf8BlockValid(const unsigned char* p) {
+    const __m256i high1 = table(Utf8Tables::kHigh1);
+    const __m256i low1 = table(Utf8Tables::kLow1);
+    const __m256i high2 = table(Utf8Tables::kHigh2);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    __m256i errors = _mm256_setzero_si256();
+    for (int half = 0; half < 2; ++half) {
+        const unsigned char* q = p + 32 * half;
+        const __m256i cur = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        const __m256i prev1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
+        const __m256i prev2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 2));
+        const __m256i prev3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 3));
+        const __m256i byHigh1 = _mm256_shuffle_epi8(high1, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
+        const __m256i byLow1 = _mm256_shuffle_epi8(low1, _mm256_and_si256(prev1, nibble));
+        const __m256i byHigh2 = _mm256_shuffle_epi8(high2, _mm256_and_si256(_mm256_srli_epi16(cur, 4), nibble));
+        const __m256i special = _mm256_and_si256(_mm256_and_si256(byHigh1, byLow1), byHigh2);
+        const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+        const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+        const __m256i mustContinue =
+            _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+        errors = _mm256_or_si256(errors, _mm256_xor_si256(mustContinue, special));
+    }
+    return _mm256_testz_si256(errors, errors) != 0;
+}
+
+// Where a scan that stopped at block position i must restart to see whole
+// sequences: at the lead of a sequence running into the block, if any.
+std::size_t sequenceStartBefore(const unsigned char* p, std::size_t i) {
+    for (std::size_t k = 1; k <= 3 && k <= i; ++k) {
+        const unsigned char b = p[i - k];
+        if ((b & 0xC0) == 0x80) continue;
+        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return len > k ? i - k : i;
+    }
+    return i;
+}
+
+// Block checks find that something is wrong; the byte-wise scan, from the
+// start of the sequence the first failing block may have cut, finds what.
+std::size_t firstInvalidAvx2(const unsigned char* p, std::size_t n) {
+    auto exactFrom = [&](std::size_t i) {
+        const std::size_t from = sequenceStartBefore(p, i);
+        return from + firstInvalidWith<blocks::Sse2>(p + from, n - from);
+    };
+    alignas(32) unsigned char padded[3 + kBlock + 29] = {};  // three bytes of context, a block
+    std::size_t i = 0;
+    if (n >= kBlock) {
+        std::memcpy(padded + 3, p, kBlock);
+        if (!utf8BlockValid(padded + 3)) return exactFrom(0);
+        i = kBlock;
+    }
+    for (; n - i >= kBlock; i += kBlock)
+        if (!utf8BlockValid(p + i)) return exactFrom(i);
+    // The rest, followed by zero bytes, which show a sequence cut by the end.
+    std::memset(padded, 0, sizeof padded);
+    const std::size_t context = i < 3 ? i : 3;
+    if (context + (n - i) > 0) std::memcpy(padded + 3 - context, p + i - context, context + (n - i));
+    return utf8BlockValid(padded + 3) ? n : exactFrom(i);
+}
+#endif
+
+FirstInvalid firstInvalidAt(blocks::SimdLevel level) {
+    switch (level) {
+#if MARLWICK_HAS_X86_SIMD
+    case blocks::SimdLevel::Avx2: return firstInvalidAvx2;
+    case blocks::SimdLevel::Sse2: return firstInvalidWith<blocks::Sse2>;
+#endif
+    default: return firstInvalidWith<blocks::Portable>;
+    }
 }
 
 // Windows-1252 to UTF-8 within the buffer: the bytes gain their extra length
@@ -164,7 +270,7 @@ DecodedText decodeWindows1252(ByteBuffer raw) {
 // of the grown buffer and then decoded forwards to its start: reading gains
 // one byte on writing for each valid byte and loses two for each broken one,
 // and the gap starts at exactly twice the number of broken bytes.
-DecodedText decodeMarkedWithErrors(ByteBuffer raw) {
+DecodedText decodeMarkedWithErrors(ByteBuffer raw, FirstInvalid firstInvalid) {
     const std::size_t n = raw.size();
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data()) + 3;
     std::size_t broken = 0;
@@ -203,8 +309,25 @@ DecodedText decodeMarkedWithErrors(ByteBuffer raw) {
 
 }  // namespace
 
+DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw) {
+    const FirstInvalid firstInvalid = firstInvalidAt(level);
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    const std::size_t n = raw.size();
+    const bool marked = n >= 3 && std::memcmp(p, kMark, 3) == 0;
+    if (!marked && firstInvalid(p, n) != n) return decodeWindows1252(std::move(raw));
+    if (marked && firstInvalid(p + 3, n - 3) != n - 3) return decodeMarkedWithErrors(std::move(raw), firstInvalid);
+
+    DecodedText out;
+    out.encoding = marked ? FileEncoding::Utf8WithMark : FileEncoding::Utf8;
+    out.start = marked ? 3 : 0;
+    out.size = n - out.start;
+    out.bytes = std::move(raw);
+    return out;
+}
+
 bool isValidUtf8(std::string_view bytes) {
-    return firstInvalid(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == bytes.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    return firstInvalidAt(blocks::bestSimdLevel())(p, bytes.size()) == bytes.size();
 }
 
 FileEncoding detectEncoding(std::string_view bytes) {
@@ -212,19 +335,6 @@ FileEncoding detectEncoding(std::string_view bytes) {
     return isValidUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::Windows1252;
 }
 
-DecodedText decodeFileText(ByteBuffer raw) {
-    const std::string_view bytes(raw.data(), raw.size());
-    const FileEncoding encoding = detectEncoding(bytes);
-    if (encoding == FileEncoding::Windows1252) return decodeWindows1252(std::move(raw));
-    if (encoding == FileEncoding::Utf8WithMark && !isValidUtf8(bytes.substr(3)))
-        return decodeMarkedWithErrors(std::move(raw));
-
-    DecodedText out;
-    out.encoding = encoding;
-    out.start = encoding == FileEncoding::Utf8WithMark ? 3 : 0;
-    out.size = raw.size() - out.start;
-    out.bytes = std::move(raw);
-    return out;
-}
+DecodedText decodeFileText(ByteBuffer raw) { return decodeFileTextAt(blocks::bestSimdLevel(), std::move(raw)); }
 
 }  // namespace marlwick

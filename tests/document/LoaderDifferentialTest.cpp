@@ -45,7 +45,7 @@ std::optional<std::string> compareLoaders(std::string_view file, ImportFormats f
     const auto literal = literalLoad(literalText, format, limits);
     for (const auto level : kLevels) {
         if (!blocks::simdLevelSupported(level)) continue;
-        DecodedText decoded = decodeFileText(ByteBuffer::copyOf(file.data(), file.size()));
+        DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()));
         const std::string_view fastText(decoded.bytes.data() + decoded.start, decoded.size);
         if (fastText != literalText)
             return "decoded text differs: fast \"" + escaped(fastText) + "\", literal \"" + escaped(literalText) +
@@ -171,9 +171,12 @@ TEST(LoaderDifferential, RandomBytes) {
     Generator gen(20240611);
     for (int i = 0; i < 4000; ++i) {
         const std::size_t length = static_cast<std::size_t>(gen.chance(90) ? gen.below(80) : gen.below(3000));
-        const int kind = gen.below(4);
+        const int kind = gen.below(5);
         std::string file = gen.randomBytes(length, kind >= 2);
-        if (kind == 3 || (kind == 1 && gen.chance(30))) file = "\xEF\xBB\xBF" + file;
+        if (kind == 4 && !file.empty())  // valid UTF-8 but for one byte, anywhere
+            file[static_cast<std::size_t>(gen.below(static_cast<int>(file.size())))] =
+                static_cast<char>(0x80 + gen.below(128));
+        if (kind == 3 || (kind != 2 && gen.chance(30))) file = "\xEF\xBB\xBF" + file;
         for (ImportFormats format : {eTabFormat, eCommaFormat}) {
             const auto difference = compareLoaders(file, format);
             ASSERT_FALSE(difference) << *difference << "\ncase " << i << ", format " << format << ", file \""

@@ -14,12 +14,14 @@ namespace marlwick {
 
 inline void adviseHugePages(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    if (bytes < 2 * kHuge) return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + 4095) & ~std::uintptr_t{4095};
-    const std::uintptr_t end = (begin + bytes) & ~std::uintptr_t{4095};
-    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    constexpr std::uintptr_t kPage = 4096;
+    if (bytes < (std::size_t{4} << 20)) return;
+    // Whole pages, the partly used first and last included: advice on part of
+    // a mapping splits it in two, and a split mapping can no longer be grown
+    // in place when the buffer is reallocated.
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + kPage - 1) & ~(kPage - 1);
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #else
     (void)data;
     (void)bytes;
