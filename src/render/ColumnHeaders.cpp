@@ -39,7 +39,7 @@ void Control::DrawColumnHeaders() {
     });
 
     const ResourceImage arrow(hdc, "#103");
-    const ShownRange cols = shownCols(g);
+    const ShownRange cols = paintedCols(g, roundToInt32(m_surface.ScaleWidth()));
     for (int64_t c = cols.first; c <= cols.last; ++c) {
         const auto col = static_cast<int32_t>(c);
         step([&] { drawCellFrame(hdc, cell); });

@@ -50,7 +50,8 @@ void Control::DrawGridLines() {
     // Each horizontal line is the last pixel row of a shown row.
     step([&] {
         const int32_t count =
-            checkedAdd(MinLong(g.m_iRows, MinLong(g.m_iVisibleRows, checkedSub(g.m_iRows, g.m_iTopRow))), 1);
+            MinLong(checkedAdd(MinLong(g.m_iRows, MinLong(g.m_iVisibleRows, checkedSub(g.m_iRows, g.m_iTopRow))), 1),
+                    fitOnSurface(roundToInt32(m_surface.ScaleHeight()), g.m_iRowHeight));
         for (int32_t i = 1; i <= count; ++i) {
             step([&] {
                 const int32_t y = checkedSub(checkedAdd(top, checkedMul(i, g.m_iRowHeight)), 1);
@@ -64,8 +65,9 @@ void Control::DrawGridLines() {
     step([&] {
         int32_t x = checkedSub(checkedAdd(left, g.m_iCheckWidth), 1);
         const int32_t count =
-            MinLong(checkedAdd(g.m_iCols, 1),
-                    checkedAdd(MinLong(g.m_iVisibleCols, checkedSub(g.m_iCols, g.m_iLeftCol)), 1));
+            MinLong(MinLong(checkedAdd(g.m_iCols, 1),
+                            checkedAdd(MinLong(g.m_iVisibleCols, checkedSub(g.m_iCols, g.m_iLeftCol)), 1)),
+                    fitOnSurface(roundToInt32(m_surface.ScaleWidth()), g.m_iColWidth));
         for (int32_t i = 1; i <= count; ++i) {
             step([&] {
                 MoveToEx(hdc, x, top, nullptr);
@@ -89,8 +91,8 @@ Rect Control::CellRectFor(int32_t rowOffset, int32_t colOffset) const {
 void Control::DrawCells() {
     if (g.m_iRows == 0 && g.m_iCols == 0) return;
     const HDC hdc = m_surface.hDC();
-    const ShownRange rows = shownRows(g);
-    const ShownRange cols = shownCols(g);
+    const ShownRange rows = paintedRows(g, roundToInt32(m_surface.ScaleHeight()));
+    const ShownRange cols = paintedCols(g, roundToInt32(m_surface.ScaleWidth()));
     for (int64_t r = rows.first; r <= rows.last; ++r) {
         const auto row = static_cast<int32_t>(r);
         for (int64_t c = cols.first; c <= cols.last; ++c) {

@@ -21,6 +21,15 @@ ShownRange shownRows(const GridState& g);
 // The data columns from m_iLeftCol on that are drawn.
 ShownRange shownCols(const GridState& g);
 
+// How many rows or columns `pitch` pixels apart can show on a surface
+// `extent` pixels long, a cut-off one at either end counted. A sound layout
+// never shows more, so painting stops there: broken counts then cost a pass
+// no more than a screenful, however large they are.
+int32_t fitOnSurface(int32_t extent, int32_t pitch);
+// The shown rows and columns, no more of them than fit on the surface.
+ShownRange paintedRows(const GridState& g, int32_t surfaceHeight);
+ShownRange paintedCols(const GridState& g, int32_t surfaceWidth);
+
 // How the grid draws every text: from the top left, clipped to its
 // rectangle, a word that does not fit cut and ended with "...". The texts are
 // the file's, the host's and the person's own, so "&" is shown as it is rather

@@ -14,7 +14,7 @@ void Control::DrawLineNumbers() {
     const HDC hdc = m_surface.hDC();
     Rect row{g.m_rcLineNos.left, g.m_rcLineNos.top, g.m_rcLineNos.right,
              checkedAdd(g.m_rcLineNos.top, g.m_iRowHeight)};
-    const ShownRange rows = shownRows(g);
+    const ShownRange rows = paintedRows(g, roundToInt32(m_surface.ScaleHeight()));
     for (int64_t r = rows.first; r <= rows.last; ++r) {
         step([&] { drawCellFrame(hdc, row); });
         step([&] {
@@ -38,7 +38,7 @@ void Control::DrawEmployeeColumn() {
     Rect row{g.m_rcEmployees.left, g.m_rcEmployees.top, g.m_rcEmployees.right,
              checkedAdd(g.m_rcEmployees.top, g.m_iRowHeight)};
     const ResourceImage arrow(hdc, "#103");
-    const ShownRange rows = shownRows(g);
+    const ShownRange rows = paintedRows(g, roundToInt32(m_surface.ScaleHeight()));
     for (int64_t r = rows.first; r <= rows.last; ++r) {
         step([&] { drawCellFrame(hdc, row); });
         std::string name;
