@@ -46,14 +46,16 @@ void Control::DrawEmployeeColumn() {
             const Variant data = GetEmployeeDataForLine(static_cast<int32_t>(r), EmpName);
             if (const std::string* text = data.asString()) name = *text;
         });
+        // Without its text rectangle the row has no place for the name or
+        // the arrow either.
         RECT text{};
-        step([&] {
+        const bool placed = step([&] {
             text = RECT{checkedAdd(row.left, g.m_iTextMarginX), checkedAdd(row.top, g.m_iTextMarginY),
                         checkedSub(row.right, 14), row.bottom};
         });
-        if (!name.empty())
+        if (placed && !name.empty())
             step([&] { DrawTextA(hdc, name.data(), static_cast<int32_t>(name.size()), &text, kGridText); });
-        step([&] { arrow.copyTo(text.right, checkedAdd(text.top, 1), 10, 14); });
+        if (placed) step([&] { arrow.copyTo(text.right, checkedAdd(text.top, 1), 10, 14); });
         if (!step([&] {
                 row.top = checkedAdd(row.top, g.m_iRowHeight);
                 row.bottom = checkedAdd(row.bottom, g.m_iRowHeight);

@@ -127,6 +127,15 @@ const BrokenState kBroken[] = {
     {"column width 0", [](GridState& g) { g.m_iColWidth = 0; }, sideRowStillDrawn},
     {"column width that overflows", [](GridState& g) { g.m_iColWidth = INT_MAX / 2; }, sideRowStillDrawn},
     {"row height that overflows", [](GridState& g) { g.m_iRowHeight = INT_MAX / 2; }, titlesStillDrawn},
+    {"text insets that overflow",
+     [](GridState& g) {
+         g.m_iTextMarginX = INT_MAX;
+         g.m_iTextMarginY = INT_MAX;
+     },
+     [](const Image& picture) {
+         titlesStillDrawn(picture);
+         EXPECT_TRUE(filledWith(picture, Rect{1, 1, 48, 45}, kBack)) << "no arrow lands anywhere else";
+     }},
     {"data area at the limits", [](GridState& g) { g.m_rcCells = Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}; },
      [](const Image& picture) { EXPECT_EQ(picture.pixel(20, 20), kWhite) << "whitened, over the corner too"; }},
     {"everything at the largest value",
