@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "render/PaintFixture.h"
@@ -65,6 +66,8 @@ struct BrokenState {
     // What must still be drawn; may be empty.
     std::function<void(const Image&)> stillDrawn;
 };
+
+void PrintTo(const BrokenState& state, std::ostream* out) { *out << state.name; }
 
 // Grid lines computed from broken counts may cross the frames, so what is
 // looked for is the arrows, drawn last in their cells.
