@@ -21,6 +21,15 @@ using blocks::lowBits;
 constexpr unsigned char kMark[3] = {0xEF, 0xBB, 0xBF};
 constexpr char32_t kReplacement = U'\uFFFD';
 
+DecodedText decodedText(ByteBuffer bytes, std::size_t start, FileEncoding encoding) {
+    DecodedText out;
+    out.encoding = encoding;
+    out.start = start;
+    out.size = bytes.size() - start;
+    out.bytes = std::move(bytes);
+    return out;
+}
+
 // 0x80..0x9F of Windows-1252; the five undefined bytes map to the C1
 // controls of the same value, so no byte is ever lost.
 constexpr char16_t kHigh1252[32] = {
@@ -30,11 +39,10 @@ constexpr char16_t kHigh1252[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char32_t windows1252(unsigned char b) {
+constexpr char32_t windows1252(unsigned char b) {
     return (b >= 0x80 && b <= 0x9F) ? char32_t{kHigh1252[b - 0x80]} : char32_t{b};
 }
 
-std::size_t utf8Length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3; }
 
 // Writes the UTF-8 form of a code point below U+10000 at out; returns its length.
 std::size_t encode(char32_t cp, unsigned char* out) {
@@ -195,88 +203,136 @@ std::size_t firstInvalidAvx2(const unsigned char* p, std::size_t n) {
 }
 #endif
 
-FirstInvalid firstInvalidAt(blocks::SimdLevel level) {
+// The block check is for finding long valid stretches fast; the byte-wise
+// scan is better where errors may be dense (decoding a file known broken).
+FirstInvalid firstInvalidAt(blocks::SimdLevel level, bool errorsExpected = false) {
     switch (level) {
 #if MARLWICK_HAS_X86_SIMD
-    case blocks::SimdLevel::Avx2: return firstInvalidAvx2;
+    case blocks::SimdLevel::Avx2: return errorsExpected ? firstInvalidWith<blocks::Sse2> : firstInvalidAvx2;
     case blocks::SimdLevel::Sse2: return firstInvalidWith<blocks::Sse2>;
 #endif
     default: return firstInvalidWith<blocks::Portable>;
     }
 }
 
-// Windows-1252 to UTF-8 within the buffer: the bytes gain their extra length
-// first, then are converted from the last to the first, so the write position
-// (from the end) never falls below the bytes still to read.
-std::size_t extraBytes1252(unsigned char c) { return utf8Length(windows1252(c)) - 1; }
+// The UTF-8 form of every byte read as Windows-1252, padded to four bytes so
+// that a byte converts with one fixed-size store.
+struct Utf8Of1252 {
+    unsigned char bytes[256][4] = {};
+    unsigned char length[256] = {};
+    constexpr Utf8Of1252() {
+        for (unsigned b = 0; b < 256; ++b) {
+            const char32_t cp = windows1252(static_cast<unsigned char>(b));
+            unsigned char* out = bytes[b];
+            if (cp < 0x80) {
+                out[0] = static_cast<unsigned char>(cp);
+                length[b] = 1;
+            } else if (cp < 0x800) {
+                out[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
+                out[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+                length[b] = 2;
+            } else {
+                out[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
+                out[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+                out[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+                length[b] = 3;
+            }
+        }
+    }
+};
+constexpr Utf8Of1252 kUtf8Of1252;
 
+// Without a popcount instruction in the baseline, four steps of clearing the
+// lowest set bit are cheaper than counting.
+constexpr bool moreThanFourBits(uint64_t x) {
+    for (int i = 0; i < 4; ++i) x &= x - 1;
+    return x != 0;
+}
+
+// Windows-1252 to UTF-8 within the buffer: the bytes gain their extra length
+// first, then are converted from the last block to the first, so the write
+// position (from the end) never falls below the bytes still to read. A block
+// with few high bytes moves as runs between them; a denser one is converted
+// into a side buffer and copied back whole.
+template <class Isa>
 DecodedText decodeWindows1252(ByteBuffer raw) {
     auto* b = reinterpret_cast<unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     std::size_t decodedSize = n;
     std::size_t i = 0;
     for (; n - i >= kBlock; i += kBlock)
-        for (uint64_t high = Baseline::high(b + i); high; high &= high - 1)
-            decodedSize += extraBytes1252(b[i + static_cast<std::size_t>(std::countr_zero(high))]);
-    for (; i < n; ++i)
-        if (b[i] & 0x80) decodedSize += extraBytes1252(b[i]);
+        for (uint64_t high = Isa::high(b + i); high; high &= high - 1)
+            decodedSize += kUtf8Of1252.length[b[i + static_cast<std::size_t>(std::countr_zero(high))]] - 1u;
+    for (; i < n; ++i) decodedSize += kUtf8Of1252.length[b[i]] - 1u;
     raw.resize(decodedSize);
     b = reinterpret_cast<unsigned char*>(raw.data());
 
-    std::size_t r = n;             // bytes still to convert: [0, r)
-    std::size_t w = decodedSize;   // converted text: [w, decodedSize)
+    std::size_t r = n;            // bytes still to convert: [0, r)
+    std::size_t w = decodedSize;  // converted text: [w, decodedSize)
+    auto convertBack = [&](std::size_t from, std::size_t len) {
+        unsigned char converted[3 * kBlock + 4];
+        std::size_t used = 0;
+        for (std::size_t k = 0; k < len; ++k) {
+            const unsigned char c = b[from + k];
+            std::memcpy(converted + used, kUtf8Of1252.bytes[c], 4);
+            used += kUtf8Of1252.length[c];
+        }
+        w -= used;
+        std::memcpy(b + w, converted, used);
+    };
+    auto convertOneBack = [&](unsigned char c) {
+        const unsigned len = kUtf8Of1252.length[c];
+        w -= len;
+        std::memcpy(b + w, kUtf8Of1252.bytes[c], len);
+    };
     auto moveBack = [&](std::size_t from, std::size_t len) {
         w -= len;
         std::memmove(b + w, b + from, len);
     };
-    auto convert = [&](unsigned char c) {
-        unsigned char out[3];
-        const std::size_t len = encode(windows1252(c), out);
-        w -= len;
-        std::memcpy(b + w, out, len);
-    };
     while (r >= kBlock) {
         const std::size_t blockStart = r - kBlock;
-        std::size_t end = kBlock;  // bytes [0, end) of the block are left
-        uint64_t high = Baseline::high(b + blockStart);
-        while (high) {
-            const auto top = static_cast<unsigned>(63 - std::countl_zero(high));
-            moveBack(blockStart + top + 1, end - top - 1);
-            convert(b[blockStart + top]);
-            end = top;
-            high &= ~(uint64_t{1} << top);
+        uint64_t high = Isa::high(b + blockStart);
+        if (moreThanFourBits(high)) {
+            convertBack(blockStart, kBlock);
+        } else {
+            std::size_t end = kBlock;  // bytes [0, end) of the block are left
+            while (high) {
+                const auto top = static_cast<unsigned>(63 - std::countl_zero(high));
+                moveBack(blockStart + top + 1, end - top - 1);
+                convertOneBack(b[blockStart + top]);
+                end = top;
+                high &= ~(uint64_t{1} << top);
+            }
+            moveBack(blockStart, end);
         }
-        moveBack(blockStart, end);
         r = blockStart;
     }
-    while (r > 0) {
-        const unsigned char c = b[--r];
-        if (c & 0x80)
-            convert(c);
-        else
-            b[--w] = c;
-    }
-
-    DecodedText out;
-    out.encoding = FileEncoding::Windows1252;
-    out.bytes = std::move(raw);
-    out.start = 0;
-    out.size = decodedSize;
-    return out;
+    convertBack(0, r);
+    return decodedText(std::move(raw), 0, FileEncoding::Windows1252);
 }
 
 // A marked file with broken sequences: each byte that starts no valid
 // sequence becomes U+FFFD (three bytes). The text is first moved to the end
 // of the grown buffer and then decoded forwards to its start: reading gains
 // one byte on writing for each valid byte and loses two for each broken one,
-// and the gap starts at exactly twice the number of broken bytes.
+// and the gap starts at exactly twice the number of broken bytes. Sequence by
+// sequence where errors are close together; after a long valid stretch, the
+// block scan finds the next error.
 DecodedText decodeMarkedWithErrors(ByteBuffer raw, FirstInvalid firstInvalid) {
+    constexpr std::size_t kLongValid = 64;
     const std::size_t n = raw.size();
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data()) + 3;
     std::size_t broken = 0;
-    for (std::size_t i = 0; i < n - 3; ++i) {
-        i += firstInvalid(p + i, n - 3 - i);
-        if (i < n - 3) ++broken;
+    for (std::size_t i = 0, valid = 0; i < n - 3;) {
+        const std::size_t len = valid >= kLongValid ? firstInvalid(p + i, n - 3 - i) : validSequence(p + i, n - 3 - i);
+        if (len == 0) {
+            ++broken;
+            ++i;
+            valid = 0;
+        } else {
+            i += len;
+            valid = valid >= kLongValid ? 0 : valid + len;
+        }
     }
     const std::size_t decodedSize = n - 3 + 2 * broken;
     const std::size_t gap = decodedSize + 3 - n;
@@ -284,27 +340,26 @@ DecodedText decodeMarkedWithErrors(ByteBuffer raw, FirstInvalid firstInvalid) {
     auto* b = reinterpret_cast<unsigned char*>(raw.data());
     std::memmove(b + gap, b, n);
 
-    std::size_t r = gap + 3;
-    std::size_t w = 0;
     const std::size_t end = decodedSize + 3;
-    while (r < end) {
-        const std::size_t valid = firstInvalid(b + r, end - r);
-        std::memmove(b + w, b + r, valid);
-        w += valid;
-        r += valid;
-        if (r < end) {
+    for (std::size_t r = gap + 3, w = 0, valid = 0; r < end;) {
+        const std::size_t len = valid >= kLongValid ? firstInvalid(b + r, end - r) : validSequence(b + r, end - r);
+        if (len == 0) {
             ++r;
             w += encode(kReplacement, b + w);
+            valid = 0;
+        } else {
+            if (len <= 4) {
+                for (std::size_t k = 0; k < len; ++k) b[w + k] = b[r + k];  // w < r: forwards is safe
+            } else {
+                std::memmove(b + w, b + r, len);
+            }
+            r += len;
+            w += len;
+            valid = valid >= kLongValid ? 0 : valid + len;
         }
     }
     raw.resize(decodedSize);
-
-    DecodedText out;
-    out.encoding = FileEncoding::Utf8WithMark;
-    out.bytes = std::move(raw);
-    out.start = 0;
-    out.size = decodedSize;
-    return out;
+    return decodedText(std::move(raw), 0, FileEncoding::Utf8WithMark);
 }
 
 }  // namespace
@@ -314,15 +369,13 @@ DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw) {
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     const bool marked = n >= 3 && std::memcmp(p, kMark, 3) == 0;
-    if (!marked && firstInvalid(p, n) != n) return decodeWindows1252(std::move(raw));
-    if (marked && firstInvalid(p + 3, n - 3) != n - 3) return decodeMarkedWithErrors(std::move(raw), firstInvalid);
-
-    DecodedText out;
-    out.encoding = marked ? FileEncoding::Utf8WithMark : FileEncoding::Utf8;
-    out.start = marked ? 3 : 0;
-    out.size = n - out.start;
-    out.bytes = std::move(raw);
-    return out;
+    if (!marked && firstInvalid(p, n) != n)
+        return level == blocks::SimdLevel::Portable ? decodeWindows1252<blocks::Portable>(std::move(raw))
+                                                    : decodeWindows1252<Baseline>(std::move(raw));
+    if (marked && firstInvalid(p + 3, n - 3) != n - 3)
+        return decodeMarkedWithErrors(std::move(raw), firstInvalidAt(level, true));
+    return marked ? decodedText(std::move(raw), 3, FileEncoding::Utf8WithMark)
+                  : decodedText(std::move(raw), 0, FileEncoding::Utf8);
 }
 
 bool isValidUtf8(std::string_view bytes) {
