@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -30,30 +30,16 @@ namespace fs = std::filesystem;
 // and the horizontal bar is shown as well.
 constexpr int kColumns = 24;
 
-class Random {
-public:
-    uint64_t next() {  // splitmix64
-        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
-
-private:
-    uint64_t m_state = 1080;
-};
-
 // Words as a delimited file's cells have them: names, places, numbers, codes.
 const char* const kWords[] = {"Smith", "O'Brien", "Mary", "Dublin", "Road", "12", "4711", "PPS",
                               "Works", "Ltd", "Ann",     "Kelly", "Main",   "St.",  "0871", "Ref"};
 
-void appendCell(std::string& line, Random& rnd) {
-    const std::size_t length = 10 + rnd.below(11);
+void appendCell(std::string& line, std::mt19937& rnd) {
+    const std::size_t length = 10 + rnd() % 11;
     const std::size_t start = line.size();
     while (line.size() - start < length) {
         if (line.size() > start) line += ' ';
-        line += kWords[rnd.below(16)];
+        line += kWords[rnd() % 16];
     }
     line.resize(start + length);
     if (line.back() == ' ') line.back() = 'x';
@@ -77,7 +63,7 @@ public:
         if (fs::exists(path)) return path.string();
         std::FILE* out = std::fopen(path.c_str(), "wb");
         if (!out) return {};
-        Random rnd;
+        std::mt19937 rnd(1080);
         std::string line;
         for (int64_t i = 0; i < lines; ++i) {
             line.clear();

@@ -80,6 +80,14 @@ void sideRowStillDrawn(const Image& picture) {
     EXPECT_TRUE(drawnAt(picture, 155, 48, resourcePixels("#103"))) << "the first employee cell's arrow";
 }
 
+// Every count, position, size and region of the layout at one value.
+void setEverything(GridState& g, int32_t v) {
+    g.m_iRows = g.m_iCols = g.m_iTopRow = g.m_iLeftCol = v;
+    g.m_iVisibleRows = g.m_iVisibleCols = g.m_iRowHeight = g.m_iColWidth = v;
+    g.m_iCheckWidth = g.m_iTextMarginX = g.m_iTextMarginY = v;
+    g.m_rcCells = g.m_rcHeader = g.m_rcEmployees = g.m_rcLineNos = g.m_rcMapStrip = Rect{v, v, v, v};
+}
+
 const BrokenState kBroken[] = {
     {"top row beyond the rows", [](GridState& g) { g.m_iTopRow = 500; }, titlesStillDrawn},
     {"negative top row", [](GridState& g) { g.m_iTopRow = -3; }, sideRowStillDrawn},
@@ -141,22 +149,8 @@ const BrokenState kBroken[] = {
      }},
     {"data area at the limits", [](GridState& g) { g.m_rcCells = Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}; },
      [](const Image& picture) { EXPECT_EQ(picture.pixel(20, 20), kWhite) << "whitened, over the corner too"; }},
-    {"everything at the largest value",
-     [](GridState& g) {
-         g.m_iRows = g.m_iCols = g.m_iTopRow = g.m_iLeftCol = INT_MAX;
-         g.m_iVisibleRows = g.m_iVisibleCols = g.m_iRowHeight = g.m_iColWidth = INT_MAX;
-         g.m_iCheckWidth = g.m_iTextMarginX = g.m_iTextMarginY = INT_MAX;
-         g.m_rcCells = g.m_rcHeader = g.m_rcEmployees = g.m_rcLineNos = Rect{INT_MAX, INT_MAX, INT_MAX, INT_MAX};
-     },
-     {}},
-    {"everything at the smallest value",
-     [](GridState& g) {
-         g.m_iRows = g.m_iCols = g.m_iTopRow = g.m_iLeftCol = INT_MIN;
-         g.m_iVisibleRows = g.m_iVisibleCols = g.m_iRowHeight = g.m_iColWidth = INT_MIN;
-         g.m_iCheckWidth = g.m_iTextMarginX = g.m_iTextMarginY = INT_MIN;
-         g.m_rcCells = g.m_rcHeader = g.m_rcEmployees = g.m_rcLineNos = Rect{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
-     },
-     {}},
+    {"everything at the largest value", [](GridState& g) { setEverything(g, INT_MAX); }, {}},
+    {"everything at the smallest value", [](GridState& g) { setEverything(g, INT_MIN); }, {}},
 };
 
 class BrokenStateTest : public PaintFailureTest, public ::testing::WithParamInterface<BrokenState> {};
