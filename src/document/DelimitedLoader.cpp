@@ -63,6 +63,28 @@ MARLWICK_INLINE uint64_t separators(bool comma, uint64_t crs, uint64_t tabs, uin
     return comma ? tabs | (commas & ~insideQuotes(quotes, crs, inside)) : tabs;
 }
 
+// Line ends of a block: the terminators (each CR, and an LF right after a CR)
+// and the CRs that end an empty line. Carries from block to block whether
+// the last byte was a CR and whether the next byte starts a line.
+class LineEnds {
+public:
+    struct Masks {
+        uint64_t terminators;
+        uint64_t emptyLineCrs;
+    };
+    MARLWICK_INLINE Masks of(uint64_t crs, uint64_t lfs) {
+        const uint64_t terminators = crs | (lfs & ((crs << 1) | (m_crEnded ? 1 : 0)));
+        const uint64_t emptyLineCrs = crs & ((terminators << 1) | (m_lineStarts ? 1 : 0));
+        m_crEnded = (crs >> 63) != 0;
+        m_lineStarts = (terminators >> 63) != 0;
+        return {terminators, emptyLineCrs};
+    }
+
+private:
+    bool m_crEnded = false;
+    bool m_lineStarts = true;
+};
+
 bool endsWithTerminator(const unsigned char* text, std::size_t n) {
     return n > 0 && (text[n - 1] == '\r' || (n >= 2 && text[n - 1] == '\n' && text[n - 2] == '\r'));
 }
@@ -78,16 +100,16 @@ MARLWICK_INLINE bool eachLineWithin(const unsigned char* text, std::size_t n, bo
         lineSeparators = 0;
         return fields <= limit;
     };
-    BlockCursor window(text, n);
-    while (window.advance()) {
-        const auto [crs, tabs, commas, quotes] = Isa::template match<'\r', '\t', ',', '"'>(window.bytes());
+    BlockCursor cursor(text, n);
+    while (cursor.advance()) {
+        const auto [crs, tabs, commas, quotes] = Isa::template match<'\r', '\t', ',', '"'>(cursor.bytes());
         const uint64_t seps = separators(comma, crs, tabs, commas, quotes, inside);
         unsigned from = 0;
         for (uint64_t c = crs; c; c &= c - 1) {
             const auto at = static_cast<unsigned>(std::countr_zero(c));
             lineSeparators += std::popcount(seps & lowBits(at) & ~lowBits(from));
-            if (!lineWithin(window.offset() + at)) return false;
-            lineStart = window.offset() + at + 1;
+            if (!lineWithin(cursor.offset() + at)) return false;
+            lineStart = cursor.offset() + at + 1;
             if (lineStart < n && text[lineStart] == '\n') ++lineStart;
             from = at + 1;
         }
@@ -104,7 +126,7 @@ struct Counts {
 // First pass, for the sizes of the tables: lines, and fields (a line has its
 // separators + 1, an empty line none, so the sum is all separators plus the
 // non-empty lines). A line's own field count matters only against a limit
-// the sum itself stays below; otherwise `lineByLine` checks every line.
+// the sum itself stays below; otherwise `eachLineWithin` checks every line.
 template <class Isa>
 MARLWICK_INLINE std::optional<Counts> countLinesWith(const unsigned char* text, std::size_t n, bool comma,
                                                      const LoadLimits& limits) {
@@ -112,17 +134,12 @@ MARLWICK_INLINE std::optional<Counts> countLinesWith(const unsigned char* text, 
     uint64_t nonEmptyLineEnds = 0;
     uint64_t separatorCount = 0;
     bool inside = false;
-    bool crEnded = false;
-    bool lineStarts = true;
-    BlockCursor window(text, n);
-    while (window.advance()) {
-        const auto [crs, lfs, tabs, commas, quotes] = Isa::template match<'\r', '\n', '\t', ',', '"'>(window.bytes());
-        const uint64_t terminators = crs | (lfs & ((crs << 1) | (crEnded ? 1 : 0)));
-        const uint64_t emptyLineCrs = crs & ((terminators << 1) | (lineStarts ? 1 : 0));
-        crEnded = (crs >> 63) != 0;
-        lineStarts = (terminators >> 63) != 0;
+    LineEnds lineEnds;
+    BlockCursor cursor(text, n);
+    while (cursor.advance()) {
+        const auto [crs, lfs, tabs, commas, quotes] = Isa::template match<'\r', '\n', '\t', ',', '"'>(cursor.bytes());
         crCount += static_cast<uint64_t>(std::popcount(crs));
-        nonEmptyLineEnds += static_cast<uint64_t>(std::popcount(crs & ~emptyLineCrs));
+        nonEmptyLineEnds += static_cast<uint64_t>(std::popcount(crs & ~lineEnds.of(crs, lfs).emptyLineCrs));
         separatorCount += static_cast<uint64_t>(std::popcount(separators(comma, crs, tabs, commas, quotes, inside)));
     }
     const uint64_t lastLine = n > 0 && !endsWithTerminator(text, n) ? 1 : 0;
@@ -151,19 +168,16 @@ public:
     explicit BlockReader(bool comma) : m_comma(comma) {}
 
     template <class Isa>
-    MARLWICK_INLINE BlockLayout read(const BlockCursor& window) {
+    MARLWICK_INLINE BlockLayout read(const BlockCursor& cursor) {
         const auto [crs, lfs, tabs, commas, quotes, spaces] =
-            Isa::template match<'\r', '\n', '\t', ',', '"', ' '>(window.bytes());
+            Isa::template match<'\r', '\n', '\t', ',', '"', ' '>(cursor.bytes());
         const uint64_t seps = separators(m_comma, crs, tabs, commas, quotes, m_inside);
-        const uint64_t terminators = crs | (lfs & ((crs << 1) | (m_crEnded ? 1 : 0)));
-        const uint64_t emptyLineCrs = crs & ((terminators << 1) | (m_lineStarts ? 1 : 0));
-        m_crEnded = (crs >> 63) != 0;
-        m_lineStarts = (terminators >> 63) != 0;
+        const auto [terminators, emptyLineCrs] = m_lineEnds.of(crs, lfs);
 
         const uint64_t boundaries = seps | terminators;
         const uint64_t spacesAndQuotes = spaces | quotes;
         const uint64_t leading = leadingRuns(spacesAndQuotes, boundaries);
-        return {crs, seps | (crs & ~emptyLineCrs), ~(boundaries | quotes | leading) & window.inText(),
+        return {crs, seps | (crs & ~emptyLineCrs), ~(boundaries | quotes | leading) & cursor.inText(),
                 endsInSpaces(spacesAndQuotes, spaces, boundaries)};
     }
 
@@ -191,9 +205,8 @@ private:
     }
 
     bool m_comma;
-    bool m_inside = false;       // the last byte so far lies inside quotes
-    bool m_crEnded = false;      // the last byte so far is a CR
-    bool m_lineStarts = true;    // the next byte starts a line
+    bool m_inside = false;  // the last byte so far lies inside quotes
+    LineEnds m_lineEnds;
     bool m_leadingOpen = true;   // the next byte may continue a field's leading spaces
     bool m_spaceRunOpen = false;  // the last bytes so far are spaces and quotes, with a space
 };
@@ -286,8 +299,8 @@ MARLWICK_INLINE std::size_t storeFieldsWith(unsigned char* buffer, std::size_t c
     FieldStore store(buffer, capacity, ends, rowFirst);
     BlockReader reader(comma);
     if (n > 0) store.startRow();
-    BlockCursor window(text, n);
-    while (window.advance()) store.store<Isa>(window.bytes(), reader.read<Isa>(window));
+    BlockCursor cursor(text, n);
+    while (cursor.advance()) store.store<Isa>(cursor.bytes(), reader.read<Isa>(cursor));
     if (n == 0) {
         store.startRow();  // the table's final entry
     } else if (lastLineOpen) {
