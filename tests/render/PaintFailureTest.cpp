@@ -60,6 +60,25 @@ TEST_F(PaintFailureTest, APassReleasesEverythingItCreates) {
     EXPECT_EQ(gdiLiveCounts(), before) << "drawing the child windows releases its objects too";
 }
 
+TEST_F(PaintFailureTest, APassLeavesTheSurfacePenAndBrushAsItFoundThem) {
+    loadFullScene();
+    const HDC dc = container.hDC();
+    const HGDIOBJ pen = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
+    const HGDIOBJ brush = CreateSolidBrush(RGB(255, 0, 0));
+    const HGDIOBJ oldPen = SelectObject(dc, pen);
+    const HGDIOBJ oldBrush = SelectObject(dc, brush);
+    for (const int32_t colWidth : {105, INT_MAX / 2}) {  // sound, then failing steps
+        g.m_iColWidth = colWidth;
+        grid.Refresh();
+        EXPECT_EQ(SelectObject(dc, pen), pen) << "column width " << colWidth;
+        EXPECT_EQ(SelectObject(dc, brush), brush) << "column width " << colWidth;
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(brush));
+}
+
 struct BrokenState {
     const char* name;
     std::function<void(GridState&)> breakIt;
