@@ -172,6 +172,31 @@ TEST_F(PaintTest, LongTextEndsInAnEllipsisInsideItsRectangle) {
     EXPECT_GT(lastColumnTop, ink.top + (ink.bottom - ink.top) / 2);
 }
 
+TEST_F(PaintTest, TextsTakeTheSurfacesColourAndFont) {
+    load("Wide\r\nx");
+    const Rect rect{textRect(0, 0).left, textRect(0, 0).top, 294, 68};  // up to the grid lines
+    const std::optional<Rect> small = inkBounds(paint(), rect, kWhite);
+    ASSERT_TRUE(small.has_value());
+
+    ASSERT_TRUE(container.drawing().setForeColor(RGB(255, 0, 0)));
+    FontDesc larger = container.drawing().font();
+    larger.size = 12;
+    ASSERT_TRUE(container.drawing().setFont(larger));
+    const Image picture = paint();
+    EXPECT_EQ(g.m_iRowHeight, kRowHeight) << "rows keep their height until the next layout";
+    const std::optional<Rect> large = inkBounds(picture, rect, kWhite);
+    ASSERT_TRUE(large.has_value());
+    EXPECT_GT(large->bottom - large->top, small->bottom - small->top) << "the larger font";
+    for (int32_t y = large->top; y < large->bottom; ++y) {
+        for (int32_t x = large->left; x < large->right; ++x) {
+            const uint32_t p = picture.pixel(x, y);
+            if (p == kWhite) continue;
+            ASSERT_EQ(p >> 16, 0xFFu) << "red ink over white, at (" << x << ", " << y << ")";
+            ASSERT_EQ((p >> 8) & 0xFF, p & 0xFF);
+        }
+    }
+}
+
 TEST_F(PaintTest, RefreshErasesToTheBackColour) {
     paint();
     container.drawing().setBackColor(RGB(10, 200, 30));
