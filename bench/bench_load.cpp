@@ -267,9 +267,8 @@ int peakMode(std::string_view name) {
     const double fileMiB = static_cast<double>(kFileSize) / (1 << 20);
     const double boundMiB = 1.3 * fileMiB + 16.0 * static_cast<double>(fields) / (1 << 20);
     const double cellsMiB = static_cast<double>(cells.bytesHeld()) / (1 << 20);
-    const double mappingsMiB = static_cast<double>(host.control().internals().state().m_strMappings.capacity() *
-                                                   sizeof(std::string)) /
-                               (1 << 20);
+    const double mappingsMiB =
+        static_cast<double>(host.control().internals().state().m_strMappings.bytesHeld()) / (1 << 20);
     std::printf("peak %-9s rows %9d cols %9d fields %9lld  peak RSS %7.1f MiB (%.1f before the load; cell table "
                 "%.1f, column mappings %.1f)  bound %7.1f MiB  %s\n",
                 kind->name, host.control().Rows() + 1, host.control().Cols(), static_cast<long long>(fields), peak,

@@ -8,6 +8,7 @@
 
 #include "marlwick/Enums.h"
 #include "document/CellTable.h"
+#include "mapping/MappingArray.h"
 #include "matching/EmployeeTable.h"
 #include "platform/Geometry.h"
 #include "support/Bool16.h"
@@ -21,7 +22,7 @@ struct GridState {
     CellTable m_strCells;                    // cell texts, rows 0..m_iRows
     std::vector<Bool16> m_bChecked;          // per-row "import this line" flag
     std::vector<int32_t> m_iEmpMatch;        // per-row matched employee + 1; 0 = none
-    std::vector<std::string> m_strMappings;  // per-column target field; "(Ignore)" = not imported
+    MappingArray m_strMappings;              // per-column target field; "(Ignore)" = not imported
     EmployeeTable m_strEmployees;            // employee records, EmpArray columns
     int32_t m_bHasHeaders = 0;               // row 0 is a header line (any non-zero = true)
     GridMatchKey m_eMatchWith = eNoMatch;    // key column used by matching

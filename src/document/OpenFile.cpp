@@ -36,7 +36,7 @@ bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
         return false;
     }
 
-    g.m_strDelimiter = "\t";
+    g.m_strDelimiter.assign(1, '\t');
     g.m_iCols = doc->cols;
     g.m_iRows = doc->rows;
     g.m_strCells = std::move(doc->cells);
@@ -47,7 +47,7 @@ bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
     // columns mean something else.
     step([&] {
         if (g.m_strMappings.empty() || g.m_strMappings.size() != static_cast<std::size_t>(g.m_iCols)) {
-            g.m_strMappings.assign(static_cast<std::size_t>(g.m_iCols), std::string());
+            g.m_strMappings.assign(static_cast<std::size_t>(g.m_iCols), std::string_view());
             ResetFieldMappings();
         }
     });
@@ -61,7 +61,7 @@ bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
 }
 
 void Control::ResetFieldMappings() {
-    for (auto& mapping : g.m_strMappings) mapping = kIgnore;
+    g.m_strMappings.assign(g.m_strMappings.size(), kIgnore);
 }
 
 }  // namespace marlwick

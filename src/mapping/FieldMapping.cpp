@@ -49,9 +49,9 @@ void Control::SetAllFieldMappings(std::string_view strIn) {
     if (strIn.empty()) return;
     // The array is replaced whole, whatever the file's column count: it may
     // end up longer or shorter than the file is wide.
-    std::vector<std::string> mappings;
+    MappingArray mappings;
     const bool built = step([&] {
-        for (const std::string_view part : splitText(strIn, "\t")) mappings.emplace_back(part);
+        for (const std::string_view part : splitText(strIn, "\t")) mappings.push_back(part);
     });
     if (built) g.m_strMappings = std::move(mappings);
     step([&] { Refresh(); });

@@ -91,9 +91,9 @@ void Control::MatchWith(int32_t value) {
 void Control::MatchUp() {
     if (g.m_eMatchWith == eNoMatch) return;
     const MatchKey key = matchKeyFor(g.m_eMatchWith);
-    const auto found = std::find(g.m_strMappings.begin(), g.m_strMappings.end(), key.mappingName);
-    if (found == g.m_strMappings.end()) return;
-    const auto keyCol = static_cast<int64_t>(found - g.m_strMappings.begin());
+    const std::size_t found = g.m_strMappings.find(key.mappingName);
+    if (found == MappingArray::npos) return;
+    const auto keyCol = static_cast<int64_t>(found);
 
     step([&] {
         RowMatcher matcher(g, keyCol, key.employeeColumn, [this] { m_surface.DoEvents(); });

@@ -200,7 +200,7 @@ TEST_F(DocumentTest, SelectAllAndNone) {
 TEST_F(DocumentTest, LoadRepaintsAndKeepsWhatItShould) {
     auto& state = grid.internals().state();
     ASSERT_TRUE(load("a\tb\r\nc\td\r\n"));
-    state.m_strMappings[1] = "Amount";
+    state.m_strMappings.set(1, "Amount");
     state.m_iEmpMatch[0] = 3;
     state.m_iTopRow = 5;
     state.m_iLeftCol = 1;
