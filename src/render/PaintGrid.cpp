@@ -11,6 +11,7 @@
 
 namespace marlwick {
 
+using UserFunc::MaxLong;
 using UserFunc::MinLong;
 
 void Control::PaintGrid() {
@@ -38,14 +39,20 @@ void Control::DrawGridLines() {
 
     int32_t xr = 0;
     int32_t yb = 0;
+    // A window scrolled past the end of a shorter file (the first shown row
+    // or column beyond the last) shows no lines or columns: the ends are kept
+    // from reaching back over the header band and the side columns.
     step([&] {
         xr = checkedAdd(checkedAdd(left, g.m_iCheckWidth),
-                        MinLong(checkedMul(checkedSub(g.m_iCols, g.m_iLeftCol), g.m_iColWidth),
-                                checkedMul(g.m_iVisibleCols, g.m_iColWidth)));
+                        MaxLong(MinLong(checkedMul(checkedSub(g.m_iCols, g.m_iLeftCol), g.m_iColWidth),
+                                        checkedMul(g.m_iVisibleCols, g.m_iColWidth)),
+                                0));
     });
     step([&] {
-        yb = checkedAdd(top, MinLong(checkedMul(checkedAdd(checkedSub(g.m_iRows, g.m_iTopRow), 1), g.m_iRowHeight),
-                                     checkedMul(checkedAdd(g.m_iVisibleRows, 1), g.m_iRowHeight)));
+        yb = checkedAdd(
+            top, MaxLong(MinLong(checkedMul(checkedAdd(checkedSub(g.m_iRows, g.m_iTopRow), 1), g.m_iRowHeight),
+                                 checkedMul(checkedAdd(g.m_iVisibleRows, 1), g.m_iRowHeight)),
+                         0));
     });
     // Each horizontal line is the last pixel row of a shown row.
     step([&] {

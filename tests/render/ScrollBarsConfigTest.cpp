@@ -163,6 +163,23 @@ TEST_F(ScrollBarsConfigTest, AShorterFileLoadedWhileScrolledDownShowsNoLines) {
     EXPECT_FALSE(vbar.Visible());
     EXPECT_TRUE(filledWith(picture, Rect{0, 46, 169, 400}, kBack)) << "no line numbers, no employee cells";
     EXPECT_TRUE(filledWith(picture, Rect{169, 47, 600, 400}, kWhite)) << "no texts, boxes or grid lines";
+    // The column lines' end lies above the data area then; they must not run
+    // up through the header band over the frames.
+    for (const int32_t x : {189, 294, 399})
+        for (int32_t y = 0; y < 46; ++y) ASSERT_NE(picture.pixel(x, y), kGridGrey) << x << "," << y;
+}
+
+TEST_F(ScrollBarsConfigTest, AFileWithFewerColumnsLoadedWhileScrolledRightShowsNoColumns) {
+    load(numberedLines(3, 8));
+    paint();
+    hbar.Value(8);
+    load(numberedLines(3, 2));
+    const Image picture = paint();
+    ASSERT_EQ(g.m_iLeftCol, 8);
+    // The row lines cross the check-box column only, never the side columns.
+    for (int32_t x = 0; x < 169; ++x) ASSERT_NE(picture.pixel(x, 68), kGridGrey) << x;
+    EXPECT_EQ(picture.pixel(180, 68), kGridGrey);
+    EXPECT_TRUE(filledWith(picture, Rect{190, 46, 600, 400}, kWhite));
 }
 
 TEST_F(ScrollBarsConfigTest, AtTheHorizontalFarEndTheDataAreaHasNoColumn) {
