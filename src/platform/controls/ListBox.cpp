@@ -8,7 +8,7 @@
 namespace marlwick {
 
 ListBox::ListBox(int32_t width, int32_t height)
-    : m_rect{0, 0, width < 0 ? 0 : width, height < 0 ? 0 : height} {}
+    : ChildWindow(width < 0 ? 0 : width, height < 0 ? 0 : height) {}
 
 void ListBox::Clear() {
     m_items.clear();
@@ -51,18 +51,6 @@ void ListBox::select(int32_t index) {
     if (index == m_listIndex) return;
     m_listIndex = index;
     if (m_listener) m_listener->onListClick(*this);
-}
-
-void ListBox::Left(int32_t value) {
-    const int32_t right = checkedAdd(value, Width());
-    m_rect.left = value;
-    m_rect.right = right;
-}
-
-void ListBox::Top(int32_t value) {
-    const int32_t bottom = checkedAdd(value, Height());
-    m_rect.top = value;
-    m_rect.bottom = bottom;
 }
 
 void ListBox::keyPress(int16_t& keyAscii) {

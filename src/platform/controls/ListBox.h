@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "platform/controls/ChildWindow.h"
 
 namespace marlwick {
 
@@ -30,7 +31,7 @@ public:
     virtual void onListLostFocus(ListBox& list) = 0;
 };
 
-class ListBox {
+class ListBox : public ChildWindow {
 public:
     // A hidden, empty list of the size it was designed with.
     ListBox(int32_t width, int32_t height);
@@ -64,22 +65,7 @@ public:
     // has that text the selection stays as it was.
     void Text(std::string_view text);
 
-    // --- Place, visibility, focus ---
-    int32_t Left() const { return m_rect.left; }
-    int32_t Top() const { return m_rect.top; }
-    int32_t Width() const { return static_cast<int32_t>(m_rect.width64()); }
-    int32_t Height() const { return static_cast<int32_t>(m_rect.height64()); }
-    // A move that would take the right or bottom edge past 32 bits raises a
-    // fault and changes nothing.
-    void Left(int32_t value);
-    void Top(int32_t value);
-    const Rect& rect() const { return m_rect; }
-
-    bool Visible() const { return m_visible; }
-    void Visible(bool value) { m_visible = value; }
-    bool Enabled() const { return m_enabled; }
-    void Enabled(bool value) { m_enabled = value; }
-
+    // --- Focus (place and visibility: ChildWindow) ---
     bool hasFocus() const { return m_focused; }
     void SetFocus() { m_focused = true; }
 
@@ -102,9 +88,6 @@ private:
     std::vector<Item> m_items;
     int32_t m_newIndex = -1;
     int32_t m_listIndex = -1;
-    Rect m_rect;
-    bool m_visible = false;
-    bool m_enabled = true;
     bool m_focused = false;
     ListBoxListener* m_listener = nullptr;
 };

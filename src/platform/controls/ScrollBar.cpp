@@ -16,10 +16,11 @@ int16_t checked16(int32_t v) {
 
 }  // namespace
 
-ScrollBar::ScrollBar(ScrollOrientation orientation) : m_orientation(orientation) {
-    // Designed thickness: a vertical bar is 18 wide, a horizontal one 18 high.
-    m_rect = orientation == ScrollOrientation::Vertical ? Rect{0, 0, kThickness, 100} : Rect{0, 0, 100, kThickness};
-}
+// Designed thickness: a vertical bar is 18 wide, a horizontal one 18 high.
+ScrollBar::ScrollBar(ScrollOrientation orientation)
+    : ChildWindow(orientation == ScrollOrientation::Vertical ? kThickness : 100,
+                  orientation == ScrollOrientation::Vertical ? 100 : kThickness),
+      m_orientation(orientation) {}
 
 void ScrollBar::Min(int32_t value) {
     m_min = checked16(value);
@@ -48,32 +49,10 @@ void ScrollBar::setValue(int16_t value) {
     if (onChange) onChange();
 }
 
-void ScrollBar::Left(int32_t value) {
-    const int32_t right = checkedAdd(value, Width());
-    m_rect.left = value;
-    m_rect.right = right;
-}
-
-void ScrollBar::Top(int32_t value) {
-    const int32_t bottom = checkedAdd(value, Height());
-    m_rect.top = value;
-    m_rect.bottom = bottom;
-}
-
-void ScrollBar::Width(int32_t value) {
-    require(value >= 0, "negative width");
-    m_rect.right = checkedAdd(m_rect.left, value);
-}
-
-void ScrollBar::Height(int32_t value) {
-    require(value >= 0, "negative height");
-    m_rect.bottom = checkedAdd(m_rect.top, value);
-}
-
 Rect ScrollBar::partRect(ScrollPart part) const {
     const bool vertical = m_orientation == ScrollOrientation::Vertical;
-    const int64_t length = vertical ? m_rect.height64() : m_rect.width64();
-    const int64_t thickness = vertical ? m_rect.width64() : m_rect.height64();
+    const int64_t length = vertical ? rect().height64() : rect().width64();
+    const int64_t thickness = vertical ? rect().width64() : rect().height64();
     // Buttons shrink when the bar is shorter than two of them.
     const int64_t button = std::min(thickness, length / 2);
     const int64_t trackStart = button;

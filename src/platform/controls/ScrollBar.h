@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/Geometry.h"
+#include "platform/controls/ChildWindow.h"
 
 namespace marlwick {
 
@@ -14,7 +15,7 @@ enum class ScrollOrientation { Horizontal, Vertical };
 // The parts of a bar, as drawn and as hit by the mouse.
 enum class ScrollPart { None, DecrementButton, TrackBefore, Thumb, TrackAfter, IncrementButton };
 
-class ScrollBar {
+class ScrollBar : public ChildWindow {
 public:
     // The thickness the control's bars are designed with.
     static constexpr int32_t kThickness = 18;
@@ -33,15 +34,10 @@ public:
     // A value outside the current range raises a fault and changes nothing.
     void Value(int32_t value);
 
-    int32_t Left() const { return m_rect.left; }
-    int32_t Top() const { return m_rect.top; }
-    int32_t Width() const { return static_cast<int32_t>(m_rect.width64()); }
-    int32_t Height() const { return static_cast<int32_t>(m_rect.height64()); }
-    void Left(int32_t value);
-    void Top(int32_t value);
-    void Width(int32_t value);
-    void Height(int32_t value);
-    const Rect& rect() const { return m_rect; }
+    using ChildWindow::Height;
+    using ChildWindow::Width;
+    void Width(int32_t value) { setWidth(value); }
+    void Height(int32_t value) { setHeight(value); }
 
     // Where a part lies, in the bar's own coordinates (0, 0 at its top-left).
     // Painting and hit-testing both use this, so a press lands on what is
@@ -50,10 +46,6 @@ public:
     Rect partRect(ScrollPart part) const;
     ScrollPart partAt(Point p) const;
 
-    bool Visible() const { return m_visible; }
-    void Visible(bool value) { m_visible = value; }
-    bool Enabled() const { return m_enabled; }
-    void Enabled(bool value) { m_enabled = value; }
 
     // Called after every change of Value.
     std::function<void()> onChange;
@@ -66,9 +58,6 @@ private:
     int16_t m_min = 0;
     int16_t m_max = 32767;
     int16_t m_value = 0;
-    Rect m_rect;
-    bool m_visible = false;
-    bool m_enabled = true;
 };
 
 }  // namespace marlwick
