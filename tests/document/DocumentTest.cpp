@@ -10,6 +10,7 @@
 #include "control/Control.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/container/HeadlessContainer.h"
+#include "support/GridFixture.h"
 #include "support/TempFile.h"
 
 namespace marlwick {
@@ -17,15 +18,8 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class DocumentTest : public ::testing::Test {
+class DocumentTest : public test::GridFixture {
 protected:
-    HeadlessHost host{600, 400};
-    Tabulon& grid = host.control();
-    test::TempDir dir;
-
-    bool load(std::string_view bytes, ImportFormats format = eTabFormat) {
-        return grid.OpenFile(dir.write("file.txt", bytes), format);
-    }
     // Every cell of the table, row by row, m_iCols wide.
     Rows table() const {
         Rows rows;

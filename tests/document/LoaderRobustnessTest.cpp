@@ -11,20 +11,14 @@
 #include "document/TextDecoding.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/LiteralLoader.h"
+#include "support/GridFixture.h"
 #include "support/TempFile.h"
 
 namespace marlwick {
 namespace {
 
-class LoaderRobustness : public ::testing::Test {
+class LoaderRobustness : public test::GridFixture {
 protected:
-    HeadlessHost host{600, 400};
-    Tabulon& grid = host.control();
-    test::TempDir dir;
-
-    bool load(std::string_view bytes, ImportFormats format = eTabFormat) {
-        return grid.OpenFile(dir.write("file.txt", bytes), format);
-    }
     const CellTable& cells() { return grid.internals().state().m_strCells; }
     int64_t storedFields() {
         int64_t fields = 0;
