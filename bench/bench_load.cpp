@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
 #include "document/DelimitedLoader.h"
 #include "document/TextDecoding.h"
 #include "marlwick/HeadlessHost.h"
@@ -261,14 +261,14 @@ int peakMode(std::string_view name) {
     }
     const double peak = peakMiB();
 
-    const auto& cells = host.control().internals().state().m_strCells;
+    const auto& cells = TabulonAccess::state(host.control()).m_strCells;
     int64_t fields = 0;
     for (int64_t r = 0; r < cells.rowCount(); ++r) fields += cells.storedFields(r);
     const double fileMiB = static_cast<double>(kFileSize) / (1 << 20);
     const double boundMiB = 1.3 * fileMiB + 16.0 * static_cast<double>(fields) / (1 << 20);
     const double cellsMiB = static_cast<double>(cells.bytesHeld()) / (1 << 20);
     const double mappingsMiB =
-        static_cast<double>(host.control().internals().state().m_strMappings.bytesHeld()) / (1 << 20);
+        static_cast<double>(TabulonAccess::state(host.control()).m_strMappings.bytesHeld()) / (1 << 20);
     std::printf("peak %-9s rows %9d cols %9d fields %9lld  peak RSS %7.1f MiB (%.1f before the load; cell table "
                 "%.1f, column mappings %.1f)  bound %7.1f MiB  %s\n",
                 kind->name, host.control().Rows() + 1, host.control().Cols(), static_cast<long long>(fields), peak,

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 
 namespace {
@@ -96,7 +96,7 @@ void BM_MatchUp(benchmark::State& state, GridMatchKey key) {
     Tabulon& grid = matchingHost().control();
     grid.MatchWith(key);
     for (auto _ : state) grid.MatchUp();
-    const auto& matches = grid.internals().state().m_iEmpMatch;
+    const auto& matches = TabulonAccess::state(grid).m_iEmpMatch;
     const auto matched = std::count_if(matches.begin(), matches.end(), [](int32_t m) { return m > 0; });
     state.counters["matched"] = static_cast<double>(matched);
     state.SetItemsProcessed(state.iterations() * kLines);

@@ -17,7 +17,7 @@
 #include <string>
 #include <system_error>
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/container/HeadlessContainer.h"
 
@@ -95,7 +95,7 @@ void BM_FullPaint(benchmark::State& state) {
         state.SkipWithError("the file could not be loaded");
         return;
     }
-    const GridState& g = grid.internals().state();
+    const GridState& g = TabulonAccess::state(grid);
     for (auto _ : state) {
         grid.Refresh();
         benchmark::ClobberMemory();

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "marlwick/Variant.h"
 #include "platform/container/HeadlessContainer.h"
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     HeadlessHost host(in.ConsumeIntegralInRange(0, 700), in.ConsumeIntegralInRange(0, 500));
     Tabulon& grid = host.control();
-    HeadlessContainer& container = host.container();
+    HeadlessContainer& container = TabulonAccess::container(host);
     const GdiLiveCounts baseline = gdiLiveCounts();
 
     for (int op = 0; op < 40 && in.remaining_bytes() > 0; ++op) {

@@ -12,8 +12,6 @@
 
 namespace marlwick {
 
-class HeadlessContainer;
-
 class HeadlessHost {
 public:
     HeadlessHost(int32_t width, int32_t height);
@@ -21,7 +19,7 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    Tabulon& control() { return *m_control; }
+    Tabulon& control();
 
     // Receives the control's events; nullptr for none.
     void setEventSink(TabulonEvents* sink);
@@ -35,11 +33,10 @@ public:
     // (scroll bars, drop-down lists) over them.
     Image snapshot() const;
 
-    HeadlessContainer& container() { return *m_container; }
-
 private:
-    std::unique_ptr<HeadlessContainer> m_container;
-    std::unique_ptr<Tabulon> m_control;
+    friend class TabulonAccess;
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };
 
 }  // namespace marlwick

@@ -16,14 +16,10 @@
 
 namespace marlwick {
 
-class Control;
-class ControlSurface;
-
+// A host gets its control from a host class (HeadlessHost), which creates
+// it on the container's surface.
 class Tabulon {
 public:
-    // The control on a container's surface; a host normally gets one from a
-    // host class (HeadlessHost) rather than constructing it.
-    explicit Tabulon(ControlSurface& surface);
     ~Tabulon();
     Tabulon(const Tabulon&) = delete;
     Tabulon& operator=(const Tabulon&) = delete;
@@ -77,11 +73,12 @@ public:
     // empty string when there is none.
     Variant GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const;
 
-    // The internals, for the project's own tests and tools.
-    Control& internals() { return *m_control; }
-
 private:
-    std::unique_ptr<Control> m_control;
+    friend class TabulonAccess;
+    class Impl;
+    explicit Tabulon(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace marlwick

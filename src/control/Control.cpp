@@ -1,5 +1,12 @@
 #include "control/Control.h"
 
+#include "document/DataAccess.h"
+#include "document/LoadFile.h"
+#include "interaction/ScrollBars.h"
+#include "mapping/FieldMapping.h"
+#include "render/GridPainter.h"
+#include "render/Layout.h"
+#include "support/Checked.h"
 #include "support/Fault.h"
 
 namespace marlwick {
@@ -12,8 +19,8 @@ Control::Control(ControlSurface& surface) : m_surface(surface) {
     g.m_iLeftCol = 0;
     g.m_iTextMarginX = 2;
     g.m_iTextMarginY = 1;
-    m_surface.VScroll1().onChange = [this] { guarded([&] { OnVScrollChange(); }); };
-    m_surface.HScroll1().onChange = [this] { guarded([&] { OnHScrollChange(); }); };
+    m_surface.VScroll1().onChange = [this] { guarded([&] { OnVScrollChange(g, m_surface); }); };
+    m_surface.HScroll1().onChange = [this] { guarded([&] { OnHScrollChange(g, m_surface); }); };
 }
 
 Control::~Control() {
@@ -21,7 +28,44 @@ Control::~Control() {
     m_surface.HScroll1().onChange = nullptr;
 }
 
+// The only way data enters the grid: the file's cells, then the mappings
+// fitted to its columns, the layout, and every data line checked, which
+// repaints.
+bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
+    if (!document::loadFile(g, strFilename, eFormat)) return false;
+    step([&] { mapping::fitToColumns(g); });
+    step([&] { LayoutRectangles(); });
+    step([&] { document::SelectAll(g, m_surface); });
+    // A file without any line has no flag, so SelectAll repaints nothing;
+    // the old picture must not stay on screen.
+    if (g.m_bChecked.empty()) step([&] { m_surface.Refresh(); });
+    return true;
+}
+
+void Control::LayoutRectangles() {
+    const Size client{roundToInt32(m_surface.ScaleWidth()), roundToInt32(m_surface.ScaleHeight())};
+    const Size bars{m_surface.VScroll1().Width(), m_surface.HScroll1().Height()};
+    marlwick::LayoutRectangles(g, m_surface.hDC(), client, bars);
+}
+
 void Control::Refresh() { m_surface.Refresh(); }
+
+GridGeometry Control::geometry() {
+    const Size client{roundToInt32(m_surface.ScaleWidth()), roundToInt32(m_surface.ScaleHeight())};
+    return GridGeometry(g, client, Size{m_surface.VScroll1().Width(), m_surface.HScroll1().Height()});
+}
+
+void Control::PaintGrid() {
+    const GridGeometry geo = geometry();
+    const GridPainter painter(m_surface.hDC(), g, geo);
+    step([&] { painter.DrawCorner(); });
+    step([&] { painter.DrawEmployeeColumn(); });
+    step([&] { painter.DrawLineNumbers(); });
+    step([&] { painter.DrawColumnHeaders(); });
+    step([&] { painter.DrawGridLines(); });
+    step([&] { painter.DrawCells(); });
+    step([&] { ConfigureScrollBars(g, m_surface, geo); });
+}
 
 void Control::OnInitProperties() {}
 

@@ -1,19 +1,17 @@
 #pragma once
-// The control's logic: the state record and every member of the control,
-// public and private. Each subsystem folder defines the members of its own
-// part (document/, mapping/, matching/, render/, interaction/); this class
-// only gathers them. The public facade `Tabulon` forwards to it and keeps
-// every fault away from the host.
+// The control behind the public facade: its state, the container's services,
+// and what crosses the subsystems (loading, laying out, painting, the
+// surface's notifications). The members that belong to one subsystem live in
+// that subsystem's folder as functions over the state (document/, mapping/,
+// matching/), and the facade calls them directly.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "marlwick/Currency.h"
 #include "marlwick/Enums.h"
-#include "marlwick/Variant.h"
-#include "control/GridState.h"
 #include "platform/container/ControlSurface.h"
 #include "platform/container/SurfaceClient.h"
+#include "render/GridGeometry.h"
+#include "state/GridState.h"
 
 namespace marlwick {
 
@@ -28,42 +26,14 @@ public:
     const GridState& state() const { return g; }
     ControlSurface& surface() { return m_surface; }
 
-    // --- Document: grid state and data access (document/DataAccess.cpp) ---
-    int32_t Cols() const;
-    int32_t Rows() const;
-    std::string GetCellText(int32_t iRow, int32_t iCol) const;
-    Currency GetCellValue(int32_t iRow, int32_t iCol) const;
-    bool GetChecked(int32_t iRow) const;
-    int32_t CheckedRowsCount() const;
-    void SelectAll();
-    void SelectNone();
-    bool HasHeaders() const;
-    void HasHeaders(bool value);
-
-    // --- Document: the delimited-file loader (document/OpenFile.cpp) ---
     // True after a load; false when the file could not be read or does not
     // fit the 32-bit counts, and then the document is unchanged.
     bool OpenFile(std::string_view strFilename, ImportFormats eFormat);
-
-    // --- Field mapping: target-field list and column mappings (mapping/) ---
-    void SetMapList(std::string_view strIn);
-    std::string GetFieldMappingForCol(const Variant& iCol) const;
-    std::string GetAllFieldMappings() const;
-    void SetAllFieldMappings(std::string_view strIn);
-
-    // --- Employee matching: employee table, search, matching (matching/) ---
-    void SetEmpList(std::string_view strIn);
-    GridMatchKey MatchWith() const;
-    void MatchWith(int32_t value);
-    void MatchUp();
-    int32_t FindBy(std::string_view strFind, EmpArray iKey);
-    Variant GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const;
-
-    // --- Layout (render/) ---
     void LayoutRectangles();
-
-    // --- Shell (control/Control.cpp) ---
     void Refresh();
+
+    // Where everything lies for the current state and client size.
+    GridGeometry geometry();
 
     // --- Notifications from the surface ---
     void OnInitProperties() override;
@@ -81,33 +51,8 @@ public:
     void OnLostFocus() override;
 
 private:
-    // document/OpenFile.cpp
-    void ResetFieldMappings();
-
-    // render/Layout.cpp
-    void MeasureFont();
-
-    // render/PaintGrid.cpp
+    // The whole picture: the painter's procedures in order, then the bars.
     void PaintGrid();
-    void DrawGridLines();
-    void DrawCells();
-    Rect CellRectFor(int32_t rowOffset, int32_t colOffset) const;
-
-    // render/ColumnHeaders.cpp
-    void DrawColumnHeaders();
-
-    // render/SideColumns.cpp
-    void DrawLineNumbers();
-    void DrawEmployeeColumn();
-    void DrawRowCheckBox(int32_t row);
-    // Where a row's 13 x 13 check box is drawn (and toggled).
-    Point checkBoxOrigin(int32_t row) const;
-
-    // interaction/ScrollBars.cpp
-    void ConfigureScrollBars();
-    void FillScrollCorner(const Rect& r);
-    void OnVScrollChange();
-    void OnHScrollChange();
 
     GridState g;
     ControlSurface& m_surface;

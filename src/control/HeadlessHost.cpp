@@ -1,39 +1,51 @@
 #include "marlwick/HeadlessHost.h"
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
 #include "platform/container/HeadlessContainer.h"
 
 namespace marlwick {
 
+struct HeadlessHost::Parts {
+    Parts(int32_t width, int32_t height) : container(width, height) {}
+    HeadlessContainer container;
+    std::unique_ptr<Tabulon> control;
+};
+
 HeadlessHost::HeadlessHost(int32_t width, int32_t height)
-    : m_container(std::make_unique<HeadlessContainer>(width, height)) {
+    : m_parts(std::make_unique<Parts>(width, height)) {
     // Creation runs the control's initialisation; then the container's order:
     // initialise properties (a new placement), resize, show.
-    m_control = std::make_unique<Tabulon>(*m_container);
-    m_container->attach(&m_control->internals());
-    m_control->internals().OnInitProperties();
-    m_container->resize(width, height);
-    m_container->show();
+    HeadlessContainer& container = m_parts->container;
+    m_parts->control = TabulonAccess::create(container);
+    Control& control = TabulonAccess::control(*m_parts->control);
+    container.attach(&control);
+    control.OnInitProperties();
+    container.resize(width, height);
+    container.show();
 }
 
 HeadlessHost::~HeadlessHost() {
-    m_container->attach(nullptr);
-    m_control->internals().OnTerminate();
+    m_parts->container.attach(nullptr);
+    TabulonAccess::control(*m_parts->control).OnTerminate();
 }
 
-void HeadlessHost::setEventSink(TabulonEvents* sink) { m_container->setEventSink(sink); }
+Tabulon& HeadlessHost::control() { return *m_parts->control; }
+
+void HeadlessHost::setEventSink(TabulonEvents* sink) { m_parts->container.setEventSink(sink); }
 
 void HeadlessHost::setNumberLocale(std::string_view localeName) {
-    m_container->setNumberFormat(NumberFormat::fromLocale(localeName));
+    m_parts->container.setNumberFormat(NumberFormat::fromLocale(localeName));
 }
 
-void HeadlessHost::resize(int32_t width, int32_t height) { m_container->resize(width, height); }
-void HeadlessHost::pumpMessages() { m_container->DoEvents(); }
+void HeadlessHost::resize(int32_t width, int32_t height) { m_parts->container.resize(width, height); }
+void HeadlessHost::pumpMessages() { m_parts->container.DoEvents(); }
 
 Image HeadlessHost::snapshot() const {
-    const PixelBuffer shown = m_container->snapshot();
+    const PixelBuffer shown = m_parts->container.snapshot();
     const auto pixels = shown.pixels();
     return Image(shown.width(), shown.height(), std::vector<uint32_t>(pixels.begin(), pixels.end()));
 }
+
+HeadlessContainer& TabulonAccess::container(HeadlessHost& host) { return host.m_parts->container; }
 
 }  // namespace marlwick

@@ -1,71 +1,93 @@
-// The public facade: forwards to the control's logic and keeps every fault
-// away from the host.
+// The public facade. Each member runs inside `guarded`, so no fault reaches
+// the host: what escapes becomes the member's empty result. Members of one
+// subsystem go straight to it; the control's own procedures (loading, layout,
+// repaint) go to the control.
 #include "marlwick/Tabulon.h"
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
+#include "document/DataAccess.h"
+#include "mapping/FieldMapping.h"
+#include "mapping/FieldNames.h"
+#include "matching/Matching.h"
 #include "support/Fault.h"
 
 namespace marlwick {
 
-Tabulon::Tabulon(ControlSurface& surface) : m_control(std::make_unique<Control>(surface)) {}
+Tabulon::Tabulon(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 Tabulon::~Tabulon() = default;
 
-int32_t Tabulon::Cols() const { return guarded(0, [&] { return m_control->Cols(); }); }
-int32_t Tabulon::Rows() const { return guarded(0, [&] { return m_control->Rows(); }); }
+int32_t Tabulon::Cols() const { return guarded(0, [&] { return document::Cols(m_impl->state()); }); }
+int32_t Tabulon::Rows() const { return guarded(0, [&] { return document::Rows(m_impl->state()); }); }
 
 std::string Tabulon::GetCellText(int32_t iRow, int32_t iCol) const {
-    return guarded(std::string(), [&] { return m_control->GetCellText(iRow, iCol); });
+    return guarded(std::string(), [&] { return document::GetCellText(m_impl->state(), iRow, iCol); });
 }
 
 Currency Tabulon::GetCellValue(int32_t iRow, int32_t iCol) const {
-    return guarded(Currency{}, [&] { return m_control->GetCellValue(iRow, iCol); });
+    return guarded(Currency{}, [&] {
+        return document::GetCellValue(m_impl->state(), m_impl->surface().numberFormat(), iRow, iCol);
+    });
 }
 
 bool Tabulon::GetChecked(int32_t iRow) const {
-    return guarded(false, [&] { return m_control->GetChecked(iRow); });
+    return guarded(false, [&] { return document::GetChecked(m_impl->state(), iRow); });
 }
 
 int32_t Tabulon::CheckedRowsCount() const {
-    return guarded(0, [&] { return m_control->CheckedRowsCount(); });
+    return guarded(0, [&] { return document::CheckedRowsCount(m_impl->state()); });
 }
 
-void Tabulon::SelectAll() { guarded([&] { m_control->SelectAll(); }); }
-void Tabulon::SelectNone() { guarded([&] { m_control->SelectNone(); }); }
-bool Tabulon::HasHeaders() const { return guarded(false, [&] { return m_control->HasHeaders(); }); }
-void Tabulon::HasHeaders(bool value) { guarded([&] { m_control->HasHeaders(value); }); }
+void Tabulon::SelectAll() { guarded([&] { document::SelectAll(m_impl->state(), m_impl->surface()); }); }
+void Tabulon::SelectNone() { guarded([&] { document::SelectNone(m_impl->state(), m_impl->surface()); }); }
+bool Tabulon::HasHeaders() const { return guarded(false, [&] { return document::HasHeaders(m_impl->state()); }); }
+void Tabulon::HasHeaders(bool value) {
+    guarded([&] { document::HasHeaders(m_impl->state(), m_impl->surface(), value); });
+}
 
 bool Tabulon::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
-    return guarded(false, [&] { return m_control->OpenFile(strFilename, eFormat); });
+    return guarded(false, [&] { return m_impl->OpenFile(strFilename, eFormat); });
 }
 
-void Tabulon::LayoutRectangles() { guarded([&] { m_control->LayoutRectangles(); }); }
-void Tabulon::Refresh() { guarded([&] { m_control->Refresh(); }); }
+void Tabulon::LayoutRectangles() { guarded([&] { m_impl->LayoutRectangles(); }); }
+void Tabulon::Refresh() { guarded([&] { m_impl->Refresh(); }); }
 
-void Tabulon::SetMapList(std::string_view strIn) { guarded([&] { m_control->SetMapList(strIn); }); }
+void Tabulon::SetMapList(std::string_view strIn) {
+    guarded([&] { mapping::SetMapList(m_impl->surface().List1(), strIn); });
+}
 
 std::string Tabulon::GetFieldMappingForCol(const Variant& iCol) const {
-    return guarded(std::string("(Ignore)"), [&] { return m_control->GetFieldMappingForCol(iCol); });
+    return guarded(std::string(kIgnoreField), [&] { return mapping::GetFieldMappingForCol(m_impl->state(), iCol); });
 }
 
 std::string Tabulon::GetAllFieldMappings() const {
-    return guarded(std::string(), [&] { return m_control->GetAllFieldMappings(); });
+    return guarded(std::string(), [&] { return mapping::GetAllFieldMappings(m_impl->state()); });
 }
 
 void Tabulon::SetAllFieldMappings(std::string_view strIn) {
-    guarded([&] { m_control->SetAllFieldMappings(strIn); });
+    guarded([&] { mapping::SetAllFieldMappings(m_impl->state(), m_impl->surface(), strIn); });
 }
 
-void Tabulon::SetEmpList(std::string_view strIn) { guarded([&] { m_control->SetEmpList(strIn); }); }
-GridMatchKey Tabulon::MatchWith() const { return guarded(eNoMatch, [&] { return m_control->MatchWith(); }); }
-void Tabulon::MatchWith(int32_t value) { guarded([&] { m_control->MatchWith(value); }); }
-void Tabulon::MatchUp() { guarded([&] { m_control->MatchUp(); }); }
+void Tabulon::SetEmpList(std::string_view strIn) {
+    guarded([&] { matching::SetEmpList(m_impl->state(), m_impl->surface(), strIn); });
+}
+
+GridMatchKey Tabulon::MatchWith() const {
+    return guarded(eNoMatch, [&] { return matching::MatchWith(m_impl->state()); });
+}
+
+void Tabulon::MatchWith(int32_t value) {
+    guarded([&] { matching::MatchWith(m_impl->state(), m_impl->surface(), value); });
+}
+
+void Tabulon::MatchUp() { guarded([&] { matching::MatchUp(m_impl->state(), m_impl->surface()); }); }
 
 int32_t Tabulon::FindBy(std::string_view strFind, EmpArray iKey) {
-    return guarded(int32_t{-1}, [&] { return m_control->FindBy(strFind, iKey); });
+    return guarded(int32_t{-1}, [&] { return matching::FindBy(m_impl->state(), m_impl->surface(), strFind, iKey); });
 }
 
 Variant Tabulon::GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const {
-    return guarded(Variant(std::string()), [&] { return m_control->GetEmployeeDataForLine(iLine, iKey); });
+    return guarded(Variant(std::string()),
+                   [&] { return matching::GetEmployeeDataForLine(m_impl->state(), iLine, iKey); });
 }
 
 }  // namespace marlwick

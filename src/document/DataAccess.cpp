@@ -1,34 +1,32 @@
 // Reading the document back, and the bulk check operations.
-#include <string>
+#include "document/DataAccess.h"
 
-#include "control/Control.h"
 #include "document/CurrencyText.h"
-#include "support/Fault.h"
+#include "platform/container/ControlSurface.h"
 
-namespace marlwick {
+namespace marlwick::document {
 
-int32_t Control::Cols() const { return g.m_iCols; }
-int32_t Control::Rows() const { return g.m_iRows; }
+int32_t Cols(const GridState& g) { return g.m_iCols; }
+int32_t Rows(const GridState& g) { return g.m_iRows; }
 
-std::string Control::GetCellText(int32_t iRow, int32_t iCol) const {
+std::string GetCellText(const GridState& g, int32_t iRow, int32_t iCol) {
     if (iCol > g.m_iCols || iRow > g.m_iRows) return {};
     // The table answers an index below 0, a column equal to m_iCols or a row
     // beyond what it stores with the empty text.
     return std::string(g.m_strCells.cell(iRow, iCol));
 }
 
-Currency Control::GetCellValue(int32_t iRow, int32_t iCol) const {
+Currency GetCellValue(const GridState& g, const NumberFormat& format, int32_t iRow, int32_t iCol) {
     if (iCol > g.m_iCols || iRow > g.m_iRows) return {};
-    const auto amount = readCellAmount(g.m_strCells.cell(iRow, iCol), m_surface.numberFormat());
-    return amount.value_or(Currency{});
+    return readCellAmount(g.m_strCells.cell(iRow, iCol), format).value_or(Currency{});
 }
 
-bool Control::GetChecked(int32_t iRow) const {
+bool GetChecked(const GridState& g, int32_t iRow) {
     if (iRow < 0 || static_cast<std::size_t>(iRow) >= g.m_bChecked.size()) return false;
     return g.m_bChecked[static_cast<std::size_t>(iRow)] != 0;
 }
 
-int32_t Control::CheckedRowsCount() const {
+int32_t CheckedRowsCount(const GridState& g) {
     int32_t count = 0;
     for (std::size_t r = static_cast<std::size_t>(g.firstDataRow()); r < g.m_bChecked.size(); ++r)
         if (g.m_bChecked[r] != 0) ++count;
@@ -42,26 +40,26 @@ void setDataRows(GridState& g, Bool16 value) {
 }
 }  // namespace
 
-void Control::SelectAll() {
+void SelectAll(GridState& g, ControlSurface& surface) {
     if (g.m_bChecked.empty()) return;
     setDataRows(g, kTrue);
-    m_surface.Refresh();
+    surface.Refresh();
 }
 
-void Control::SelectNone() {
+void SelectNone(GridState& g, ControlSurface& surface) {
     if (g.m_bChecked.empty()) return;
     setDataRows(g, kFalse);
-    m_surface.Refresh();
+    surface.Refresh();
 }
 
-bool Control::HasHeaders() const { return g.m_bHasHeaders != 0; }
+bool HasHeaders(const GridState& g) { return g.m_bHasHeaders != 0; }
 
-void Control::HasHeaders(bool value) {
+void HasHeaders(GridState& g, ControlSurface& surface, bool value) {
     const int32_t v = value ? -1 : 0;
     if (v == g.m_bHasHeaders) return;
     g.m_bHasHeaders = v;
     g.m_iTopRow = v != 0 ? 1 : 0;
-    Refresh();
+    surface.Refresh();
 }
 
-}  // namespace marlwick
+}  // namespace marlwick::document

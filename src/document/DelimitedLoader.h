@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "marlwick/Enums.h"
-#include "document/CellTable.h"
+#include "state/CellTable.h"
 #include "document/TextDecoding.h"
 
 namespace marlwick {

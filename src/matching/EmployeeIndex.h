@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "matching/EmployeeTable.h"
+#include "state/EmployeeTable.h"
 
 namespace marlwick {
 

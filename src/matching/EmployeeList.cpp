@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "control/Control.h"
+#include "matching/Matching.h"
 #include "matching/modSortingFunctions.h"
+#include "platform/container/ControlSurface.h"
 #include "support/Checked.h"
 #include "support/Fault.h"
 #include "support/TextSplit.h"
 
-namespace marlwick {
+namespace marlwick::matching {
 namespace {
 
 struct ListEntry {
@@ -62,11 +63,11 @@ EmployeeList parseEmployeeList(std::string_view s, const modSortingFunctions::Me
 
 }  // namespace
 
-void Control::SetEmpList(std::string_view strIn) {
+void SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn) {
     EmployeeList list;
     const bool built = step([&] {
         const std::string s = withoutQuotes(strIn);
-        list = parseEmployeeList(s, [this] { m_surface.DoEvents(); });
+        list = parseEmployeeList(s, [&surface] { surface.DoEvents(); });
     });
     if (!built) return;
 
@@ -75,7 +76,7 @@ void Control::SetEmpList(std::string_view strIn) {
     // table and the list must never disagree. Matching then finds nothing,
     // and stored matches read as no employee.
     if (!step([&] { g.m_strEmployees = EmployeeTable(std::move(list.records)); })) return;
-    ListBox& list2 = m_surface.List2();
+    ListBox& list2 = surface.List2();
     list2.Clear();
     for (const ListEntry& entry : list.entries) {
         step([&] {
@@ -85,4 +86,4 @@ void Control::SetEmpList(std::string_view strIn) {
     }
 }
 
-}  // namespace marlwick
+}  // namespace marlwick::matching

@@ -13,13 +13,15 @@
 #include <optional>
 #include <string>
 
-#include "control/Control.h"
+#include "matching/Matching.h"
+
 #include "mapping/FieldNames.h"
 #include "matching/EmployeeIndex.h"
 #include "matching/modSortingFunctions.h"
+#include "platform/container/ControlSurface.h"
 #include "support/Fault.h"
 
-namespace marlwick {
+namespace marlwick::matching {
 namespace {
 
 // A key's mapping name, which marks the key column, and the employee-table
@@ -80,15 +82,15 @@ private:
 
 }  // namespace
 
-GridMatchKey Control::MatchWith() const { return g.m_eMatchWith; }
+GridMatchKey MatchWith(const GridState& g) { return g.m_eMatchWith; }
 
-void Control::MatchWith(int32_t value) {
+void MatchWith(GridState& g, ControlSurface& surface, int32_t value) {
     g.m_eMatchWith = static_cast<GridMatchKey>(value);  // any 32-bit value is kept
-    step([&] { m_surface.PropertyChanged("MatchWith"); });
-    step([&] { MatchUp(); });
+    step([&] { surface.PropertyChanged("MatchWith"); });
+    step([&] { MatchUp(g, surface); });
 }
 
-void Control::MatchUp() {
+void MatchUp(GridState& g, ControlSurface& surface) {
     if (g.m_eMatchWith == eNoMatch) return;
     const MatchKey key = matchKeyFor(g.m_eMatchWith);
     const std::size_t found = g.m_strMappings.find(key.mappingName);
@@ -96,7 +98,7 @@ void Control::MatchUp() {
     const auto keyCol = static_cast<int64_t>(found);
 
     step([&] {
-        RowMatcher matcher(g, keyCol, key.employeeColumn, [this] { m_surface.DoEvents(); });
+        RowMatcher matcher(g, keyCol, key.employeeColumn, [&surface] { surface.DoEvents(); });
         const int64_t lastRow = g.m_iRows;  // the run covers the rows there were when it started
         for (int64_t r = 0; r <= lastRow; ++r) {
             step([&] {
@@ -106,17 +108,17 @@ void Control::MatchUp() {
             });
         }
     });
-    step([&] { Refresh(); });
+    step([&] { surface.Refresh(); });
 }
 
-int32_t Control::FindBy(std::string_view strFind, EmpArray iKey) {
+int32_t FindBy(const GridState& g, ControlSurface& surface, std::string_view strFind, EmpArray iKey) {
     if (strFind.empty()) return -1;
     if (!g.m_strEmployees.exists() || iKey < EMPGUID || iKey > EmpNameKey) return -1;
     // No emptiness check after this: a text without letters or digits has an
     // empty name key, which finds an employee whose stored key is empty.
     std::string nameKey;
     if (iKey == EmpNameKey) {
-        nameKey = modSortingFunctions::MakeNameKey(strFind, [this] { m_surface.DoEvents(); });
+        nameKey = modSortingFunctions::MakeNameKey(strFind, [&surface] { surface.DoEvents(); });
         strFind = nameKey;
     }
     int32_t result = -1;
@@ -133,14 +135,18 @@ int32_t Control::FindBy(std::string_view strFind, EmpArray iKey) {
     return result;
 }
 
-Variant Control::GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const {
-    Variant result{std::string()};
+std::string employeeField(const GridState& g, int32_t iLine, EmpArray iKey) {
+    std::string result;
     step([&] {
         require(iLine >= 0 && static_cast<std::size_t>(iLine) < g.m_iEmpMatch.size(), "no such line");
         const int32_t match = g.m_iEmpMatch[static_cast<std::size_t>(iLine)];
-        if (match > 0) result = Variant(g.m_strEmployees.field(match - 1, iKey));
+        if (match > 0) result = g.m_strEmployees.field(match - 1, iKey);
     });
     return result;
 }
 
-}  // namespace marlwick
+Variant GetEmployeeDataForLine(const GridState& g, int32_t iLine, EmpArray iKey) {
+    return Variant(employeeField(g, iLine, iKey));
+}
+
+}  // namespace marlwick::matching

@@ -4,6 +4,8 @@
 // bottom layout is the one drawing calls take.
 #include <cstdint>
 
+#include "support/Checked.h"
+
 namespace marlwick {
 
 struct Point {
@@ -33,6 +35,17 @@ struct Rect {
     constexpr int64_t width64() const { return int64_t{right} - left; }
     constexpr int64_t height64() const { return int64_t{bottom} - top; }
     constexpr bool isEmpty() const { return right <= left || bottom <= top; }
+
+    // The same rectangle moved by (dx, dy). Raises a fault when an edge
+    // would pass 32 bits.
+    Rect translated(int32_t dx, int32_t dy) const {
+        return {checkedAdd(left, dx), checkedAdd(top, dy), checkedAdd(right, dx), checkedAdd(bottom, dy)};
+    }
+    // Each edge moved inwards by its amount (outwards for a negative one).
+    // Raises a fault when an edge would pass 32 bits.
+    Rect inset(int32_t l, int32_t t, int32_t r, int32_t b) const {
+        return {checkedAdd(left, l), checkedAdd(top, t), checkedSub(right, r), checkedSub(bottom, b)};
+    }
 };
 
 }  // namespace marlwick

@@ -2,8 +2,9 @@
 // or the column's letters) and its mapping box with the drop-down arrow.
 #include <string>
 
-#include "control/Control.h"
+#include "mapping/FieldMapping.h"
 #include "render/GdiScope.h"
+#include "render/GridPainter.h"
 #include "render/Primitives.h"
 #include "render/UserFunc.h"
 #include "support/Checked.h"
@@ -11,67 +12,33 @@
 
 namespace marlwick {
 
-namespace {
-constexpr const char* kIgnore = "(Ignore)";
-}
+void GridPainter::DrawColumnHeaders() const {
+    const ScopedSelect whiteBrush(m_dc, GetStockObject(WHITE_BRUSH));
+    step([&] { drawCellFrame(m_dc, m_geo.employeeHeader()); });
+    step([&] { drawCellFrame(m_dc, m_geo.checkHeader()); });
 
-void Control::DrawColumnHeaders() {
-    const HDC hdc = m_surface.hDC();
-    const ScopedSelect whiteBrush(hdc, GetStockObject(WHITE_BRUSH));
-
-    step([&] { drawCellFrame(hdc, Rect{g.m_rcEmployees.left, g.m_rcHeader.top, g.m_rcEmployees.right, g.m_rcHeader.bottom}); });
-    step([&] {
-        drawCellFrame(hdc, Rect{g.m_rcHeader.left, g.m_rcHeader.top, checkedAdd(g.m_rcHeader.left, g.m_iCheckWidth),
-                                g.m_rcHeader.bottom});
-    });
-
-    Rect cell{};
-    Rect box{};
-    auto deriveBox = [&] {
-        box = Rect{checkedAdd(cell.left, 2), g.m_rcMapStrip.top, checkedSub(cell.right, 2), g.m_rcMapStrip.bottom};
-    };
-    step([&] {
-        cell.left = checkedAdd(g.m_rcHeader.left, g.m_iCheckWidth);
-        cell.top = g.m_rcHeader.top;
-        cell.right = checkedAdd(cell.left, g.m_iColWidth);
-        cell.bottom = g.m_rcHeader.bottom;
-        deriveBox();
-    });
-
-    const ResourceImage arrow(hdc, "#103");
-    const ShownRange cols = paintedCols(g, roundToInt32(m_surface.ScaleWidth()));
+    const ResourceImage arrow(m_dc, "#103");
+    const ShownRange cols = m_geo.cols();
     for (int64_t c = cols.first; c <= cols.last; ++c) {
         const auto col = static_cast<int32_t>(c);
-        step([&] { drawCellFrame(hdc, cell); });
+        step([&] { drawCellFrame(m_dc, m_geo.headerCell(col)); });
         step([&] {
-            const std::string title =
-                g.m_bHasHeaders != 0 ? std::string(g.m_strCells.cell(0, col)) : UserFunc::ColumnLetters(checkedAdd(col, 1));
-            RECT rc = cell;
-            DrawTextA(hdc, title.data(), static_cast<int32_t>(title.size()), &rc, kGridText | DT_CENTER);
+            const std::string title = g.m_bHasHeaders != 0 ? std::string(g.m_strCells.cell(0, col))
+                                                            : UserFunc::ColumnLetters(Checked32(col) + 1);
+            drawGridText(m_dc, title, m_geo.headerCell(col), DT_CENTER);
         });
+        // Rectangle's outline is painted over in white: the box shows plain white.
         step([&] {
-            UserFunc::DrawRect(hdc, box);
+            const Rect box = m_geo.mappingBox(col);
+            UserFunc::DrawRect(m_dc, box);
             RECT rc = box;
-            FrameRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            FrameRect(m_dc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         });
-        // A column without an entry in a shorter mapping array is not mapped,
-        // which is what GetFieldMappingForCol answers for it too.
-        Rect narrowed = box;
+        step([&] { drawGridText(m_dc, mapping::columnMapping(g, col), m_geo.mappingText(col), DT_CENTER); });
         step([&] {
-            narrowed.right = checkedSub(box.right, 11);
-            const std::string mapping = static_cast<std::size_t>(col) < g.m_strMappings.size()
-                                            ? g.m_strMappings[static_cast<std::size_t>(col)]
-                                            : std::string(kIgnore);
-            RECT rc = narrowed;
-            DrawTextA(hdc, mapping.data(), static_cast<int32_t>(mapping.size()), &rc, kGridText | DT_CENTER);
+            const Rect at = m_geo.mappingArrow(col);
+            arrow.copyTo(at.left, at.top, kArrowSize.width, kArrowSize.height);
         });
-        step([&] { arrow.copyTo(narrowed.right, checkedAdd(box.top, 1), 10, 14); });
-        if (!step([&] {
-                cell.left = cell.right;
-                cell.right = checkedAdd(cell.left, g.m_iColWidth);
-                deriveBox();
-            }))
-            break;
     }
 }
 

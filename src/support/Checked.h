@@ -41,10 +41,24 @@ inline int32_t checkedNarrow(int64_t v) {
     return static_cast<int32_t>(v);
 }
 
+// To the nearest whole number, a half to the even neighbour. Worked out with
+// exact operations only (floor, a comparison with the half, an exact
+// remainder), so a host that changed its thread's rounding mode changes
+// nothing here, as it would through std::nearbyint or std::lrint.
+inline double roundHalfEven(double v) {
+    double r = std::floor(v);
+    if (v != r && std::isfinite(v)) {
+        // v has a fraction, so |v| < 2^52 and r + 0.5 is exact.
+        const double half = r + 0.5;
+        if (v > half || (v == half && std::fmod(r, 2.0) != 0.0)) r += 1.0;
+    }
+    return r;
+}
+
 // Floating point to 32-bit integer: nearest, a half to the even neighbour.
 inline int32_t roundToInt32(double v) {
     if (!std::isfinite(v)) raiseFault("overflow");
-    const double r = std::nearbyint(v);  // default rounding mode: half to even
+    const double r = roundHalfEven(v);
     if (r < -2147483648.0 || r > 2147483647.0) raiseFault("overflow");
     return static_cast<int32_t>(r);
 }
@@ -56,5 +70,34 @@ inline int16_t roundToInt16(double v) {
         raiseFault("overflow");
     return static_cast<int16_t>(r);
 }
+
+// A signed 32-bit value whose + - * / raise the same fault as checkedAdd and
+// friends, so that a layout or paint step reads like its formula:
+//
+//     const Checked32 top = g.m_rcCells.top;
+//     y = top + i * g.m_iRowHeight - 1;    // i a Checked32 too
+//
+// It converts to int32_t implicitly, and mixing it with a wider or unsigned
+// type does not compile, so nothing narrows on the way.
+class Checked32 {
+public:
+    constexpr Checked32(int32_t v = 0) : m_v(v) {}  // NOLINT: implicit by design
+    constexpr operator int32_t() const { return m_v; }
+    constexpr int32_t value() const { return m_v; }
+
+#define MARLWICK_CHECKED32_OP(op, fn)                                                          \
+    friend Checked32 operator op(Checked32 a, Checked32 b) { return fn(a.m_v, b.m_v); }       \
+    friend Checked32 operator op(Checked32 a, int32_t b) { return fn(a.m_v, b); }             \
+    friend Checked32 operator op(int32_t a, Checked32 b) { return fn(a, b.m_v); }             \
+    Checked32& operator op##=(Checked32 b) { return *this = fn(m_v, b.m_v); }
+    MARLWICK_CHECKED32_OP(+, checkedAdd)
+    MARLWICK_CHECKED32_OP(-, checkedSub)
+    MARLWICK_CHECKED32_OP(*, checkedMul)
+    MARLWICK_CHECKED32_OP(/, checkedDiv)
+#undef MARLWICK_CHECKED32_OP
+
+private:
+    int32_t m_v;
+};
 
 }  // namespace marlwick

@@ -1,4 +1,5 @@
 #include "marlwick/Variant.h"
+#include "support/Checked.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,7 +49,7 @@ std::optional<double> parseNumericText(std::string_view text) {
 
 std::optional<int32_t> roundedInt32(double v) {
     if (!std::isfinite(v)) return std::nullopt;
-    const double r = std::nearbyint(v);  // default rounding mode: half to even
+    const double r = roundHalfEven(v);
     if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
     return static_cast<int32_t>(r);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/container/HeadlessContainer.h"
 #include "platform/window/MessageQueue.h"
@@ -31,7 +31,7 @@ TEST(Container, EventsReachTheHostByReference) {
     HeadlessHost host(600, 400);
     Recorder sink;
     host.setEventSink(&sink);
-    Control& control = host.control().internals();
+    Control& control = TabulonAccess::control(host.control());
 
     MouseArgs press{1, 0, 10.5f, 20.25f};
     control.OnMouseDown(press);

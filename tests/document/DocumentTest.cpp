@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/container/HeadlessContainer.h"
 #include "support/GridFixture.h"
@@ -40,10 +40,10 @@ TEST_F(DocumentTest, BeforeAnyLoadEverythingReadsEmpty) {
     EXPECT_EQ(grid.CheckedRowsCount(), 0);
     grid.HasHeaders(true);
     EXPECT_EQ(grid.CheckedRowsCount(), 0);
-    const int paints = host.container().paintCount();
+    const int paints = TabulonAccess::container(host).paintCount();
     grid.SelectAll();
     grid.SelectNone();
-    EXPECT_EQ(host.container().paintCount(), paints) << "no flags, so no repaint";
+    EXPECT_EQ(TabulonAccess::container(host).paintCount(), paints) << "no flags, so no repaint";
 }
 
 TEST_F(DocumentTest, TenLinesOfFourFields) {
@@ -158,41 +158,41 @@ TEST_F(DocumentTest, ChecksFollowTheHeaderSwitchAtLoadTime) {
 
 TEST_F(DocumentTest, HeaderSwitchAfterLoad) {
     ASSERT_TRUE(load("h\r\n1\r\n2\r\n"));
-    auto& state = grid.internals().state();
+    auto& state = TabulonAccess::state(grid);
     state.m_iTopRow = 2;
     grid.HasHeaders(true);
     EXPECT_TRUE(grid.GetChecked(0)) << "checked by the load, untouched by the switch";
     EXPECT_EQ(grid.CheckedRowsCount(), 2);
     EXPECT_EQ(state.m_iTopRow, 1) << "the data area returns to its first data row";
 
-    const int paints = host.container().paintCount();
+    const int paints = TabulonAccess::container(host).paintCount();
     state.m_iTopRow = 2;
     grid.HasHeaders(true);
     EXPECT_EQ(state.m_iTopRow, 2) << "setting the current value changes nothing";
-    EXPECT_EQ(host.container().paintCount(), paints);
+    EXPECT_EQ(TabulonAccess::container(host).paintCount(), paints);
 
     grid.HasHeaders(false);
     EXPECT_EQ(state.m_iTopRow, 0);
-    EXPECT_EQ(host.container().paintCount(), paints + 1);
+    EXPECT_EQ(TabulonAccess::container(host).paintCount(), paints + 1);
 }
 
 TEST_F(DocumentTest, SelectAllAndNone) {
     grid.HasHeaders(true);
     ASSERT_TRUE(load("h\r\n1\r\n2\r\n"));
-    grid.internals().state().m_bChecked[0] = -1;
-    const int paints = host.container().paintCount();
+    TabulonAccess::state(grid).m_bChecked[0] = -1;
+    const int paints = TabulonAccess::container(host).paintCount();
     grid.SelectNone();
     EXPECT_EQ(grid.CheckedRowsCount(), 0);
     EXPECT_TRUE(grid.GetChecked(0)) << "the header line's flag is left alone";
-    grid.internals().state().m_bChecked[0] = 0;
+    TabulonAccess::state(grid).m_bChecked[0] = 0;
     grid.SelectAll();
     EXPECT_EQ(grid.CheckedRowsCount(), 2);
     EXPECT_FALSE(grid.GetChecked(0));
-    EXPECT_EQ(host.container().paintCount(), paints + 2) << "each forces a repaint";
+    EXPECT_EQ(TabulonAccess::container(host).paintCount(), paints + 2) << "each forces a repaint";
 }
 
 TEST_F(DocumentTest, LoadRepaintsAndKeepsWhatItShould) {
-    auto& state = grid.internals().state();
+    auto& state = TabulonAccess::state(grid);
     ASSERT_TRUE(load("a\tb\r\nc\td\r\n"));
     state.m_strMappings.set(1, "Amount");
     state.m_iEmpMatch[0] = 3;
@@ -200,9 +200,9 @@ TEST_F(DocumentTest, LoadRepaintsAndKeepsWhatItShould) {
     state.m_iLeftCol = 1;
     state.m_eMatchWith = eWorksNo;
 
-    const int paints = host.container().paintCount();
+    const int paints = TabulonAccess::container(host).paintCount();
     ASSERT_TRUE(load("x\ty\r\n"));
-    EXPECT_GT(host.container().paintCount(), paints);
+    EXPECT_GT(TabulonAccess::container(host).paintCount(), paints);
     EXPECT_EQ(state.m_strMappings, (std::vector<std::string>{"(Ignore)", "Amount"})) << "same column count";
     EXPECT_EQ(state.m_iEmpMatch, (std::vector<int32_t>{0})) << "matches are cleared";
     EXPECT_EQ(state.m_iTopRow, 5);
@@ -233,7 +233,7 @@ TEST_F(DocumentTest, UnreadableFileLeavesTheDocumentAlone) {
 }
 
 TEST_F(DocumentTest, FileWithoutAnyField) {
-    auto& state = grid.internals().state();
+    auto& state = TabulonAccess::state(grid);
     ASSERT_TRUE(load("a\tb\r\n"));
     ASSERT_TRUE(load("")) << "an empty file is an empty document";
     EXPECT_EQ(grid.Rows(), -1);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
 #include "document/TextDecoding.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/LiteralLoader.h"
@@ -19,7 +19,7 @@ namespace {
 
 class LoaderRobustness : public test::GridFixture {
 protected:
-    const CellTable& cells() { return grid.internals().state().m_strCells; }
+    const CellTable& cells() { return TabulonAccess::state(grid).m_strCells; }
     int64_t storedFields() {
         int64_t fields = 0;
         for (int64_t r = 0; r < cells().rowCount(); ++r) fields += cells().storedFields(r);

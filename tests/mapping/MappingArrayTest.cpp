@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "mapping/MappingArray.h"
+#include "state/MappingArray.h"
 #include "support/Fault.h"
 
 namespace marlwick {

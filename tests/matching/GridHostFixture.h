@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/container/HeadlessContainer.h"
 #include "support/TempFile.h"
@@ -34,8 +34,8 @@ class GridHostFixture : public ::testing::Test {
 protected:
     HeadlessHost host{600, 400};
     Tabulon& grid = host.control();
-    GridState& state = grid.internals().state();
-    HeadlessContainer& container = host.container();
+    GridState& state = TabulonAccess::state(grid);
+    HeadlessContainer& container = TabulonAccess::container(host);
     TempDir dir;
 
     // Loads a tab-separated file with these bytes; each call writes a new file.

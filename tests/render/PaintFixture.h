@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/Control.h"
+#include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/container/HeadlessContainer.h"
 #include "platform/gdi/Gdi.h"
@@ -60,8 +60,8 @@ protected:
 
     HeadlessHost host{600, 400};
     Tabulon& grid = host.control();
-    GridState& g = grid.internals().state();
-    HeadlessContainer& container = host.container();
+    GridState& g = TabulonAccess::state(grid);
+    HeadlessContainer& container = TabulonAccess::container(host);
     TempDir dir;
 
     // Gives the surface's font these metrics and lays out again.

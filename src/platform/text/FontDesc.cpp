@@ -1,4 +1,5 @@
 #include "platform/text/FontDesc.h"
+#include "support/Checked.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ FontDesc ambientFont() { return FontDesc{}; }
 
 std::optional<int32_t> pixelsPerEm(double points) {
     if (!std::isfinite(points) || points <= 0) return std::nullopt;
-    const double px = std::nearbyint(points * 96.0 / 72.0);
+    const double px = roundHalfEven(points * 96.0 / 72.0);
     if (px > kMaxPixelsPerEm) return std::nullopt;
     return std::max(1, static_cast<int32_t>(px));
 }

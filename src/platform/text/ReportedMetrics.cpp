@@ -1,4 +1,5 @@
 #include "platform/text/ReportedMetrics.h"
+#include "support/Checked.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace {
 // nothing to scale from.
 int32_t scaled(int32_t part, int32_t whole, int32_t newWhole) {
     if (whole == 0) return 0;
-    const double v = std::nearbyint(static_cast<double>(part) * newWhole / whole);
+    const double v = roundHalfEven(static_cast<double>(part) * newWhole / whole);
     return static_cast<int32_t>(std::fmax(-2147483648.0, std::fmin(2147483647.0, v)));
 }
 

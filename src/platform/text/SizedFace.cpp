@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/text/FontResolver.h"
+#include "support/Checked.h"
 
 namespace marlwick::text {
 namespace {
@@ -92,7 +93,7 @@ SizedFace::~SizedFace() { FT_Done_Face(m_face); }
 void SizedFace::measure() {
     const FT_Face f = m_face;
     const double scale = static_cast<double>(m_metrics.emPixels) / f->units_per_EM;
-    auto px = [scale](double units) { return static_cast<int32_t>(std::lrint(units * scale)); };
+    auto px = [scale](double units) { return static_cast<int32_t>(roundHalfEven(units * scale)); };
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
     const bool hasOs2 = os2 && os2->version != 0xFFFF;

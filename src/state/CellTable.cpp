@@ -1,4 +1,4 @@
-#include "document/CellTable.h"
+#include "state/CellTable.h"
 
 namespace marlwick {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "marlwick/Enums.h"
-#include "document/CellTable.h"
-#include "mapping/MappingArray.h"
-#include "matching/EmployeeTable.h"
+#include "state/CellTable.h"
+#include "state/MappingArray.h"
+#include "state/EmployeeTable.h"
 #include "platform/Geometry.h"
 #include "support/Bool16.h"
 

@@ -1,4 +1,4 @@
-#include "mapping/MappingArray.h"
+#include "state/MappingArray.h"
 
 #include <algorithm>
 

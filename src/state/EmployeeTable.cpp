@@ -1,4 +1,4 @@
-#include "matching/EmployeeTable.h"
+#include "state/EmployeeTable.h"
 
 #include <limits>
 

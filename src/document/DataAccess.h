@@ -1,0 +1,32 @@
+#pragma once
+// The document's members: reading cells and check flags back, the bulk
+// checks, and the header-line switch.
+#include <cstdint>
+#include <string>
+
+#include "marlwick/Currency.h"
+#include "state/GridState.h"
+
+namespace marlwick {
+
+class ControlSurface;
+struct NumberFormat;
+
+namespace document {
+
+int32_t Cols(const GridState& g);
+int32_t Rows(const GridState& g);
+std::string GetCellText(const GridState& g, int32_t iRow, int32_t iCol);
+Currency GetCellValue(const GridState& g, const NumberFormat& format, int32_t iRow, int32_t iCol);
+// A line's check flag; false for a line that does not exist.
+bool GetChecked(const GridState& g, int32_t iRow);
+int32_t CheckedRowsCount(const GridState& g);
+// Check or uncheck every data line, then repaint.
+void SelectAll(GridState& g, ControlSurface& surface);
+void SelectNone(GridState& g, ControlSurface& surface);
+bool HasHeaders(const GridState& g);
+// Switching the header line moves the first shown row to the first data row.
+void HasHeaders(GridState& g, ControlSurface& surface, bool value);
+
+}  // namespace document
+}  // namespace marlwick

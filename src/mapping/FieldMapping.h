@@ -1,0 +1,38 @@
+#pragma once
+// The mapping members: the target-field list (the items of List1) and the
+// per-column mappings with their tab-separated string form.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "marlwick/Variant.h"
+#include "state/GridState.h"
+
+namespace marlwick {
+
+class ControlSurface;
+class ListBox;
+
+namespace mapping {
+
+// Loads the comma-separated target fields into the field list. A list of
+// only spaces changes nothing.
+void SetMapList(ListBox& list1, std::string_view strIn);
+std::string GetFieldMappingForCol(const GridState& g, const Variant& iCol);
+std::string GetAllFieldMappings(const GridState& g);
+// Replaces the mappings from a tab-separated string, then repaints.
+void SetAllFieldMappings(GridState& g, ControlSurface& surface, std::string_view strIn);
+// Every existing entry becomes "(Ignore)".
+void ResetFieldMappings(GridState& g);
+
+// After a load: the mappings survive when the column count is unchanged
+// (also when the new columns mean something else); otherwise there is one
+// "(Ignore)" per column.
+void fitToColumns(GridState& g);
+
+// What a column is mapped to: its entry, or "(Ignore)" for a column without
+// one (a shorter array set by the host, or an index outside the file).
+std::string_view columnMapping(const GridState& g, int64_t col);
+
+}  // namespace mapping
+}  // namespace marlwick

@@ -1,0 +1,32 @@
+#pragma once
+// The matching members: the employee list, the key lines are matched by,
+// matching every line, the search, and reading a line's employee.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "marlwick/Enums.h"
+#include "marlwick/Variant.h"
+#include "state/GridState.h"
+
+namespace marlwick {
+
+class ControlSurface;
+
+namespace matching {
+
+// Builds the employee table and List2's items from the employee-list string.
+void SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn);
+GridMatchKey MatchWith(const GridState& g);
+// Stores the key (any 32-bit value) and matches every line again.
+void MatchWith(GridState& g, ControlSurface& surface, int32_t value);
+void MatchUp(GridState& g, ControlSurface& surface);
+int32_t FindBy(const GridState& g, ControlSurface& surface, std::string_view strFind, EmpArray iKey);
+Variant GetEmployeeDataForLine(const GridState& g, int32_t iLine, EmpArray iKey);
+
+// A field of the employee matched to a line; empty when the line does not
+// exist, has no match, or the field cannot be read.
+std::string employeeField(const GridState& g, int32_t iLine, EmpArray iKey);
+
+}  // namespace matching
+}  // namespace marlwick

@@ -1,0 +1,135 @@
+#pragma once
+// GridGeometry: where every part of the grid lies, for a row or a column
+// index, worked out from the layout members and the scroll position. Painting
+// draws from it and input asks it, so a press lands on what was drawn.
+//
+// Every rectangle is computed with checked 32-bit arithmetic: a position that
+// does not fit raises a fault, and the drawing or input step that asked is
+// abandoned (the failure convention). Rows and columns are the document's
+// 0-based indexes; their places on screen are their offsets from the first
+// shown row and column.
+#include <cstdint>
+
+#include "platform/Geometry.h"
+#include "state/GridState.h"
+
+namespace marlwick {
+
+// An inclusive range of row or column indexes; empty when last < first.
+struct ShownRange {
+    int32_t first = 0;
+    int32_t last = -1;
+    bool empty() const { return last < first; }
+    bool contains(int64_t i) const { return first <= i && i <= last; }
+};
+
+// The parts of the grid a point can fall on.
+enum class GridPart {
+    None,            // none of the parts below (also a row or column not shown)
+    Corner,          // the box above the line numbers
+    EmployeeHeader,  // the header cell above the employee column
+    CheckHeader,     // the header cell above the check-box column
+    ColumnHeader,    // a shown column's header cell, outside its mapping box
+    MappingBox,      // a column's mapping box, outside its arrow
+    MappingArrow,    // the drop-down arrow in a column's mapping box
+    LineNumber,      // a shown row's line-number cell
+    EmployeeCell,    // a shown row's employee cell, outside its arrow
+    EmployeeArrow,   // the drop-down arrow in a row's employee cell
+    CheckBox,        // a shown row's cell of the check-box column
+    Cell,            // a shown data cell
+    ScrollCorner,    // the square between the two scroll bars
+};
+
+struct GridHit {
+    GridPart part = GridPart::None;
+    int32_t row = -1;  // for the per-row parts and cells, else -1
+    int32_t col = -1;  // for the per-column parts and cells, else -1
+    friend bool operator==(const GridHit&, const GridHit&) = default;
+};
+
+// The drop-down arrow image, in the mapping boxes and the employee cells.
+inline constexpr Size kArrowSize{10, 14};
+// The check-box images.
+inline constexpr Size kCheckBoxSize{13, 13};
+
+class GridGeometry {
+public:
+    // `client` is the control's client size, `bars` the thickness of the
+    // vertical bar (width) and the horizontal bar (height).
+    GridGeometry(const GridState& state, Size client, Size bars) : g(state), m_client(client), m_bars(bars) {}
+
+    // --- What is shown ---
+    // The rows from m_iTopRow on, the one cut off at the bottom included, and
+    // the data columns from m_iLeftCol on, the cut-off one included; never
+    // more of them than can fit on the surface, so counts made huge by a
+    // broken state cost a pass no more than a screenful.
+    ShownRange rows() const;
+    ShownRange cols() const;
+
+    // --- The header band ---
+    Rect corner() const { return g.m_rcCorner; }
+    Rect employeeHeader() const;
+    Rect checkHeader() const;
+    Rect headerCell(int32_t col) const;    // the title is drawn into it
+    Rect mappingBox(int32_t col) const;    // the white box
+    Rect mappingText(int32_t col) const;   // the box less the arrow's room
+    Rect mappingArrow(int32_t col) const;
+
+    // --- The side columns ---
+    Rect lineNumberCell(int32_t row) const;
+    Rect lineNumberText(int32_t row) const;
+    Rect employeeCell(int32_t row) const;
+    Rect employeeText(int32_t row) const;
+    Rect employeeArrow(int32_t row) const;
+    Rect checkCell(int32_t row) const;  // the row's part of the check-box column
+    Rect checkBox(int32_t row) const;   // where the row's 13 x 13 box is drawn
+
+    // --- The data area ---
+    Rect cellFrame(int32_t row, int32_t col) const;
+    // Where a cell's text is drawn: the cell's size, moved in by the text
+    // margins, so it reaches into the next column and row.
+    Rect cellText(int32_t row, int32_t col) const;
+
+    // The grid lines: the horizontal ones under each shown row (i from 1),
+    // running from the data area's left edge to linesRight(), the vertical
+    // ones after the check-box column and each shown column, from the data
+    // area's top to linesBottom().
+    int32_t horizontalLineCount() const;
+    int32_t horizontalLineY(int32_t i) const;
+    int32_t verticalLineCount() const;
+    int32_t verticalLineX(int32_t i) const;
+    int32_t linesRight() const;
+    int32_t linesBottom() const;
+
+    // The square between the bars' ends, when both are shown.
+    Rect scrollCorner() const;
+
+    // --- What input asks ---
+    // The line whose check box a press at client y toggles.
+    int32_t checkRowAt(int32_t y) const;
+    // The line whose employee list a press at client y opens, and where
+    // that list's top-left corner goes.
+    int32_t employeeRowAt(int32_t y) const;
+    Point employeeListOrigin(int32_t y) const;
+    // The column whose field list a press at client x opens, and where that
+    // list's top-left corner goes.
+    int32_t mappingColumnAt(int32_t x) const;
+    Point mappingListOrigin(int32_t col) const;
+
+    // The part under a client point, a rectangle's right and bottom edges
+    // outside it; only shown rows and columns are found.
+    GridHit hit(Point p) const;
+
+private:
+    Checked32 rowTop(int32_t row, const Rect& column) const;
+    Checked32 colLeft(int32_t col, int32_t bandLeft) const;
+    GridHit hitHeader(Point p) const;
+    GridHit hitSideColumns(Point p) const;
+    GridHit hitData(Point p) const;
+
+    const GridState& g;
+    Size m_client;
+    Size m_bars;
+};
+
+}  // namespace marlwick
