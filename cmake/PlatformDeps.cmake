@@ -1,11 +1,20 @@
 # The drawing platform's libraries (FreeType, fontconfig, libpng, all Debian
 # packages installed by scripts/setup) and the bitmap resources compiled into
 # the library. Included after add_library(marlwick ...).
-pkg_check_modules(MARLWICK_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(MARLWICK_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-pkg_check_modules(MARLWICK_PNG REQUIRED IMPORTED_TARGET libpng)
-target_link_libraries(marlwick PRIVATE
-  PkgConfig::MARLWICK_FREETYPE PkgConfig::MARLWICK_FONTCONFIG PkgConfig::MARLWICK_PNG)
+#
+# CMake's own find modules give imported targets that the installed package
+# can name again (its config file finds the same modules), which targets made
+# by pkg_check_modules are not.
+macro(marlwick_require_platform_library package debian_package)
+  find_package(${package})
+  if(NOT ${package}_FOUND)
+    message(FATAL_ERROR "${package} not found: install the Debian package ${debian_package} (scripts/setup does)")
+  endif()
+endmacro()
+marlwick_require_platform_library(Freetype libfreetype-dev)
+marlwick_require_platform_library(Fontconfig libfontconfig-dev)
+marlwick_require_platform_library(PNG libpng-dev)
+target_link_libraries(marlwick PRIVATE Freetype::Freetype Fontconfig::Fontconfig PNG::PNG)
 
 file(GLOB MARLWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.bmp)
 set(MARLWICK_RESOURCE_SOURCE ${PROJECT_BINARY_DIR}/generated/EmbeddedResourceData.cpp)
