@@ -130,6 +130,29 @@ TEST_F(PaintTest, ScrolledToTheLastThreeLines) {
     EXPECT_TRUE(filledWith(picture, Rect{0, 115, 169, 400}, kBack));
 }
 
+// A line of 30 million fields, or 120 million lines, makes the distance to
+// the last column or row overflow 32 bits; the lines still end at the data
+// area's edge and never run back over the side columns or the header band.
+TEST_F(PaintTest, GridLinesOfAHugeFileEndAtTheDataAreasEdge) {
+    struct Case {
+        const char* name;
+        int32_t rows;
+        int32_t cols;
+        Point farEnd;  // the last pixel of the line whose end overflowed
+    };
+    for (const Case c : {Case{"30 million columns", 2, 30'000'000, {599, 68}},
+                         Case{"120 million lines", 120'000'000, 2, {189, 399}}}) {
+        load(numberedLines(3, 2));
+        g.m_iRows = c.rows;
+        g.m_iCols = c.cols;
+        const Image picture = paint();
+        ASSERT_EQ(g.m_rcCells, (Rect{169, 46, 600, 400})) << c.name;
+        EXPECT_EQ(picture.pixel(c.farEnd.x, c.farEnd.y), kGridGrey) << c.name << ": the line reaches the edge";
+        EXPECT_NE(picture.pixel(100, 68), kGridGrey) << c.name << ": no line over the side columns";
+        EXPECT_NE(picture.pixel(189, 20), kGridGrey) << c.name << ": no line over the header band";
+    }
+}
+
 TEST_F(PaintTest, SixteenRowsShownForFifteenVisible) {
     load(numberedLines(40, 2));
     const Image picture = paint();
