@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "control/TabulonAccess.h"
-#include "marlwick/HeadlessHost.h"
 #include "platform/container/HeadlessContainer.h"
 #include "platform/window/MessageQueue.h"
-#include "support/TempFile.h"
+#include "support/HostFixture.h"
 
 namespace marlwick {
 namespace {
@@ -27,11 +25,12 @@ struct Recorder : TabulonEvents {
     void MouseMove(int16_t&, int16_t&, float&, float&) override { seen.push_back("MouseMove"); }
 };
 
-TEST(Container, EventsReachTheHostByReference) {
-    HeadlessHost host(600, 400);
+using ContainerEvents = test::HostFixture;
+
+TEST_F(ContainerEvents, ReachTheHostByReference) {
     Recorder sink;
     host.setEventSink(&sink);
-    Control& control = TabulonAccess::control(host.control());
+    Control& control = TabulonAccess::control(grid);
 
     MouseArgs press{1, 0, 10.5f, 20.25f};
     control.OnMouseDown(press);
@@ -42,8 +41,7 @@ TEST(Container, EventsReachTheHostByReference) {
     control.OnKeyPress(key);
     EXPECT_EQ(key.KeyCode, 0) << "the very variable was passed";
 
-    test::TempDir dir;
-    ASSERT_TRUE(host.control().OpenFile(dir.write("f.txt", "a\tb\r\n"), eTabFormat));
+    ASSERT_TRUE(tryLoad("a\tb\r\n"));
     control.OnMouseDown(press);
     EXPECT_EQ(sink.seen, (std::vector<std::string>{"MouseMove", "Click", "KeyPress 65",
                                                    "MouseDown 1 10.500000 20.250000"}));

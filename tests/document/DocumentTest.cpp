@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "control/TabulonAccess.h"
-#include "marlwick/HeadlessHost.h"
-#include "platform/container/HeadlessContainer.h"
-#include "support/GridFixture.h"
-#include "support/TempFile.h"
+#include "support/HostFixture.h"
 
 namespace marlwick {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class DocumentTest : public test::GridFixture {
+class DocumentTest : public test::HostFixture {
 protected:
     // Every cell of the table, row by row, m_iCols wide.
     Rows table() const {
@@ -40,17 +36,17 @@ TEST_F(DocumentTest, BeforeAnyLoadEverythingReadsEmpty) {
     EXPECT_EQ(grid.CheckedRowsCount(), 0);
     grid.HasHeaders(true);
     EXPECT_EQ(grid.CheckedRowsCount(), 0);
-    const int paints = TabulonAccess::container(host).paintCount();
+    const int before = paints();
     grid.SelectAll();
     grid.SelectNone();
-    EXPECT_EQ(TabulonAccess::container(host).paintCount(), paints) << "no flags, so no repaint";
+    EXPECT_EQ(paints(), before) << "no flags, so no repaint";
 }
 
 TEST_F(DocumentTest, TenLinesOfFourFields) {
     std::string file;
     for (int r = 0; r < 10; ++r)
         file += "r" + std::to_string(r) + "a\tb\tc\tr" + std::to_string(r) + "d\r\n";
-    ASSERT_TRUE(load(file));
+    ASSERT_TRUE(tryLoad(file));
     EXPECT_EQ(grid.Rows(), 9);
     EXPECT_EQ(grid.Cols(), 4);
     EXPECT_EQ(grid.GetCellText(9, 3), "r9d");
@@ -60,7 +56,7 @@ TEST_F(DocumentTest, TenLinesOfFourFields) {
 }
 
 TEST_F(DocumentTest, TabFormatLinesAndFields) {
-    ASSERT_TRUE(load("a\tb\r\nc\r\n\r\nd\te\tf"));
+    ASSERT_TRUE(tryLoad("a\tb\r\nc\r\n\r\nd\te\tf"));
     EXPECT_EQ(grid.Rows(), 3);
     EXPECT_EQ(grid.Cols(), 3);
     EXPECT_EQ(table(), (Rows{{"a", "b", ""}, {"c", "", ""}, {"", "", ""}, {"d", "e", "f"}}));
@@ -82,7 +78,7 @@ TEST_F(DocumentTest, LineTerminators) {
         {"last line without terminator", "x\r\ny", {{"x"}, {"y"}}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(load(c.bytes)) << c.name;
+        ASSERT_TRUE(tryLoad(c.bytes)) << c.name;
         EXPECT_EQ(table(), c.expected) << c.name;
     }
 }
@@ -108,101 +104,99 @@ TEST_F(DocumentTest, QuotesAndTrimming) {
         {"only spaces", eCommaFormat, "   ,  ", {"", ""}, 2},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(load(c.line, c.format)) << c.name;
+        ASSERT_TRUE(tryLoad(c.line, c.format)) << c.name;
         EXPECT_EQ(grid.Cols(), c.cols) << c.name;
         EXPECT_EQ(table(), Rows{c.cells}) << c.name;
     }
 }
 
 TEST_F(DocumentTest, UnknownFormatLoadsAsTab) {
-    ASSERT_TRUE(load("a,b\tc", static_cast<ImportFormats>(7)));
+    ASSERT_TRUE(tryLoad("a,b\tc", static_cast<ImportFormats>(7)));
     EXPECT_EQ(table(), (Rows{{"a,b", "c"}}));
-    ASSERT_TRUE(load("a,b\tc", static_cast<ImportFormats>(-1)));
+    ASSERT_TRUE(tryLoad("a,b\tc", static_cast<ImportFormats>(-1)));
     EXPECT_EQ(grid.Cols(), 2);
 }
 
 TEST_F(DocumentTest, CodePages) {
     // Windows-1252: 0xA3 is the pound sign, 0x80 the euro sign.
-    ASSERT_TRUE(load("\xA3 7\t\x80" "12\tcaf\xE9"));
+    ASSERT_TRUE(tryLoad("\xA3 7\t\x80" "12\tcaf\xE9"));
     EXPECT_EQ(table(), (Rows{{"\xC2\xA3 7", "\xE2\x82\xAC" "12", "caf\xC3\xA9"}}));
     EXPECT_EQ(grid.GetCellValue(0, 0), Currency{70000});
     EXPECT_EQ(grid.GetCellValue(0, 1), Currency{120000});
     // UTF-8, with and without a byte-order mark: the mark is not text.
-    ASSERT_TRUE(load("\xEF\xBB\xBF\xC2\xA3 7\t\xE2\x82\xAC" "12"));
+    ASSERT_TRUE(tryLoad("\xEF\xBB\xBF\xC2\xA3 7\t\xE2\x82\xAC" "12"));
     EXPECT_EQ(table(), (Rows{{"\xC2\xA3 7", "\xE2\x82\xAC" "12"}}));
-    ASSERT_TRUE(load("caf\xC3\xA9"));
+    ASSERT_TRUE(tryLoad("caf\xC3\xA9"));
     EXPECT_EQ(grid.GetCellText(0, 0), "caf\xC3\xA9");
     // A marked file with a broken sequence keeps every other byte.
-    ASSERT_TRUE(load("\xEF\xBB\xBF" "a\xFF" "b"));
+    ASSERT_TRUE(tryLoad("\xEF\xBB\xBF" "a\xFF" "b"));
     EXPECT_EQ(grid.GetCellText(0, 0), "a\xEF\xBF\xBD" "b");
 }
 
 TEST_F(DocumentTest, NulBytesAreKept) {
     const std::string bytes("a\0b\tc", 5);
-    ASSERT_TRUE(load(bytes));
+    ASSERT_TRUE(tryLoad(bytes));
     EXPECT_EQ(grid.GetCellText(0, 0), std::string("a\0b", 3));
     EXPECT_EQ(grid.GetCellText(0, 1), "c");
 }
 
 TEST_F(DocumentTest, ChecksFollowTheHeaderSwitchAtLoadTime) {
-    ASSERT_TRUE(load("h1\th2\r\n1\t2\r\n3\t4\r\n"));
+    ASSERT_TRUE(tryLoad("h1\th2\r\n1\t2\r\n3\t4\r\n"));
     EXPECT_TRUE(grid.GetChecked(0));
     EXPECT_EQ(grid.CheckedRowsCount(), grid.Rows() + 1);
 
     grid.HasHeaders(true);
-    ASSERT_TRUE(load("h1\th2\r\n1\t2\r\n3\t4\r\n"));
+    ASSERT_TRUE(tryLoad("h1\th2\r\n1\t2\r\n3\t4\r\n"));
     EXPECT_FALSE(grid.GetChecked(0));
     EXPECT_TRUE(grid.GetChecked(1));
     EXPECT_EQ(grid.CheckedRowsCount(), grid.Rows());
 }
 
 TEST_F(DocumentTest, HeaderSwitchAfterLoad) {
-    ASSERT_TRUE(load("h\r\n1\r\n2\r\n"));
-    auto& state = TabulonAccess::state(grid);
+    ASSERT_TRUE(tryLoad("h\r\n1\r\n2\r\n"));
     state.m_iTopRow = 2;
     grid.HasHeaders(true);
     EXPECT_TRUE(grid.GetChecked(0)) << "checked by the load, untouched by the switch";
     EXPECT_EQ(grid.CheckedRowsCount(), 2);
     EXPECT_EQ(state.m_iTopRow, 1) << "the data area returns to its first data row";
 
-    const int paints = TabulonAccess::container(host).paintCount();
+    const int before = paints();
     state.m_iTopRow = 2;
     grid.HasHeaders(true);
     EXPECT_EQ(state.m_iTopRow, 2) << "setting the current value changes nothing";
-    EXPECT_EQ(TabulonAccess::container(host).paintCount(), paints);
+    EXPECT_EQ(paints(), before);
 
     grid.HasHeaders(false);
     EXPECT_EQ(state.m_iTopRow, 0);
-    EXPECT_EQ(TabulonAccess::container(host).paintCount(), paints + 1);
+    EXPECT_EQ(paints(), before + 1);
 }
 
 TEST_F(DocumentTest, SelectAllAndNone) {
     grid.HasHeaders(true);
-    ASSERT_TRUE(load("h\r\n1\r\n2\r\n"));
-    TabulonAccess::state(grid).m_bChecked[0] = -1;
-    const int paints = TabulonAccess::container(host).paintCount();
+    ASSERT_TRUE(tryLoad("h\r\n1\r\n2\r\n"));
+    state.m_bChecked[0] = -1;
+    const int before = paints();
     grid.SelectNone();
     EXPECT_EQ(grid.CheckedRowsCount(), 0);
     EXPECT_TRUE(grid.GetChecked(0)) << "the header line's flag is left alone";
-    TabulonAccess::state(grid).m_bChecked[0] = 0;
+    state.m_bChecked[0] = 0;
     grid.SelectAll();
     EXPECT_EQ(grid.CheckedRowsCount(), 2);
     EXPECT_FALSE(grid.GetChecked(0));
-    EXPECT_EQ(TabulonAccess::container(host).paintCount(), paints + 2) << "each forces a repaint";
+    EXPECT_EQ(paints(), before + 2) << "each forces a repaint";
 }
 
 TEST_F(DocumentTest, LoadRepaintsAndKeepsWhatItShould) {
-    auto& state = TabulonAccess::state(grid);
-    ASSERT_TRUE(load("a\tb\r\nc\td\r\n"));
+    ASSERT_TRUE(tryLoad("a\tb\r\nc\td\r\n"));
     state.m_strMappings.set(1, "Amount");
     state.m_iEmpMatch[0] = 3;
     state.m_iTopRow = 5;
     state.m_iLeftCol = 1;
     state.m_eMatchWith = eWorksNo;
 
-    const int paints = TabulonAccess::container(host).paintCount();
-    ASSERT_TRUE(load("x\ty\r\n"));
-    EXPECT_GT(TabulonAccess::container(host).paintCount(), paints);
+    const int before = paints();
+    ASSERT_TRUE(tryLoad("x\ty\r\n"));
+    EXPECT_GT(paints(), before);
     EXPECT_EQ(state.m_strMappings, (std::vector<std::string>{"(Ignore)", "Amount"})) << "same column count";
     EXPECT_EQ(state.m_iEmpMatch, (std::vector<int32_t>{0})) << "matches are cleared";
     EXPECT_EQ(state.m_iTopRow, 5);
@@ -210,12 +204,12 @@ TEST_F(DocumentTest, LoadRepaintsAndKeepsWhatItShould) {
     EXPECT_EQ(state.m_eMatchWith, eWorksNo);
     EXPECT_EQ(state.m_strDelimiter, "\t");
 
-    ASSERT_TRUE(load("x\ty\tz\r\n"));
+    ASSERT_TRUE(tryLoad("x\ty\tz\r\n"));
     EXPECT_EQ(state.m_strMappings, (std::vector<std::string>(3, "(Ignore)"))) << "another column count";
 }
 
 TEST_F(DocumentTest, UnreadableFileLeavesTheDocumentAlone) {
-    ASSERT_TRUE(load("a\tb\r\n"));
+    ASSERT_TRUE(tryLoad("a\tb\r\n"));
     const Rows before = table();
     const auto missing = (dir.path() / "missing.txt").string();
     const auto noAccess = dir.write("secret.txt", "x\r\n");
@@ -233,16 +227,15 @@ TEST_F(DocumentTest, UnreadableFileLeavesTheDocumentAlone) {
 }
 
 TEST_F(DocumentTest, FileWithoutAnyField) {
-    auto& state = TabulonAccess::state(grid);
-    ASSERT_TRUE(load("a\tb\r\n"));
-    ASSERT_TRUE(load("")) << "an empty file is an empty document";
+    ASSERT_TRUE(tryLoad("a\tb\r\n"));
+    ASSERT_TRUE(tryLoad("")) << "an empty file is an empty document";
     EXPECT_EQ(grid.Rows(), -1);
     EXPECT_EQ(grid.Cols(), 0);
     EXPECT_EQ(grid.GetCellText(0, 0), "");
     EXPECT_EQ(grid.CheckedRowsCount(), 0);
     EXPECT_TRUE(state.m_strMappings.empty());
 
-    ASSERT_TRUE(load("\r\n\r\n\r\n"));
+    ASSERT_TRUE(tryLoad("\r\n\r\n\r\n"));
     EXPECT_EQ(grid.Rows(), 2);
     EXPECT_EQ(grid.Cols(), 0);
     EXPECT_EQ(grid.GetCellText(0, 0), "");
@@ -251,7 +244,7 @@ TEST_F(DocumentTest, FileWithoutAnyField) {
 
 TEST_F(DocumentTest, CellValues) {
     host.setNumberLocale("C");
-    ASSERT_TRUE(load(" $1,234.50 \t\xC2\xA3 7\t\xE2\x82\xAC" "12\t-3.25\t12 USD\tabc\t\t1.23456\t-$5"));
+    ASSERT_TRUE(tryLoad(" $1,234.50 \t\xC2\xA3 7\t\xE2\x82\xAC" "12\t-3.25\t12 USD\tabc\t\t1.23456\t-$5"));
     const std::vector<int64_t> expected = {12345000, 70000, 120000, -32500, 0, 0, 0, 12346, -50000};
     for (int32_t c = 0; c < static_cast<int32_t>(expected.size()); ++c)
         EXPECT_EQ(grid.GetCellValue(0, c).units, expected[static_cast<std::size_t>(c)]) << "column " << c;

@@ -10,9 +10,8 @@
 
 #include "document/DelimitedLoaderLevels.h"
 #include "document/TextDecoding.h"
-#include "marlwick/HeadlessHost.h"
+#include "support/HostFixture.h"
 #include "support/LiteralLoader.h"
-#include "support/TempFile.h"
 
 namespace marlwick {
 namespace {
@@ -274,16 +273,15 @@ TEST(LoaderDifferential, Limits) {
 
 // The whole OpenFile path (reading the file, decoding, both passes, the
 // control's counts and cell reads) against the literal loader.
-TEST(LoaderDifferential, ThroughOpenFile) {
-    HeadlessHost host(400, 300);
-    Tabulon& grid = host.control();
-    test::TempDir dir;
+using LoaderDifferentialThroughOpenFile = test::HostFixture;
+
+TEST_F(LoaderDifferentialThroughOpenFile, GeneratedFiles) {
     Generator gen(31337);
     for (int i = 0; i < 150; ++i) {
         const ImportFormats format = kFormats[gen.below(4)];
         const std::string file = gen.chance(50) ? gen.structuredFile(format == eCommaFormat)
                                                 : gen.randomBytes(static_cast<std::size_t>(gen.below(400)), false);
-        ASSERT_TRUE(grid.OpenFile(dir.write("f.csv", file), format)) << escaped(file);
+        ASSERT_TRUE(tryLoad(file, format)) << escaped(file);
         const auto literal = literalLoad(literalDecode(file), format);
         ASSERT_TRUE(literal);
         ASSERT_EQ(grid.Rows(), literal->rows) << escaped(file);

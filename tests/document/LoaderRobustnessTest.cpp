@@ -7,19 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "control/TabulonAccess.h"
 #include "document/TextDecoding.h"
-#include "marlwick/HeadlessHost.h"
+#include "support/HostFixture.h"
 #include "support/LiteralLoader.h"
-#include "support/GridFixture.h"
-#include "support/TempFile.h"
 
 namespace marlwick {
 namespace {
 
-class LoaderRobustness : public test::GridFixture {
+class LoaderRobustness : public test::HostFixture {
 protected:
-    const CellTable& cells() { return TabulonAccess::state(grid).m_strCells; }
+    const CellTable& cells() { return state.m_strCells; }
     int64_t storedFields() {
         int64_t fields = 0;
         for (int64_t r = 0; r < cells().rowCount(); ++r) fields += cells().storedFields(r);
@@ -43,7 +40,7 @@ TEST_F(LoaderRobustness, StorageFollowsTheFieldsPresent) {
         file += buf;
     }
     ASSERT_GT(file.size(), 20u << 20);
-    ASSERT_TRUE(load(file));
+    ASSERT_TRUE(tryLoad(file));
 
     EXPECT_EQ(grid.Rows(), 1'000'000);
     EXPECT_EQ(grid.Cols(), 1'000'000);
@@ -68,7 +65,7 @@ TEST_F(LoaderRobustness, BinaryBytes) {
     std::string file(1u << 20, '\0');
     for (char& c : file) c = static_cast<char>(rng());
     for (ImportFormats format : {eTabFormat, eCommaFormat}) {
-        ASSERT_TRUE(load(file, format));
+        ASSERT_TRUE(tryLoad(file, format));
         const auto literal = test::literalLoad(test::literalDecode(file), format);
         ASSERT_TRUE(literal);
         ASSERT_EQ(grid.Rows(), literal->rows);
@@ -84,11 +81,11 @@ TEST_F(LoaderRobustness, BinaryBytes) {
 }
 
 TEST_F(LoaderRobustness, NulBytesAreText) {
-    ASSERT_TRUE(load(std::string(70'000, '\0')));
+    ASSERT_TRUE(tryLoad(std::string(70'000, '\0')));
     EXPECT_EQ(grid.Rows(), 0);
     EXPECT_EQ(grid.GetCellText(0, 0), std::string(70'000, '\0'));
 
-    ASSERT_TRUE(load(std::string("\0,\0\"\0,\0\"\r\n\0", 11), eCommaFormat));
+    ASSERT_TRUE(tryLoad(std::string("\0,\0\"\0,\0\"\r\n\0", 11), eCommaFormat));
     EXPECT_EQ(grid.GetCellText(0, 0), std::string(1, '\0'));
     EXPECT_EQ(grid.GetCellText(0, 1), std::string("\0\0,\0", 4));
     EXPECT_EQ(grid.GetCellText(1, 0), std::string(1, '\0'));
@@ -115,16 +112,16 @@ TEST_F(LoaderRobustness, InvalidUtf8) {
         {"lone continuation among ASCII", "ab\x80" "cd", "ab\xE2\x82\xAC" "cd", "ab" + fffd + "cd"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(load(c.bytes)) << c.name;
+        ASSERT_TRUE(tryLoad(c.bytes)) << c.name;
         EXPECT_EQ(grid.GetCellText(0, 0), c.unmarked) << c.name;
-        ASSERT_TRUE(load("\xEF\xBB\xBF" + c.bytes)) << c.name;
+        ASSERT_TRUE(tryLoad("\xEF\xBB\xBF" + c.bytes)) << c.name;
         EXPECT_EQ(grid.GetCellText(0, 0), c.marked) << c.name;
     }
 
     // Far apart in a long file: the decoding in place keeps every other byte.
     std::string file(300'000, 'a');
     for (std::size_t at : {0u, 63u, 64u, 100'000u, 299'999u}) file[at] = '\xFF';
-    ASSERT_TRUE(load("\xEF\xBB\xBF" + file));
+    ASSERT_TRUE(tryLoad("\xEF\xBB\xBF" + file));
     const std::string text = grid.GetCellText(0, 0);
     EXPECT_EQ(text.size(), 300'000u + 5 * 2);
     EXPECT_EQ(text.substr(0, 3), fffd);
@@ -136,7 +133,7 @@ TEST_F(LoaderRobustness, LongSingleLines) {
     // A few megabytes of comma-separated fields and no line end at all.
     std::string line;
     for (int f = 0; f < 400'000; ++f) line += f ? ",\"a, b\"" : "first";
-    ASSERT_TRUE(load(line, eCommaFormat));
+    ASSERT_TRUE(tryLoad(line, eCommaFormat));
     EXPECT_EQ(grid.Rows(), 0);
     EXPECT_EQ(grid.Cols(), 400'000);
     EXPECT_EQ(grid.GetCellText(0, 0), "first");
@@ -145,14 +142,14 @@ TEST_F(LoaderRobustness, LongSingleLines) {
     // One field of 4 MB, ending in spaces to trim.
     std::string field(4u << 20, 'z');
     field.replace(field.size() - 100, 100, 100, ' ');
-    ASSERT_TRUE(load(field + "\r\n"));
+    ASSERT_TRUE(tryLoad(field + "\r\n"));
     EXPECT_EQ(grid.Cols(), 1);
     EXPECT_EQ(grid.GetCellText(0, 0), std::string((4u << 20) - 100, 'z'));
 
     // A file with Unix line ends is one line; its line feeds stay in the cells.
     std::string unix;
     for (int r = 0; r < 200'000; ++r) unix += "x\ty\n";
-    ASSERT_TRUE(load(unix));
+    ASSERT_TRUE(tryLoad(unix));
     EXPECT_EQ(grid.Rows(), 0);
     EXPECT_EQ(grid.Cols(), 200'001);
     EXPECT_EQ(grid.GetCellText(0, 1), "y\nx");

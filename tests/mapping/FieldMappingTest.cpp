@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "matching/GridHostFixture.h"
+#include "support/HostFixture.h"
+#include "support/Readback.h"
 
 namespace marlwick {
 namespace {
 
 using test::itemsOf;
 
-class FieldMappingTest : public test::GridHostFixture {
+class FieldMappingTest : public test::HostFixture {
 protected:
     std::vector<std::string> fieldList() const {
         std::vector<std::string> names;

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "matching/GridHostFixture.h"
+#include "support/HostFixture.h"
+#include "support/Readback.h"
 
 namespace marlwick {
 namespace {
@@ -15,7 +16,7 @@ using Records = std::vector<EmployeeRecord>;
 
 const char* const kTwo = "G1\tMary Smith\tW7\t1234567T\r\nG2\tTom Brown\tW9\t7654321X";
 
-class EmployeeListTest : public test::GridHostFixture {
+class EmployeeListTest : public test::HostFixture {
 protected:
     Records records() const {
         const auto& shared = state.m_strEmployees.records();

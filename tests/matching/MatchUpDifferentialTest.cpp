@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "matching/GridHostFixture.h"
+#include "support/HostFixture.h"
 
 namespace marlwick {
 namespace {
@@ -51,7 +51,7 @@ private:
     std::mt19937 m_rng;
 };
 
-class MatchUpDifferentialTest : public test::GridHostFixture {
+class MatchUpDifferentialTest : public test::HostFixture {
 protected:
     // Employees: identifier, name, works and PPS numbers drawn from small
     // ranges, so that every column has duplicates and empty values.

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "matching/GridHostFixture.h"
+#include "support/HostFixture.h"
+#include "support/Readback.h"
 
 namespace marlwick {
 namespace {
@@ -15,7 +16,7 @@ using Matches = std::vector<int32_t>;
 
 const char* const kEmployees = "G1\tMary Smith\tW7\t1234567T\r\nG2\tTom Brown\tW9\t7654321X";
 
-class MatchingTest : public test::GridHostFixture {
+class MatchingTest : public test::HostFixture {
 protected:
     void SetUp() override { grid.SetEmpList(kEmployees); }
     std::string nameOf(int32_t line) { return textOf(grid.GetEmployeeDataForLine(line, EmpName)); }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "matching/GridHostFixture.h"
+#include "support/HostFixture.h"
+#include "support/Readback.h"
 
 namespace marlwick {
 namespace {
@@ -51,7 +52,7 @@ std::string nameFile(int lines, int count, bool reversed = false) {
     return file;
 }
 
-class ReentrancyTest : public test::GridHostFixture {
+class ReentrancyTest : public test::HostFixture {
 protected:
     void atPass(int n, std::function<void()> action) {
         container.queue().post(AtPass{&container.queue(), n, [this, action] {

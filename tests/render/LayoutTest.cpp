@@ -1,14 +1,12 @@
 // The grid's geometry from the font's metrics and the client size.
 #include <gtest/gtest.h>
 
-#include "control/TabulonAccess.h"
-#include "marlwick/HeadlessHost.h"
-#include "platform/container/HeadlessContainer.h"
+#include "support/HostFixture.h"
 
 namespace marlwick {
 namespace {
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public test::HostFixture {
 protected:
     // A control of the given client size whose font reports exactly these
     // metrics, laid out for `rows` (highest index) and `cols`.
@@ -17,15 +15,12 @@ protected:
         host.resize(width, height);
         FontDesc font = ambientFont();
         font.fixedMetrics = FixedMetrics{fontHeight, aveCharWidth};
-        EXPECT_TRUE(TabulonAccess::container(host).drawing().setFont(font));
-        GridState& g = TabulonAccess::state(host.control());
-        g.m_iRows = rows;
-        g.m_iCols = cols;
-        host.control().LayoutRectangles();
-        return g;
+        EXPECT_TRUE(container.drawing().setFont(font));
+        state.m_iRows = rows;
+        state.m_iCols = cols;
+        grid.LayoutRectangles();
+        return state;
     }
-
-    HeadlessHost host{600, 400};
 };
 
 TEST_F(LayoutTest, WorkedExample) {
@@ -76,7 +71,7 @@ TEST_F(LayoutTest, HeightsAroundTheHeaderBand) {
 TEST_F(LayoutTest, ExactFitOfColumns) {
     // 49 + 120 + 21 + 3 x 105: three whole columns, and the cut-off one counts.
     EXPECT_EQ(layout(505, 400, 16, 7, 0, 3).m_iVisibleCols, 4);
-    EXPECT_EQ(TabulonAccess::state(host.control()).m_bHScroll, 0);
+    EXPECT_EQ(state.m_bHScroll, 0);
     EXPECT_EQ(layout(505, 400, 16, 7, 0, 4).m_bHScroll, -1);
 }
 
@@ -101,7 +96,7 @@ TEST_F(LayoutTest, ZeroMetricsKeepTheCountsOfTheLastLayout) {
 TEST_F(LayoutTest, ResizeLaysOutAgainFromScratch) {
     layout(600, 400, 16, 7, 100, 8);
     host.resize(1000, 3000);
-    const GridState& g = TabulonAccess::state(host.control());
+    const GridState& g = state;
     EXPECT_EQ(g.m_bVScroll, 0) << "128 rows fit";
     EXPECT_EQ(g.m_bHScroll, -1) << "8 columns visible, the eighth cut off";
     EXPECT_EQ(g.m_rcCells, (Rect{169, 46, 1000, 3000 - 18}));

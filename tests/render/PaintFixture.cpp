@@ -105,10 +105,6 @@ void PaintFixture::useMetrics(int32_t height, int32_t aveCharWidth) {
     grid.LayoutRectangles();
 }
 
-void PaintFixture::load(std::string_view bytes, ImportFormats format) {
-    ASSERT_TRUE(grid.OpenFile(dir.write("file" + std::to_string(++m_files) + ".txt", bytes), format));
-}
-
 std::string PaintFixture::numberedLines(int32_t lines, int32_t cols) {
     std::string text;
     for (int32_t r = 0; r < lines; ++r) {

@@ -11,11 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/TabulonAccess.h"
-#include "marlwick/HeadlessHost.h"
-#include "platform/container/HeadlessContainer.h"
 #include "platform/gdi/Gdi.h"
-#include "support/TempFile.h"
+#include "support/HostFixture.h"
 
 namespace marlwick::test {
 
@@ -54,20 +51,15 @@ std::optional<Rect> inkBounds(const Image& picture, const Rect& r, uint32_t back
 // pixels, all four sides.
 ::testing::AssertionResult framed(const Image& picture, const Rect& r);
 
-class PaintFixture : public ::testing::Test {
+class PaintFixture : public HostFixture {
 protected:
     PaintFixture();
 
-    HeadlessHost host{600, 400};
-    Tabulon& grid = host.control();
-    GridState& g = TabulonAccess::state(grid);
-    HeadlessContainer& container = TabulonAccess::container(host);
-    TempDir dir;
+    // The state under the short name the painting code gives it.
+    GridState& g = state;
 
     // Gives the surface's font these metrics and lays out again.
     void useMetrics(int32_t height, int32_t aveCharWidth);
-    // Loads a file with these bytes (tab-separated unless told).
-    void load(std::string_view bytes, ImportFormats format = eTabFormat);
     // A file of `lines` lines of `cols` cells "r<line>c<col>".
     static std::string numberedLines(int32_t lines, int32_t cols);
 
@@ -87,11 +79,6 @@ protected:
                                          uint32_t background, const Rect& region) const;
     // The picture equals `reference` inside `region`.
     static ::testing::AssertionResult sameIn(const Image& picture, const Image& reference, const Rect& region);
-
-    int paints() const { return container.paintCount(); }
-
-private:
-    int m_files = 0;
 };
 
 }  // namespace marlwick::test

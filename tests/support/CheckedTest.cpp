@@ -8,10 +8,9 @@
 #include <limits>
 #include <optional>
 
-#include "marlwick/HeadlessHost.h"
 #include "platform/Geometry.h"
 #include "support/Checked.h"
-#include "support/TempFile.h"
+#include "support/HostFixture.h"
 
 namespace marlwick::test {
 namespace {
@@ -58,11 +57,10 @@ TEST(CheckedTest, RoundsHalfToEvenInEveryRoundingMode) {
     }
 }
 
-TEST(CheckedTest, AHostsRoundingModeDoesNotMoveAColumn) {
-    TempDir dir;
-    HeadlessHost host(600, 400);
-    Tabulon& grid = host.control();
-    ASSERT_TRUE(grid.OpenFile(dir.write("f.txt", "a\tb\tc\r\n"), eTabFormat));
+using CheckedInAHost = HostFixture;
+
+TEST_F(CheckedInAHost, RoundingModeDoesNotMoveAColumn) {
+    ASSERT_TRUE(tryLoad("a\tb\tc\r\n"));
     grid.SetAllFieldMappings("One\tTwo\tThree");
     const RoundingMode upward(FE_UPWARD);
     EXPECT_EQ(grid.GetFieldMappingForCol(Variant(1.2)), "Two");
