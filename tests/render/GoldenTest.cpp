@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/gdi/Png.h"
-#include "render/PaintFixture.h"
+#include "support/PaintFixture.h"
 
 namespace marlwick::test {
 namespace {

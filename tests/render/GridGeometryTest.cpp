@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "render/GridGeometry.h"
-#include "render/PaintFixture.h"
+#include "support/PaintFixture.h"
 
 namespace marlwick::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "render/PaintFixture.h"
+#include "support/PaintFixture.h"
 
 namespace marlwick::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/PaintFixture.h"
+#include "support/PaintFixture.h"
 
 namespace marlwick::test {
 namespace {

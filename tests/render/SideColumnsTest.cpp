@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "render/PaintFixture.h"
+#include "support/PaintFixture.h"
 
 namespace marlwick::test {
 namespace {

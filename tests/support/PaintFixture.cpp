@@ -1,4 +1,4 @@
-#include "render/PaintFixture.h"
+#include "support/PaintFixture.h"
 
 #include <algorithm>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/PaintFixture.h"
+#include "support/PaintFixture.h"
 
 namespace marlwick::test {
 namespace {
