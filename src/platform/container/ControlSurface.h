@@ -3,6 +3,7 @@
 // surface, repaint requests, the change notification, events to the host, the
 // message pass and the locale's number format. The control is written against
 // this interface only, so it runs the same on a window and headless.
+#include <span>
 #include <string_view>
 
 #include "marlwick/Events.h"
@@ -57,6 +58,9 @@ public:
     // The two scroll bars, 18 pixels thick; both start hidden.
     virtual ScrollBar& HScroll1() = 0;
     virtual ScrollBar& VScroll1() = 0;
+
+    // The child windows in the order List2, List1, HScroll1, VScroll1.
+    virtual std::span<Window* const> Controls() = 0;
 
     // Decimal and grouping separators for reading amounts.
     virtual const NumberFormat& numberFormat() const = 0;

@@ -1,15 +1,33 @@
 #include "platform/container/HeadlessContainer.h"
 
+#include "support/Fault.h"
+
 namespace marlwick {
 
 HeadlessContainer::HeadlessContainer(int32_t width, int32_t height)
     : m_drawing(width, height),
-      m_list1(106, 93),  // the sizes the lists were designed with
-      m_list2(134, 93),
-      m_numberFormat(NumberFormat::fromLocale("")) {}
+      m_topLevel("Host", m_drawing.width(), m_drawing.height()),
+      m_surface(m_drawing.width(), m_drawing.height()),
+      m_list2(134, 93, "List2"),  // the sizes the lists were designed with
+      m_list1(106, 93, "List1"),
+      m_numberFormat(NumberFormat::fromLocale("")) {
+    m_windows.setTopLevel(m_topLevel, kScreenPosition);
+    m_topLevel.Visible(true);
+    m_windows.attach(m_surface, m_topLevel);
+    m_surface.Visible(true);
+    // Stacking order: the lists lie over the scroll bars.
+    m_windows.attach(m_hscroll, m_surface);
+    m_windows.attach(m_vscroll, m_surface);
+    m_windows.attach(m_list1, m_surface);
+    m_windows.attach(m_list2, m_surface);
+}
 
 void HeadlessContainer::resize(int32_t width, int32_t height) {
     m_drawing.resize(width, height);
+    step([&] {
+        m_surface.resize(m_drawing.width(), m_drawing.height());
+        m_topLevel.resize(m_drawing.width(), m_drawing.height());
+    });
     if (m_client) m_client->OnResize();
 }
 

@@ -8,7 +8,9 @@
 #include "marlwick/Events.h"
 #include "platform/container/ControlSurface.h"
 #include "platform/container/DrawingSurface.h"
+#include "platform/container/SurfaceWindow.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/WindowSystem.h"
 
 namespace marlwick {
 
@@ -16,8 +18,14 @@ class HeadlessContainer final : public ControlSurface {
 public:
     HeadlessContainer(int32_t width, int32_t height);
 
+    // Where the host's window stands on the screen.
+    static constexpr Point kScreenPosition{200, 150};
+
     // The control living on this surface; notifications go to it.
-    void attach(SurfaceClient* client) { m_client = client; }
+    void attach(SurfaceClient* client) {
+        m_client = client;
+        m_surface.attach(client);
+    }
     void setEventSink(TabulonEvents* sink) { m_sink = sink; }
     void setNumberFormat(NumberFormat format) { m_numberFormat = std::move(format); }
 
@@ -28,6 +36,8 @@ public:
     // Queues a repaint, as a window system does when the surface is uncovered.
     void invalidate();
     MessageQueue& queue() { return m_queue; }
+    WindowSystem& windows() { return m_windows; }
+    SurfaceWindow& surfaceWindow() { return m_surface; }
 
     // The surface with its visible child windows over it.
     PixelBuffer snapshot() const;
@@ -43,11 +53,12 @@ public:
     void Refresh() override;
     void PropertyChanged(std::string_view key) override;
     void RaiseEvent(TabulonEvent id, const EventArgs& args) override;
-    void DoEvents() override { m_queue.pump(); }
+    void DoEvents() override { m_windows.pump(); }
     ListBox& List1() override { return m_list1; }
     ListBox& List2() override { return m_list2; }
     ScrollBar& HScroll1() override { return m_hscroll; }
     ScrollBar& VScroll1() override { return m_vscroll; }
+    std::span<Window* const> Controls() override { return m_controls; }
     const NumberFormat& numberFormat() const override { return m_numberFormat; }
 
 private:
@@ -57,10 +68,14 @@ private:
     SurfaceClient* m_client = nullptr;
     TabulonEvents* m_sink = nullptr;
     MessageQueue m_queue;
-    ListBox m_list1;
+    WindowSystem m_windows{m_queue};
+    Window m_topLevel;
+    SurfaceWindow m_surface;
     ListBox m_list2;
-    ScrollBar m_hscroll{ScrollOrientation::Horizontal};
-    ScrollBar m_vscroll{ScrollOrientation::Vertical};
+    ListBox m_list1;
+    ScrollBar m_hscroll{ScrollOrientation::Horizontal, "HScroll1"};
+    ScrollBar m_vscroll{ScrollOrientation::Vertical, "VScroll1"};
+    Window* m_controls[4] = {&m_list2, &m_list1, &m_hscroll, &m_vscroll};
     NumberFormat m_numberFormat;
     bool m_painting = false;
     bool m_repaintPending = false;

@@ -7,8 +7,7 @@
 
 namespace marlwick {
 
-ListBox::ListBox(int32_t width, int32_t height)
-    : ChildWindow(width < 0 ? 0 : width, height < 0 ? 0 : height) {}
+ListBox::ListBox(int32_t width, int32_t height, std::string_view name) : Window(name, width, height) {}
 
 void ListBox::Clear() {
     m_items.clear();
@@ -57,9 +56,7 @@ void ListBox::keyPress(int16_t& keyAscii) {
     if (m_listener) m_listener->onListKeyPress(*this, keyAscii);
 }
 
-void ListBox::focusLost() {
-    if (!m_focused) return;
-    m_focused = false;
+void ListBox::onFocusLost(Window* /*gaining*/) {
     if (m_listener) m_listener->onListLostFocus(*this);
 }
 

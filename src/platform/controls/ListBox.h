@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
-#include "platform/controls/ChildWindow.h"
+#include "platform/window/Window.h"
 
 namespace marlwick {
 
@@ -31,10 +31,10 @@ public:
     virtual void onListLostFocus(ListBox& list) = 0;
 };
 
-class ListBox : public ChildWindow {
+class ListBox : public Window {
 public:
     // A hidden, empty list of the size it was designed with.
-    ListBox(int32_t width, int32_t height);
+    ListBox(int32_t width, int32_t height, std::string_view name = "ListBox");
 
     void setListener(ListBoxListener* listener) { m_listener = listener; }
 
@@ -65,15 +65,12 @@ public:
     // has that text the selection stays as it was.
     void Text(std::string_view text);
 
-    // --- Focus (place and visibility: ChildWindow) ---
-    bool hasFocus() const { return m_focused; }
-    void SetFocus() { m_focused = true; }
-
-    // --- Input, from the window system ---
+    // --- Input, from the window system (place, visibility, focus: Window) ---
     // A key press while the list has the focus.
     void keyPress(int16_t& keyAscii);
-    // The focus moved elsewhere; raises the lost-focus notification once.
-    void focusLost();
+    void onKeyPress(int16_t& keyAscii) override { keyPress(keyAscii); }
+    // The focus moved elsewhere: the lost-focus notification.
+    void onFocusLost(Window* gaining) override;
 
 private:
     struct Item {
@@ -88,7 +85,6 @@ private:
     std::vector<Item> m_items;
     int32_t m_newIndex = -1;
     int32_t m_listIndex = -1;
-    bool m_focused = false;
     ListBoxListener* m_listener = nullptr;
 };
 

@@ -17,8 +17,8 @@ int16_t checked16(int32_t v) {
 }  // namespace
 
 // Designed thickness: a vertical bar is 18 wide, a horizontal one 18 high.
-ScrollBar::ScrollBar(ScrollOrientation orientation)
-    : ChildWindow(orientation == ScrollOrientation::Vertical ? kThickness : 100,
+ScrollBar::ScrollBar(ScrollOrientation orientation, std::string_view name)
+    : Window(name, orientation == ScrollOrientation::Vertical ? kThickness : 100,
                   orientation == ScrollOrientation::Vertical ? 100 : kThickness),
       m_orientation(orientation) {}
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/Geometry.h"
-#include "platform/controls/ChildWindow.h"
+#include "platform/window/Window.h"
 
 namespace marlwick {
 
@@ -15,12 +15,12 @@ enum class ScrollOrientation { Horizontal, Vertical };
 // The parts of a bar, as drawn and as hit by the mouse.
 enum class ScrollPart { None, DecrementButton, TrackBefore, Thumb, TrackAfter, IncrementButton };
 
-class ScrollBar : public ChildWindow {
+class ScrollBar : public Window {
 public:
     // The thickness the control's bars are designed with.
     static constexpr int32_t kThickness = 18;
 
-    explicit ScrollBar(ScrollOrientation orientation);
+    explicit ScrollBar(ScrollOrientation orientation, std::string_view name = "ScrollBar");
 
     ScrollOrientation orientation() const { return m_orientation; }
 
@@ -34,8 +34,8 @@ public:
     // A value outside the current range raises a fault and changes nothing.
     void Value(int32_t value);
 
-    using ChildWindow::Height;
-    using ChildWindow::Width;
+    using Window::Height;
+    using Window::Width;
     void Width(int32_t value) { setWidth(value); }
     void Height(int32_t value) { setHeight(value); }
 
