@@ -4,6 +4,7 @@
 // order a windowed container uses.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "marlwick/Events.h"
@@ -32,6 +33,51 @@ public:
     // The control surface as shown: its pixels with the visible child windows
     // (scroll bars, drop-down lists) over them.
     Image snapshot() const;
+
+    // --- Input as a person gives it ---
+    // Delivered through the message queue like real input and dispatched
+    // before each call returns. Positions are in the control surface's
+    // client pixels, fractions kept; button 1 left, 2 right, 4 middle;
+    // shift 1 Shift, 2 Ctrl, 4 Alt.
+    void mouseDown(int16_t button, int16_t shift, float x, float y);
+    void mouseUp(int16_t button, int16_t shift, float x, float y);
+    void mouseMove(int16_t button, int16_t shift, float x, float y);
+    // The left button: down, up, click.
+    void press(float x, float y);
+    // Down, up, click, double click, up.
+    void doubleClick(float x, float y);
+    // A whole stroke to the focused window: key down, key press when the key
+    // gives a character, key up. Virtual-key codes: Escape 27, Page Up 33,
+    // Page Down 34, End 35, Home 36, Left 37, Up 38, Right 39, Down 40,
+    // digits 48..57, letters 65..90.
+    void key(int16_t keyCode, int16_t shift = 0);
+    void keyDown(int16_t keyCode, int16_t shift);
+    void keyPress(int16_t keyAscii);
+    void keyUp(int16_t keyCode, int16_t shift);
+    // The host's wheel handling: MouseWheel(0, rotation, the screen point),
+    // then the wheel goes to the focused window (an open list scrolls).
+    void wheel(int32_t rotation, float x, float y);
+    // The host's window loses the focus to another application.
+    void focusAway();
+
+    // "Tabulon" (the surface), "List1", "List2", "HScroll1", "VScroll1", or ""
+    // when none of them has the focus.
+    std::string focusedWindow() const;
+    // A child window's state, in the surface's client pixels. A hidden window
+    // keeps its last place; one cut off at the surface's edge reports its
+    // whole rectangle. An unknown name gives a hidden, empty window.
+    struct WindowState {
+        bool visible = false;
+        bool enabled = false;
+        int32_t left = 0;
+        int32_t top = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    WindowState window(std::string_view name) const;
+    // The screen position of the surface's client origin.
+    int32_t screenLeft() const;
+    int32_t screenTop() const;
 
 private:
     friend class TabulonAccess;

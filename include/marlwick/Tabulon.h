@@ -41,6 +41,12 @@ public:
     // 32-bit counts.
     bool OpenFile(std::string_view strFilename, ImportFormats eFormat);
 
+    // --- The host's mouse wheel ---
+    // The pointer's position in screen pixels. Gives the focus to an open
+    // drop-down list under the pointer; never scrolls the grid. Returns 0, or
+    // a failure status (negative) when the walk over the child windows fails.
+    int32_t MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos);
+
     // --- Layout and painting ---
     void LayoutRectangles();
     void Refresh();

@@ -2,7 +2,9 @@
 
 #include "document/DataAccess.h"
 #include "document/LoadFile.h"
+#include "interaction/MouseHandling.h"
 #include "interaction/ScrollBars.h"
+#include "interaction/SurfaceGeometry.h"
 #include "mapping/FieldMapping.h"
 #include "render/GridPainter.h"
 #include "render/Layout.h"
@@ -50,10 +52,7 @@ void Control::LayoutRectangles() {
 
 void Control::Refresh() { m_surface.Refresh(); }
 
-GridGeometry Control::geometry() {
-    const Size client{roundToInt32(m_surface.ScaleWidth()), roundToInt32(m_surface.ScaleHeight())};
-    return GridGeometry(g, client, Size{m_surface.VScroll1().Width(), m_surface.HScroll1().Height()});
-}
+GridGeometry Control::geometry() { return geometryOf(g, m_surface); }
 
 void Control::PaintGrid() {
     const GridGeometry geo = geometry();
@@ -84,11 +83,7 @@ void Control::OnPaint() {
     step([&] { PaintGrid(); });
 }
 
-// Until hit-testing exists the surface's input is relayed as events.
-void Control::OnMouseDown(MouseArgs& args) {
-    if (g.m_iRows == 0 && g.m_iCols == 0) return;
-    m_surface.RaiseEvent(evMouseDown, {.mouse = &args});
-}
+void Control::OnMouseDown(MouseArgs& args) { MouseDown(g, m_surface, m_lists, args); }
 void Control::OnMouseMove(MouseArgs& args) { m_surface.RaiseEvent(evMouseMove, {.mouse = &args}); }
 void Control::OnMouseUp(MouseArgs& args) { m_surface.RaiseEvent(evMouseUp, {.mouse = &args}); }
 void Control::OnClick() { m_surface.RaiseEvent(evClick, {}); }
@@ -96,6 +91,7 @@ void Control::OnDblClick() { m_surface.RaiseEvent(evDblClick, {}); }
 void Control::OnKeyDown(KeyArgs& args) { m_surface.RaiseEvent(evKeyDown, {.key = &args}); }
 void Control::OnKeyPress(KeyArgs& args) { m_surface.RaiseEvent(evKeyPress, {.key = &args}); }
 void Control::OnKeyUp(KeyArgs& args) { m_surface.RaiseEvent(evKeyUp, {.key = &args}); }
-void Control::OnLostFocus() {}
+// The focus left the surface and its lists for another window.
+void Control::OnLostFocus() { m_lists.closeVisible(); }
 
 }  // namespace marlwick

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "marlwick/Enums.h"
+#include "interaction/DropDownLists.h"
 #include "platform/container/ControlSurface.h"
 #include "platform/container/SurfaceClient.h"
 #include "render/GridGeometry.h"
@@ -56,6 +57,7 @@ private:
 
     GridState g;
     ControlSurface& m_surface;
+    DropDownLists m_lists{g, m_surface};
 };
 
 }  // namespace marlwick

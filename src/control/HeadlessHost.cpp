@@ -1,5 +1,7 @@
 #include "marlwick/HeadlessHost.h"
 
+#include <cmath>
+
 #include "control/TabulonAccess.h"
 #include "platform/container/HeadlessContainer.h"
 
@@ -44,6 +46,134 @@ Image HeadlessHost::snapshot() const {
     const PixelBuffer shown = m_parts->container.snapshot();
     const auto pixels = shown.pixels();
     return Image(shown.width(), shown.height(), std::vector<uint32_t>(pixels.begin(), pixels.end()));
+}
+
+// --- Input -----------------------------------------------------------------------
+
+namespace {
+
+// The top-level window's client point of a surface client point.
+void toTopLevel(HeadlessContainer& c, float& x, float& y) {
+    Point surface;
+    Point top;
+    WindowSystem& w = c.windows();
+    if (!w.clientOrigin(c.surfaceWindow(), surface) || !w.topLevel() || !w.clientOrigin(*w.topLevel(), top)) return;
+    x += static_cast<float>(surface.x - top.x);
+    y += static_cast<float>(surface.y - top.y);
+}
+
+// The character a key gives, or 0 for a key that gives none.
+int16_t characterOf(int16_t keyCode, int16_t shift) {
+    const bool shifted = (shift & kShiftMask) != 0;
+    if (keyCode >= 'A' && keyCode <= 'Z') return shifted ? keyCode : static_cast<int16_t>(keyCode - 'A' + 'a');
+    if (keyCode >= '0' && keyCode <= '9' && !shifted) return keyCode;
+    switch (keyCode) {
+        case 8: case 9: case 13: case 27: case 32: return keyCode;  // backspace, tab, enter, escape, space
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void HeadlessHost::mouseDown(int16_t button, int16_t shift, float x, float y) {
+    toTopLevel(m_parts->container, x, y);
+    m_parts->container.windows().postMouseDown(button, shift, x, y);
+    pumpMessages();
+}
+
+void HeadlessHost::mouseUp(int16_t button, int16_t shift, float x, float y) {
+    toTopLevel(m_parts->container, x, y);
+    m_parts->container.windows().postMouseUp(button, shift, x, y);
+    pumpMessages();
+}
+
+void HeadlessHost::mouseMove(int16_t button, int16_t shift, float x, float y) {
+    toTopLevel(m_parts->container, x, y);
+    m_parts->container.windows().postMouseMove(button, shift, x, y);
+    pumpMessages();
+}
+
+void HeadlessHost::press(float x, float y) {
+    toTopLevel(m_parts->container, x, y);
+    WindowSystem& w = m_parts->container.windows();
+    w.postMouseDown(kLeftButton, 0, x, y);
+    w.postMouseUp(kLeftButton, 0, x, y);
+    w.postClick();
+    pumpMessages();
+}
+
+void HeadlessHost::doubleClick(float x, float y) {
+    toTopLevel(m_parts->container, x, y);
+    WindowSystem& w = m_parts->container.windows();
+    w.postMouseDown(kLeftButton, 0, x, y);
+    w.postMouseUp(kLeftButton, 0, x, y);
+    w.postClick();
+    w.postDblClick();
+    w.postMouseUp(kLeftButton, 0, x, y);
+    pumpMessages();
+}
+
+void HeadlessHost::key(int16_t keyCode, int16_t shift) {
+    WindowSystem& w = m_parts->container.windows();
+    w.postKeyDown(keyCode, shift);
+    if (const int16_t c = characterOf(keyCode, shift)) w.postKeyPress(c);
+    w.postKeyUp(keyCode, shift);
+    pumpMessages();
+}
+
+void HeadlessHost::keyDown(int16_t keyCode, int16_t shift) {
+    m_parts->container.windows().postKeyDown(keyCode, shift);
+    pumpMessages();
+}
+
+void HeadlessHost::keyPress(int16_t keyAscii) {
+    m_parts->container.windows().postKeyPress(keyAscii);
+    pumpMessages();
+}
+
+void HeadlessHost::keyUp(int16_t keyCode, int16_t shift) {
+    m_parts->container.windows().postKeyUp(keyCode, shift);
+    pumpMessages();
+}
+
+void HeadlessHost::wheel(int32_t rotation, float x, float y) {
+    HeadlessContainer& c = m_parts->container;
+    const auto sx = static_cast<int32_t>(std::floor(x)) + screenLeft();
+    const auto sy = static_cast<int32_t>(std::floor(y)) + screenTop();
+    c.queue().post([this, rotation, sx, sy] { m_parts->control->MouseWheel(0, rotation, sx, sy); });
+    c.windows().postWheel(rotation);
+    pumpMessages();
+}
+
+void HeadlessHost::focusAway() {
+    m_parts->container.windows().postFocusAway();
+    pumpMessages();
+}
+
+std::string HeadlessHost::focusedWindow() const {
+    const Window* focus = m_parts->container.windows().focus();
+    if (!focus || focus == m_parts->container.windows().topLevel()) return {};
+    return focus->name();
+}
+
+HeadlessHost::WindowState HeadlessHost::window(std::string_view name) const {
+    for (const Window* child : m_parts->container.Controls()) {
+        if (child->name() != name) continue;
+        return {child->Visible(), child->Enabled(), child->Left(), child->Top(), child->Width(), child->Height()};
+    }
+    return {};
+}
+
+int32_t HeadlessHost::screenLeft() const {
+    Point origin;
+    m_parts->container.windows().clientOrigin(m_parts->container.surfaceWindow(), origin);
+    return origin.x;
+}
+
+int32_t HeadlessHost::screenTop() const {
+    Point origin;
+    m_parts->container.windows().clientOrigin(m_parts->container.surfaceWindow(), origin);
+    return origin.y;
 }
 
 HeadlessContainer& TabulonAccess::container(HeadlessHost& host) { return host.m_parts->container; }

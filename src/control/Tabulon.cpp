@@ -6,6 +6,7 @@
 
 #include "control/TabulonAccess.h"
 #include "document/DataAccess.h"
+#include "interaction/modWheelHook.h"
 #include "mapping/FieldMapping.h"
 #include "mapping/FieldNames.h"
 #include "matching/Matching.h"
@@ -46,6 +47,11 @@ void Tabulon::HasHeaders(bool value) {
 
 bool Tabulon::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
     return guarded(false, [&] { return m_impl->OpenFile(strFilename, eFormat); });
+}
+
+int32_t Tabulon::MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos) {
+    return guarded(kMouseWheelFailed,
+                   [&] { return marlwick::MouseWheel(m_impl->surface(), MouseKeys, Rotation, Xpos, Ypos); });
 }
 
 void Tabulon::LayoutRectangles() { guarded([&] { m_impl->LayoutRectangles(); }); }
