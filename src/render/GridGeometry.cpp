@@ -116,11 +116,12 @@ Rect GridGeometry::checkCell(int32_t row) const {
 // Centred in the row, worked out in floating point and rounded half to even;
 // since the row height minus 13 is even, the box sits exactly centred.
 Rect GridGeometry::checkBox(int32_t row) const {
-    const Checked32 x = Checked32(g.m_rcChecks.left) + roundToInt32((g.m_iCheckWidth - kCheckBoxSize.width) / 2.0);
+    const Checked32 x =
+        Checked32(g.m_rcChecks.left) + roundToInt32((static_cast<double>(g.m_iCheckWidth) - kCheckBoxSize.width) / 2.0);
     const Checked32 y = roundToInt32(
         static_cast<double>(g.m_rcCells.top) +
         static_cast<double>((Checked32(row) - g.m_iTopRow) * g.m_iRowHeight) +
-        (g.m_iRowHeight - kCheckBoxSize.height) / 2.0);
+        (static_cast<double>(g.m_iRowHeight) - kCheckBoxSize.height) / 2.0);
     return {x, y, x + kCheckBoxSize.width, y + kCheckBoxSize.height};
 }
 
@@ -140,7 +141,7 @@ Rect GridGeometry::cellText(int32_t row, int32_t col) const {
 
 int32_t GridGeometry::horizontalLineCount() const {
     const Checked32 rows = g.m_iRows;
-    return MinLong(MinLong(rows, MinLong(g.m_iVisibleRows, rows - g.m_iTopRow)) + 1,
+    return MinLong(Checked32(MinLong(rows, MinLong(g.m_iVisibleRows, rows - g.m_iTopRow))) + 1,
                    fitOnSurface(m_client.height, g.m_iRowHeight));
 }
 
@@ -151,7 +152,7 @@ int32_t GridGeometry::horizontalLineY(int32_t i) const {
 
 int32_t GridGeometry::verticalLineCount() const {
     const Checked32 cols = g.m_iCols;
-    return MinLong(MinLong(cols + 1, MinLong(g.m_iVisibleCols, cols - g.m_iLeftCol) + 1),
+    return MinLong(MinLong(cols + 1, Checked32(MinLong(g.m_iVisibleCols, cols - g.m_iLeftCol)) + 1),
                    fitOnSurface(m_client.width, g.m_iColWidth));
 }
 
