@@ -3,8 +3,8 @@
 //   bench_load [--no-peak]      every benchmark (MB/s), then (unless told
 //                               not to) the peak memory of one load of each
 //                               file, each measured in a fresh process
-//   bench_load --peak KIND      one load of KIND (comma, comma1252, tab, line)
-//                               in this process, and its peak memory
+//   bench_load --peak KIND      one load of KIND (comma, comma1252, tab, line,
+//                               marked) in this process, and its peak memory
 //
 // The files are generated once into a temporary directory (or the directory
 // MARLWICK_BENCH_DIR names, kept for later runs), written in small pieces so
@@ -25,6 +25,7 @@
 
 #include "control/TabulonAccess.h"
 #include "document/DelimitedLoader.h"
+#include "document/DelimitedLoaderLevels.h"
 #include "document/TextDecoding.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/file/FileInput.h"
@@ -47,6 +48,9 @@ constexpr Kind kKinds[] = {
     {"comma1252", eCommaFormat},  // the same in Windows-1252, as older programs save it
     {"tab", eTabFormat},
     {"line", eCommaFormat},  // one 100 MB line: records separated by LF alone
+    // UTF-8 with a byte-order mark, every fourth record in Windows-1252, as
+    // when an older program appends to a file: broken sequences throughout
+    {"marked", eCommaFormat},
 };
 
 class Random {
@@ -127,18 +131,21 @@ void generate(const Kind& kind, const fs::path& path) {
     Random rnd;
     const bool comma = kind.format == eCommaFormat;
     const bool cp1252 = std::strcmp(kind.name, "comma1252") == 0;
+    const bool marked = std::strcmp(kind.name, "marked") == 0;
     const char* const end = std::strcmp(kind.name, "line") == 0 ? "\n" : "\r\n";
-    std::string chunk;
+    std::string chunk = marked ? "\xEF\xBB\xBF" : "";
     std::size_t written = 0;
+    unsigned records = 0;
     while (written < kFileSize) {
-        chunk.clear();
         while (chunk.size() < (1u << 20)) {
-            chunk += cp1252 ? toWindows1252(record(rnd, comma)) : record(rnd, comma);
+            const bool in1252 = cp1252 || (marked && ++records % 4 == 0);
+            chunk += in1252 ? toWindows1252(record(rnd, comma)) : record(rnd, comma);
             chunk += end;
         }
         const std::size_t take = std::min(chunk.size(), kFileSize - written);
         if (std::fwrite(chunk.data(), 1, take, f) != take) std::abort();
         written += take;
+        chunk.clear();
     }
     std::fclose(f);
 }
@@ -207,6 +214,24 @@ void BM_Decode(benchmark::State& state, const Kind* kind) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
 
+// The decode at a chosen level. Below AVX2 the validity scan reads every
+// non-ASCII byte one sequence at a time, as it does after each broken
+// sequence of a marked file at any level.
+void BM_DecodeAt(benchmark::State& state, const Kind* kind, blocks::SimdLevel level) {
+    if (!blocks::simdLevelSupported(level)) {
+        state.SkipWithError("level not supported here");
+        return;
+    }
+    const auto raw = readWholeFile(files().path(*kind));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ByteBuffer copy = ByteBuffer::copyOf(raw->data(), raw->size());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(decodeFileTextAt(level, std::move(copy)));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
 void BM_Parse(benchmark::State& state, const Kind* kind) {
     const auto raw = readWholeFile(files().path(*kind));
     for (auto _ : state) {
@@ -222,9 +247,17 @@ BENCHMARK_CAPTURE(BM_OpenFile, comma, &kKinds[0])->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(BM_OpenFile, comma1252, &kKinds[1])->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenFile, tab, &kKinds[2])->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenFile, line, &kKinds[3])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenFile, marked, &kKinds[4])->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Decode, comma, &kKinds[0])->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Decode, comma1252, &kKinds[1])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Decode, marked, &kKinds[4])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DecodeAt, comma_sse2, &kKinds[0], blocks::SimdLevel::Sse2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DecodeAt, marked_sse2, &kKinds[4], blocks::SimdLevel::Sse2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Parse, comma, &kKinds[0])->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Parse, tab, &kKinds[2])->Unit(benchmark::kMillisecond)->UseRealTime();
 
