@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "document/DelimitedLoaderLevels.h"
+#include "support/Utf8.h"
 
 namespace marlwick {
 namespace {
@@ -19,7 +20,6 @@ using blocks::kBlock;
 using blocks::lowBits;
 
 constexpr unsigned char kMark[3] = {0xEF, 0xBB, 0xBF};
-constexpr char32_t kReplacement = U'\uFFFD';
 
 DecodedText decodedText(ByteBuffer bytes, std::size_t start, FileEncoding encoding) {
     DecodedText out;
@@ -61,25 +61,12 @@ std::size_t encode(char32_t cp, unsigned char* out) {
     return 3;
 }
 
-// Length of the valid UTF-8 sequence at p (at most n bytes), or 0.
+// Length of the valid UTF-8 sequence at p (at most n bytes), or 0. A marked
+// file's broken bytes each become U+FFFD on their own, so the length of an
+// invalid subpart does not matter here.
 std::size_t validSequence(const unsigned char* p, std::size_t n) {
-    const unsigned char c = p[0];
-    if (c < 0x80) return 1;
-    auto cont = [&](std::size_t i) { return i < n && (p[i] & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (!cont(1) || !cont(2)) return 0;
-        if (c == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-        if (c == 0xED && p[1] > 0x9F) return 0;  // surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (!cont(1) || !cont(2) || !cont(3)) return 0;
-        if (c == 0xF0 && p[1] < 0x90) return 0;  // overlong
-        if (c == 0xF4 && p[1] > 0x8F) return 0;  // beyond U+10FFFF
-        return 4;
-    }
-    return 0;
+    const Utf8Sequence s = readUtf8Sequence(p, n);
+    return s.valid ? s.length : 0;
 }
 
 // Position of the first byte that starts no valid sequence, or n. Blocks of
@@ -345,7 +332,7 @@ DecodedText decodeMarkedWithErrors(ByteBuffer raw, FirstInvalid firstInvalid) {
         const std::size_t len = valid >= kLongValid ? firstInvalid(b + r, end - r) : validSequence(b + r, end - r);
         if (len == 0) {
             ++r;
-            w += encode(kReplacement, b + w);
+            w += encode(kReplacementChar, b + w);
             valid = 0;
         } else {
             if (len <= 4) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/text/Utf8.h"
+#include "support/Utf8.h"
 
 namespace marlwick::text {
 namespace {

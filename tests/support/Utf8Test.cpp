@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/Utf8.h"
+#include "support/Utf8.h"
 
-namespace marlwick::text {
+namespace marlwick {
 namespace {
 
 std::vector<char32_t> decode(const std::string& s) {
@@ -40,4 +40,4 @@ TEST(Utf8, ReadsValidAndReplacesInvalidSequences) {
 }
 
 }  // namespace
-}  // namespace marlwick::text
+}  // namespace marlwick

@@ -1,0 +1,73 @@
+#pragma once
+// Reading UTF-8 one sequence at a time: the one set of validity rules that
+// both drawing text and decoding a file go by. Bytes that do not form a valid
+// sequence (stray continuation bytes, overlong forms, surrogates, values past
+// U+10FFFF, a sequence cut short) read as invalid, one maximal invalid subpart
+// at a time, so any byte string reads as some text and never past its end.
+//
+// Inline because the file decoder runs it over every non-ASCII byte of a
+// loaded file; where a caller only wants the length, the code point's
+// arithmetic is dead and drops out.
+#include <cstddef>
+#include <cstdint>
+
+namespace marlwick {
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+struct Utf8Sequence {
+    // The code point; U+FFFD when the bytes are not valid (and also when they
+    // are U+FFFD's own valid form, which `valid` tells apart).
+    char32_t codePoint;
+    // Bytes taken: the whole sequence when valid, else the maximal invalid
+    // subpart (the lead and any continuation bytes that could still have
+    // belonged to it). Always at least 1.
+    uint8_t length;
+    bool valid;
+};
+
+// The sequence at `p`, reading at most `n` (at least 1) bytes.
+inline Utf8Sequence readUtf8Sequence(const unsigned char* p, std::size_t n) {
+    const unsigned char lead = p[0];
+    if (lead < 0x80) return {lead, 1, true};
+
+    uint8_t extra = 0;
+    char32_t cp = 0;
+    // The valid range of the first continuation byte narrows for some leads:
+    // that is what rules out overlong forms, surrogates and values past U+10FFFF.
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        cp = lead & 0x0F;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        cp = lead & 0x07;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;
+    } else {
+        return {kReplacementChar, 1, false};
+    }
+    for (uint8_t i = 1; i <= extra; ++i) {
+        if (i >= n || p[i] < lo || p[i] > hi) return {kReplacementChar, i, false};
+        cp = (cp << 6) | (p[i] & 0x3Fu);
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return {cp, static_cast<uint8_t>(extra + 1), true};
+}
+
+// Reads the code point at `p` (p < end), U+FFFD for an invalid subpart, and
+// moves `p` past what it read.
+inline char32_t readUtf8(const char*& p, const char* end) {
+    const Utf8Sequence s =
+        readUtf8Sequence(reinterpret_cast<const unsigned char*>(p), static_cast<std::size_t>(end - p));
+    p += s.length;
+    return s.codePoint;
+}
+
+}  // namespace marlwick
