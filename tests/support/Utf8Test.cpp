@@ -39,5 +39,66 @@ TEST(Utf8, ReadsValidAndReplacesInvalidSequences) {
     for (const Case& k : cases) EXPECT_EQ(decode(k.bytes), k.expected) << k.bytes;
 }
 
+// One sequence at a time: what it reads as, and how many bytes it takes. The
+// bytes are followed by a continuation byte the reader is told not to read,
+// so a reader looking past its limit would complete a cut-short sequence.
+TEST(Utf8, ReadsOneSequenceWithinItsLimit) {
+    constexpr char32_t R = kReplacementChar;
+    struct Case {
+        std::string bytes;
+        char32_t codePoint;
+        int length;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        // the smallest and largest of each length
+        {std::string("\0", 1), 0, 1, true},
+        {"\x7F", 0x7F, 1, true},
+        {"\xC2\x80", 0x80, 2, true},
+        {"\xDF\xBF", 0x7FF, 2, true},
+        {"\xE0\xA0\x80", 0x800, 3, true},
+        {"\xEF\xBF\xBF", 0xFFFF, 3, true},
+        {"\xF0\x90\x80\x80", 0x10000, 4, true},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, true},
+        // U+FFFD itself is valid, unlike the replacement of broken bytes
+        {"\xEF\xBF\xBD", R, 3, true},
+        // either side of the surrogates
+        {"\xED\x9F\xBF", 0xD7FF, 3, true},
+        {"\xED\xA0\x80", R, 1, false},
+        {"\xED\xBF\xBF", R, 1, false},
+        {"\xEE\x80\x80", 0xE000, 3, true},
+        // overlong forms: the lead alone is the invalid subpart
+        {"\xC0\x80", R, 1, false},
+        {"\xC1\xBF", R, 1, false},
+        {"\xE0\x9F\xBF", R, 1, false},
+        {"\xF0\x8F\xBF\xBF", R, 1, false},
+        // past U+10FFFF
+        {"\xF4\x90\x80\x80", R, 1, false},
+        {"\xF5\x80\x80\x80", R, 1, false},
+        {"\xFF", R, 1, false},
+        // stray continuation bytes
+        {"\x80", R, 1, false},
+        {"\xBF\x80", R, 1, false},
+        // cut short by the limit: the lead and the continuations seen so far
+        {"\xC3", R, 1, false},
+        {"\xE2\x82", R, 2, false},
+        {"\xF0\x9F\x98", R, 3, false},
+        // cut short by a byte that cannot continue it, which is not taken
+        {"\xC3x", R, 1, false},
+        {"\xE2\x82x", R, 2, false},
+        {"\xF0\x9F\x98\xF0", R, 3, false},
+        {"\xE0\xA0\xC0", R, 2, false},
+        {"\xE2\xE2\x82\xAC", R, 1, false},
+    };
+    for (const Case& k : cases) {
+        std::vector<unsigned char> buffer(k.bytes.begin(), k.bytes.end());
+        buffer.push_back(0x80);
+        const Utf8Sequence s = readUtf8Sequence(buffer.data(), k.bytes.size());
+        EXPECT_EQ(s.codePoint, k.codePoint) << testing::PrintToString(k.bytes);
+        EXPECT_EQ(s.length, k.length) << testing::PrintToString(k.bytes);
+        EXPECT_EQ(s.valid, k.valid) << testing::PrintToString(k.bytes);
+    }
+}
+
 }  // namespace
 }  // namespace marlwick
