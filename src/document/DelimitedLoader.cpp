@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "document/DelimitedLoaderLevels.h"
@@ -344,10 +345,27 @@ std::optional<Passes> passesFor(SimdLevel level) {
     }
 }
 
+uint64_t saturatingAdd(uint64_t a, uint64_t b) {
+    uint64_t sum;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<uint64_t>::max() : sum;
+}
+
+uint64_t saturatingMul(uint64_t a, uint64_t b) {
+    uint64_t product;
+    return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<uint64_t>::max() : product;
+}
+
 }  // namespace
 
+uint64_t loadBytes(int64_t lines, uint64_t fields, uint64_t callerBytesPerLine) {
+    const auto lineCount = static_cast<uint64_t>(std::max<int64_t>(lines, 0));
+    const uint64_t fieldEnds = saturatingMul(saturatingAdd(fields, 8), sizeof(uint64_t));
+    const uint64_t rowFirst = saturatingMul(saturatingAdd(lineCount, 1), sizeof(uint64_t));
+    return saturatingAdd(saturatingAdd(fieldEnds, rowFirst), saturatingMul(lineCount, callerBytesPerLine));
+}
+
 std::optional<ParsedDocument> parseDelimitedAt(SimdLevel level, DecodedText text, ImportFormats eFormat,
-                                               const LoadLimits& limits) {
+                                               const LoadLimits& limits, const MemoryCheck& memory) {
     const auto passes = passesFor(level);
     if (!passes) return std::nullopt;
     const bool comma = eFormat == eCommaFormat;
@@ -357,6 +375,8 @@ std::optional<ParsedDocument> parseDelimitedAt(SimdLevel level, DecodedText text
 
     const auto counts = passes->count(p, n, comma, limits);
     if (!counts) return std::nullopt;
+    if (memory.fits && !memory.fits(loadBytes(counts->lines, counts->fields, memory.callerBytesPerLine)))
+        return std::nullopt;
 
     std::vector<uint64_t> ends;
     ends.reserve(counts->fields + 8);
@@ -382,8 +402,9 @@ std::optional<ParsedDocument> parseDelimitedAt(SimdLevel level, DecodedText text
     return doc;
 }
 
-std::optional<ParsedDocument> parseDelimited(DecodedText text, ImportFormats eFormat, const LoadLimits& limits) {
-    return parseDelimitedAt(blocks::bestSimdLevel(), std::move(text), eFormat, limits);
+std::optional<ParsedDocument> parseDelimited(DecodedText text, ImportFormats eFormat, const LoadLimits& limits,
+                                             const MemoryCheck& memory) {
+    return parseDelimitedAt(blocks::bestSimdLevel(), std::move(text), eFormat, limits, memory);
 }
 
 }  // namespace marlwick

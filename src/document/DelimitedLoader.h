@@ -7,6 +7,7 @@
 // cleaned field texts are compacted in place into the text's own buffer,
 // which then becomes the cell table's storage.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -21,14 +22,33 @@ struct LoadLimits {
     int64_t maxFieldsPerLine = std::numeric_limits<int32_t>::max();
 };
 
+struct MemoryCheck {
+    // Asked once the lines and fields are counted, before any table is made,
+    // with the bytes the load will allocate (`loadBytes`); false fails the
+    // parse. Empty: every load fits.
+    std::function<bool(uint64_t bytes)> fits;
+    // Bytes per line that the caller allocates once the parse succeeds,
+    // counted in with the tables.
+    uint64_t callerBytesPerLine = 0;
+};
+
+// What a load of `lines` lines holding `fields` fields in all allocates: the
+// cell table's end offset per field (with the eight spare entries the store
+// writes past the last) and its first-field index per line plus a final one,
+// 8 bytes each, and the caller's bytes per line. The cell texts need nothing
+// more: the file's bytes, already in memory, become their storage in place.
+// Saturates rather than wrapping.
+uint64_t loadBytes(int64_t lines, uint64_t fields, uint64_t callerBytesPerLine);
+
 struct ParsedDocument {
     int32_t rows = 0;  // highest row index: lines - 1 (-1 for no line)
     int32_t cols = 0;  // largest field count of any line
     CellTable cells;
 };
 
-// Nothing when the line count or a line's field count exceeds the limits.
+// Nothing when the line count or a line's field count exceeds the limits, or
+// when the load does not fit in memory.
 std::optional<ParsedDocument> parseDelimited(DecodedText text, ImportFormats eFormat,
-                                             const LoadLimits& limits = {});
+                                             const LoadLimits& limits = {}, const MemoryCheck& memory = {});
 
 }  // namespace marlwick

@@ -13,6 +13,6 @@ DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw);
 
 // Nothing also when the level is not supported here.
 std::optional<ParsedDocument> parseDelimitedAt(blocks::SimdLevel level, DecodedText text, ImportFormats eFormat,
-                                               const LoadLimits& limits = {});
+                                               const LoadLimits& limits = {}, const MemoryCheck& memory = {});
 
 }  // namespace marlwick

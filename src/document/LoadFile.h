@@ -1,6 +1,8 @@
 #pragma once
 // Reading a file into the document: the cells, the line and column counts,
 // one cleared match and one unchecked flag per line.
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "marlwick/Enums.h"
@@ -9,9 +11,19 @@
 namespace marlwick::document {
 
 // Everything new is built before anything of the current document is
-// touched: a file that cannot be read, or whose line or field count does not
-// fit the 32-bit counts, gives false and leaves the document exactly as it
-// was. The mappings, the layout and the checks are the caller's next steps.
+// touched: a file that cannot be read, whose line or field count does not
+// fit the 32-bit counts, or whose tables would need more memory than the
+// process can have (`loadFits`), gives false and leaves the document exactly
+// as it was. The mappings, the layout and the checks are the caller's next
+// steps.
 bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat);
+
+// Whether a load allocating `bytes` fits in what the process can still have
+// (nothing: no known limit). Besides the bytes themselves it keeps a margin
+// of an eighth of them and 16 MiB: for what the allocator rounds up, for what
+// OpenFile builds after the load (the layout; the column mappings, 4 bytes a
+// column, which it covers unless one line holds most of the file's fields)
+// and for the host to go on working.
+bool loadFits(uint64_t bytes, std::optional<uint64_t> available);
 
 }  // namespace marlwick::document
