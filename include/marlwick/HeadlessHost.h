@@ -25,7 +25,10 @@ public:
     // Receives the control's events; nullptr for none.
     void setEventSink(TabulonEvents* sink);
     // Reads amounts with the separators of this locale ("" = the environment's).
-    void setNumberLocale(std::string_view localeName);
+    // False when no locale of that name is installed: the separators then
+    // stay as they were. The empty name always succeeds (an environment
+    // naming a missing locale gives "." and ",").
+    bool setNumberLocale(std::string_view localeName);
     // Changes the client size, as a person resizing the window would.
     void resize(int32_t width, int32_t height);
     // Runs the pending window messages.

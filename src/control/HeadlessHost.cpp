@@ -1,6 +1,7 @@
 #include "marlwick/HeadlessHost.h"
 
 #include <cmath>
+#include <utility>
 
 #include "control/TabulonAccess.h"
 #include "platform/container/HeadlessContainer.h"
@@ -35,8 +36,15 @@ Tabulon& HeadlessHost::control() { return *m_parts->control; }
 
 void HeadlessHost::setEventSink(TabulonEvents* sink) { m_parts->container.setEventSink(sink); }
 
-void HeadlessHost::setNumberLocale(std::string_view localeName) {
-    m_parts->container.setNumberFormat(NumberFormat::fromLocale(localeName));
+bool HeadlessHost::setNumberLocale(std::string_view localeName) {
+    if (localeName.empty()) {
+        m_parts->container.setNumberFormat(NumberFormat::fromLocale(localeName));
+        return true;
+    }
+    auto format = NumberFormat::find(localeName);
+    if (!format) return false;
+    m_parts->container.setNumberFormat(std::move(*format));
+    return true;
 }
 
 void HeadlessHost::resize(int32_t width, int32_t height) { m_parts->container.resize(width, height); }

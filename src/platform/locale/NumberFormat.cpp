@@ -9,12 +9,12 @@
 
 namespace marlwick {
 
-NumberFormat NumberFormat::fromLocale(std::string_view localeName) {
+std::optional<NumberFormat> NumberFormat::find(std::string_view localeName) {
     NumberFormat format;  // the C default: "." and ","
     const std::string name(localeName);
-    if (name.find('\0') != std::string::npos) return format;
+    if (name.find('\0') != std::string::npos) return std::nullopt;
     locale_t loc = ::newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0)) return format;
+    if (loc == static_cast<locale_t>(0)) return std::nullopt;
     const char* radix = ::nl_langinfo_l(RADIXCHAR, loc);
     const char* group = ::nl_langinfo_l(THOUSEP, loc);
     const std::string decimal = radix ? radix : "";
@@ -28,6 +28,8 @@ NumberFormat NumberFormat::fromLocale(std::string_view localeName) {
     }
     return format;
 }
+
+NumberFormat NumberFormat::fromLocale(std::string_view localeName) { return find(localeName).value_or(NumberFormat{}); }
 
 namespace {
 

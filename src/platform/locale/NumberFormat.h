@@ -15,8 +15,10 @@ struct NumberFormat {
 
     // The separators of a locale name ("de_DE.UTF-8"); the empty name takes
     // the environment's LC_NUMERIC. Where the locale gives no grouping
-    // separator (the C locale) "," is used, with "." as decimal point. An
-    // unknown locale name gives that C default too.
+    // separator (the C locale) "," is used, with "." as decimal point.
+    // Nothing when no such locale is installed (or the name holds a NUL).
+    static std::optional<NumberFormat> find(std::string_view localeName);
+    // As `find`, an unknown locale giving the C default.
     static NumberFormat fromLocale(std::string_view localeName);
 };
 

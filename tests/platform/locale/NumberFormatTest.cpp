@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "control/TabulonAccess.h"
+#include "marlwick/HeadlessHost.h"
 #include "platform/locale/NumberFormat.h"
+#include "support/TempFile.h"
 
 namespace marlwick {
 namespace {
@@ -78,6 +81,53 @@ TEST(NumberFormat, OtherSeparators) {
     // A multi-byte grouping separator (narrow no-break space).
     const NumberFormat french{",", "\xE2\x80\xAF"};
     EXPECT_EQ(parseCurrency("1\xE2\x80\xAF" "234,5", french)->units, 12345000);
+}
+
+struct LocaleCase {
+    std::string name;
+    bool found;
+};
+
+// The host learns whether the locale it asked for exists: the C and POSIX
+// locales are on every system, a made-up name on none. A name that is not
+// found leaves the separators as they were (here a comma decimal point set
+// on the container), a found one replaces them.
+TEST(NumberFormat, TheHostSeesWhetherItsLocaleWasFound) {
+    const std::vector<LocaleCase> cases = {
+        {"C", true},
+        {"POSIX", true},
+        {"C.UTF-8", true},
+        {"", true},  // the environment's
+        {"xx_YY.UTF-8", false},
+        {"de_DE.NO-SUCH-CODESET", false},
+        {std::string("C\0x", 3), false},
+    };
+    test::TempDir dir;
+    const std::string file = dir.write("amounts.txt", "1.234,5\t1,234.5");
+    const NumberFormat comma{",", "."};
+    const int64_t commaFirst = 12345000;
+    const NumberFormat environment = NumberFormat::fromLocale("");
+    for (const LocaleCase& c : cases) {
+        HeadlessHost host(600, 400);
+        ASSERT_TRUE(host.control().OpenFile(file, eTabFormat));
+        TabulonAccess::container(host).setNumberFormat(comma);
+        ASSERT_EQ(host.control().GetCellValue(0, 0).units, commaFirst);
+
+        EXPECT_EQ(host.setNumberLocale(c.name), c.found) << '"' << c.name << '"';
+        const NumberFormat& now = TabulonAccess::container(host).numberFormat();
+        if (!c.found) {
+            EXPECT_EQ(now.decimal, ",") << '"' << c.name << "\" kept the format it had";
+            EXPECT_EQ(now.grouping, ".") << '"' << c.name << '"';
+            EXPECT_EQ(host.control().GetCellValue(0, 0).units, commaFirst) << '"' << c.name << '"';
+        } else if (c.name.empty()) {
+            EXPECT_EQ(now.decimal, environment.decimal);
+            EXPECT_EQ(now.grouping, environment.grouping);
+        } else {
+            EXPECT_EQ(now.decimal, ".") << '"' << c.name << '"';
+            EXPECT_EQ(now.grouping, ",") << '"' << c.name << '"';
+            EXPECT_EQ(host.control().GetCellValue(0, 1).units, 12345000) << '"' << c.name << '"';
+        }
+    }
 }
 
 }  // namespace
