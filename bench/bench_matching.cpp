@@ -3,10 +3,20 @@
 //   BM_SetEmpList       100,000 employees into the table and List2
 //   BM_MatchUp/<key>    1,000,000 lines against 100,000 employees, by works
 //                       number, by name key and by PPS number
+//   BM_NameKey/<order>  the name key of a name of 200,000 words: in the order
+//                       crafted against the word sort's middle pivot, and in
+//                       a random order of the same words
+//   BM_EmployeeTable/<list>  SetEmpList of 40 MB of empty lines and of the
+//                       100,000 employees; counters give the employee table's
+//                       bytes per record (heap bytes in use with the table
+//                       less those without it), the list's text per record,
+//                       and the most the table may hold per record (twice
+//                       its text plus 64 bytes)
 //
 // The file is generated once into a temporary directory and loaded through
 // OpenFile; nine lines in ten name an existing employee.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,10 +24,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
+#include "matching/modSortingFunctions.h"
+#include "support/CraftedWords.h"
 
 namespace {
 
@@ -102,8 +117,62 @@ void BM_MatchUp(benchmark::State& state, GridMatchKey key) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+constexpr int32_t kNameWords = 200000;
+
+// The crafted words, or the same words in a random order.
+std::string nameOfWords(bool crafted) {
+    if (crafted) return test::craftedName(kNameWords);
+    std::vector<int32_t> ranks(kNameWords);
+    std::iota(ranks.begin(), ranks.end(), 0);
+    std::shuffle(ranks.begin(), ranks.end(), std::mt19937(5));
+    const int width = test::wordWidthFor(kNameWords);
+    std::string name;
+    for (const int32_t r : ranks) name += test::rankWord(r, width) + ' ';
+    name.pop_back();
+    return name;
+}
+
+void BM_NameKey(benchmark::State& state, bool crafted) {
+    const std::string name = nameOfWords(crafted);
+    int64_t passes = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(modSortingFunctions::MakeNameKey(name, [&] { ++passes; }));
+    state.counters["passes"] = static_cast<double>(passes) / static_cast<double>(state.iterations());
+}
+
+std::size_t heapBytesInUse() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+std::string emptyLines() {
+    std::string list;
+    for (int k = 0; k < 20000000; ++k) list += "\r\n";  // 40 MB; the final CR LF adds one more empty record
+    return list;
+}
+
+void BM_EmployeeTable(benchmark::State& state, bool realistic) {
+    HeadlessHost host(600, 400);
+    Tabulon& grid = host.control();
+    const std::string list = realistic ? employeeList() : emptyLines();
+    for (auto _ : state) grid.SetEmpList(list);
+
+    GridState& g = TabulonAccess::state(grid);
+    const double records = g.m_strEmployees.lastIndex() + 1.0;
+    const std::size_t withTable = heapBytesInUse();
+    g.m_strEmployees = EmployeeTable();
+    const std::size_t withoutTable = heapBytesInUse();
+    state.counters["records"] = records;
+    state.counters["table_bytes_per_record"] = static_cast<double>(withTable - withoutTable) / records;
+    state.counters["text_bytes_per_record"] = static_cast<double>(list.size()) / records;
+    state.counters["limit_bytes_per_record"] = (2.0 * static_cast<double>(list.size()) + 64.0 * records) / records;
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_NameKey, crafted, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_NameKey, random, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EmployeeTable, empty_lines, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EmployeeTable, employees, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetEmpList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_MatchUp, works, eWorksNo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_MatchUp, name, eName)->Unit(benchmark::kMillisecond)->UseRealTime();
