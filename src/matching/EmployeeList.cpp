@@ -7,27 +7,24 @@
 // nothing of the control is touched before the end, every call installs a
 // complete table with exactly its own list items, and the table and List2
 // always describe the same employees.
+#include <array>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "matching/Matching.h"
 #include "matching/modSortingFunctions.h"
 #include "platform/container/ControlSurface.h"
-#include "support/Checked.h"
 #include "support/Fault.h"
 #include "support/TextSplit.h"
 
 namespace marlwick::matching {
 namespace {
 
-struct ListEntry {
-    std::string name;
-    int32_t employee = 0;
-};
-
 struct EmployeeList {
     EmployeeRecords records;
-    std::vector<ListEntry> entries;  // List2's items, in line order
+    std::vector<int32_t> named;  // the employees with a name field, List2's items, in line order
 };
 
 std::string withoutQuotes(std::string_view text) {
@@ -38,26 +35,48 @@ std::string withoutQuotes(std::string_view text) {
     return s;
 }
 
+// Lines of a non-empty string: one more than its CR LF pairs. Counted first so
+// that the table's offsets are reserved once, without slack.
+std::size_t lineCount(std::string_view s) {
+    std::size_t lines = 1;
+    for (std::size_t at = s.find("\r\n"); at != std::string_view::npos; at = s.find("\r\n", at + 2)) ++lines;
+    return lines;
+}
+
 // One record per line; lines end at CR LF only, so a lone CR or LF stays in
-// its field. Fields after the fourth are not even cut out.
+// its field. Fields after the fourth are not even cut out. Each record goes
+// straight into the packed table: its fields are views of `s` and its name
+// key the only text made for it.
 EmployeeList parseEmployeeList(std::string_view s, const modSortingFunctions::MessagePass& pass) {
     EmployeeList list;
     if (s.empty()) return list;  // no line at all, not one empty line
+    const std::size_t lines = lineCount(s);
+    require(lines <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()), "too many employees");
+    EmployeeRecordsBuilder builder(lines);
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = s.find("\r\n", start);
         const std::string_view line = s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        const int32_t k = checkedNarrow(static_cast<int64_t>(list.records.size()));
-        EmployeeRecord& record = list.records.emplace_back();
-        const auto fields = splitText(line, "\t", 4);
-        for (std::size_t f = 0; f < fields.size(); ++f) record[f] = trimSpaces(fields[f]);
-        if (fields.size() >= 2) {
-            list.entries.push_back({record[EmpName], k});
-            record[EmpNameKey] = modSortingFunctions::MakeNameKey(record[EmpName], pass);
+        std::array<std::string_view, EmployeeRecords::kFields> fields{};
+        std::size_t count = 0;
+        // As splitText(line, "\t", 4): an empty line has no field at all.
+        for (std::size_t from = 0; !line.empty() && count < 4;) {
+            const std::size_t tab = line.find('\t', from);
+            fields[count++] = trimSpaces(line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+            if (tab == std::string_view::npos) break;
+            from = tab + 1;
         }
+        std::string key;
+        if (count >= 2) {
+            list.named.push_back(static_cast<int32_t>(builder.size()));
+            key = modSortingFunctions::MakeNameKey(fields[EmpName], pass);
+            fields[EmpNameKey] = key;
+        }
+        builder.push_back(fields);
         if (end == std::string_view::npos) break;
         start = end + 2;
     }
+    list.records = builder.finish();
     return list;
 }
 
@@ -76,12 +95,15 @@ void SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn) {
     // table and the list must never disagree. Matching then finds nothing,
     // and stored matches read as no employee.
     if (!step([&] { g.m_strEmployees = EmployeeTable(std::move(list.records)); })) return;
+    // The names are read from the records just installed, held here so that
+    // they stay readable whatever the list's calls do to the table.
+    const std::shared_ptr<const EmployeeRecords> records = g.m_strEmployees.records();
     ListBox& list2 = surface.List2();
     list2.Clear();
-    for (const ListEntry& entry : list.entries) {
+    for (const int32_t employee : list.named) {
         step([&] {
-            list2.AddItem(entry.name);
-            list2.ItemData(list2.NewIndex(), entry.employee);
+            list2.AddItem(records->field(static_cast<std::size_t>(employee), EmpName));
+            list2.ItemData(list2.NewIndex(), employee);
         });
     }
 }

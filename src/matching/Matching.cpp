@@ -126,7 +126,7 @@ int32_t FindBy(const GridState& g, ControlSurface& surface, std::string_view str
         // The table as it is now: the message pass may have replaced it.
         const int32_t last = g.m_strEmployees.lastIndex();
         for (int32_t k = 0; k <= last; ++k) {
-            if (g.m_strEmployees.field(k, iKey) == strFind) {
+            if (g.m_strEmployees.fieldView(k, iKey) == strFind) {
                 result = k;
                 return;
             }
