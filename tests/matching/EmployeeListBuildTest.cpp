@@ -6,12 +6,13 @@
 #include <new>
 #include <string>
 
-#include "matching/GridHostFixture.h"
+#include "support/HostFixture.h"
+#include "support/Readback.h"
 
 namespace marlwick {
 namespace {
 
-class EmployeeListBuildTest : public test::GridHostFixture {};
+class EmployeeListBuildTest : public test::HostFixture {};
 
 TEST_F(EmployeeListBuildTest, AtMostTwiceTheTextPlus64BytesPerRecord) {
     std::string emptyLines;
