@@ -79,6 +79,7 @@ bool DrawingSurface::setFont(const FontDesc& font) {
     if (m_font) DeleteObject(m_font);
     m_font = created;
     m_fontDesc = font;
+    if (onFontChanged) onFontChanged();
     return true;
 }
 

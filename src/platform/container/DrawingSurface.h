@@ -3,6 +3,7 @@
 // size, a window DC onto it with the surface's font and text colour selected,
 // and erasing to the background colour. Containers (headless or windowed)
 // own one and composite the child windows over it for display.
+#include <functional>
 #include <memory>
 
 #include "platform/gdi/Gdi.h"
@@ -41,6 +42,8 @@ public:
     // Selects the font into the DC. False when no face can be found for it:
     // the previous font stays.
     bool setFont(const FontDesc& font);
+    // Called after every change of the font, for what is measured by it.
+    std::function<void()> onFontChanged;
 
     // The surface with the visible child windows drawn over it, in their
     // stacking order (scroll bars below the lists), clipped to the surface.

@@ -20,6 +20,15 @@ HeadlessContainer::HeadlessContainer(int32_t width, int32_t height)
     m_windows.attach(m_vscroll, m_surface);
     m_windows.attach(m_list1, m_surface);
     m_windows.attach(m_list2, m_surface);
+    m_drawing.onFontChanged = [this] { fitListsToFont(); };
+    fitListsToFont();
+}
+
+void HeadlessContainer::fitListsToFont() {
+    TEXTMETRICA tm{};
+    if (!GetTextMetricsA(m_drawing.dc(), &tm) || tm.tmHeight < 1) return;
+    m_list1.ItemHeight(tm.tmHeight);
+    m_list2.ItemHeight(tm.tmHeight);
 }
 
 void HeadlessContainer::resize(int32_t width, int32_t height) {

@@ -63,6 +63,8 @@ public:
 
 private:
     void paintNow();
+    // The lists' rows follow the surface's font, which draws them.
+    void fitListsToFont();
 
     DrawingSurface m_drawing;
     SurfaceClient* m_client = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/controls/ListBox.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "support/Checked.h"
@@ -13,6 +14,7 @@ void ListBox::Clear() {
     m_items.clear();
     m_newIndex = -1;
     m_listIndex = -1;
+    m_topIndex = 0;
 }
 
 void ListBox::AddItem(std::string_view text) {
@@ -47,9 +49,22 @@ void ListBox::Text(std::string_view text) {
 }
 
 void ListBox::select(int32_t index) {
+    if (index >= 0) m_topIndex = geometry().topIndexShowing(index);
     if (index == m_listIndex) return;
     m_listIndex = index;
     if (m_listener) m_listener->onListClick(*this);
+}
+
+void ListBox::ItemHeight(int32_t pixels) {
+    require(pixels >= 1, "item height below 1");
+    m_itemHeight = pixels;
+    if (m_listIndex >= 0) m_topIndex = geometry().topIndexShowing(m_listIndex);
+}
+
+void ListBox::TopIndex(int32_t index) { m_topIndex = std::clamp(index, 0, geometry().maxTopIndex()); }
+
+ListBoxGeometry ListBox::geometry() const {
+    return ListBoxGeometry(Size{Width(), Height()}, m_itemHeight, ListCount(), m_topIndex);
 }
 
 void ListBox::keyPress(int16_t& keyAscii) {

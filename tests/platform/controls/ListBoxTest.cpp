@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/container/HeadlessContainer.h"
+#include "platform/gdi/Gdi.h"
 #include "support/Fault.h"
 
 namespace marlwick {
@@ -119,6 +120,62 @@ TEST_F(ListBoxTest, MovingKeepsTheSize) {
     EXPECT_EQ(list.rect(), (Rect{295, 44, 401, 137})) << "a failed move changes nothing";
 }
 
+// The designed list shows seven rows of the ambient font's 13 pixels.
+TEST_F(ListBoxTest, TopIndexFollowsTheSelection) {
+    list.Clear();
+    for (int i = 0; i < 20; ++i) list.AddItem("Item " + std::to_string(i));
+    EXPECT_EQ(list.TopIndex(), 0);
+    list.ListIndex(9);
+    EXPECT_EQ(list.TopIndex(), 3) << "below the rows: becomes the last shown";
+    list.ListIndex(5);
+    EXPECT_EQ(list.TopIndex(), 3) << "shown already";
+    list.ListIndex(1);
+    EXPECT_EQ(list.TopIndex(), 1) << "above the rows: becomes the first shown";
+    list.Text("Item 19");
+    EXPECT_EQ(list.TopIndex(), 13);
+    list.ListIndex(-1);
+    EXPECT_EQ(list.TopIndex(), 13) << "nothing selected: stays";
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"click 9", "click 5", "click 1", "click 19", "click -1"}));
+
+    recorder.log.clear();
+    list.ListIndex(4);
+    list.TopIndex(10);
+    EXPECT_EQ(list.TopIndex(), 10) << "the owner may scroll the selection out of view";
+    list.ListIndex(4);
+    EXPECT_EQ(list.TopIndex(), 4) << "selecting the selected item again shows it";
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"click 4"}));
+
+    list.Clear();
+    EXPECT_EQ(list.TopIndex(), 0);
+}
+
+TEST_F(ListBoxTest, TopIndexStaysWithinTheItems) {
+    for (int i = 0; i < 16; ++i) list.AddItem("more");  // 20 items in all
+    const struct {
+        int32_t asked, shown;
+    } cases[] = {{40, 13}, {13, 13}, {12, 12}, {-3, 0}, {INT32_MAX, 13}, {INT32_MIN, 0}};
+    for (const auto& [asked, shown] : cases) {
+        list.TopIndex(asked);
+        EXPECT_EQ(list.TopIndex(), shown) << asked;
+    }
+    list.resize(106, 300);
+    EXPECT_EQ(list.TopIndex(), 0) << "every item fits";
+    EXPECT_TRUE(recorder.log.empty()) << "scrolling raises nothing";
+}
+
+TEST_F(ListBoxTest, TheSelectionStaysInViewWhenTheRowsGrow) {
+    for (int i = 0; i < 16; ++i) list.AddItem("more");
+    EXPECT_EQ(list.ItemHeight(), ListBox::kDefaultItemHeight);
+    list.ListIndex(9);
+    EXPECT_EQ(list.TopIndex(), 3);
+    list.ItemHeight(26);  // three rows wholly shown
+    EXPECT_EQ(list.geometry().pageRows(), 3);
+    EXPECT_EQ(list.TopIndex(), 7);
+    EXPECT_THROW(list.ItemHeight(0), Fault);
+    EXPECT_EQ(list.ItemHeight(), 26) << "a failed change changes nothing";
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"click 9"}));
+}
+
 TEST(HeadlessContainerLists, TwoHiddenEmptyListsOfTheirDesignedSizes) {
     HeadlessContainer container(600, 400);
     ListBox& list1 = container.List1();
@@ -131,6 +188,22 @@ TEST(HeadlessContainerLists, TwoHiddenEmptyListsOfTheirDesignedSizes) {
         EXPECT_EQ(list->ListCount(), 0);
         EXPECT_EQ(list->ListIndex(), -1);
     }
+}
+
+TEST(HeadlessContainerLists, RowsAreAsHighAsTheSurfacesFont) {
+    HeadlessContainer container(600, 400);
+    const auto fontHeight = [&] {
+        TEXTMETRICA tm{};
+        EXPECT_TRUE(GetTextMetricsA(container.drawing().dc(), &tm));
+        return tm.tmHeight;
+    };
+    EXPECT_EQ(container.List1().ItemHeight(), 13) << "the ambient font";
+    FontDesc larger = container.drawing().font();
+    larger.size = 14;
+    ASSERT_TRUE(container.drawing().setFont(larger));
+    ASSERT_NE(fontHeight(), 13);
+    EXPECT_EQ(container.List1().ItemHeight(), fontHeight());
+    EXPECT_EQ(container.List2().ItemHeight(), fontHeight());
 }
 
 }  // namespace
