@@ -67,11 +67,8 @@ ListBoxGeometry ListBox::geometry() const {
     return ListBoxGeometry(Size{Width(), Height()}, m_itemHeight, ListCount(), m_topIndex);
 }
 
-void ListBox::keyPress(int16_t& keyAscii) {
-    if (m_listener) m_listener->onListKeyPress(*this, keyAscii);
-}
-
 void ListBox::onFocusLost(Window* /*gaining*/) {
+    stopDrag();
     if (m_listener) m_listener->onListLostFocus(*this);
 }
 

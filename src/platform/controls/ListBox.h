@@ -1,11 +1,12 @@
 #pragma once
-// A list box's model: its items in the order they were added (the list is
-// not sorted), each with a 32-bit item data, the selected item, the first
-// item shown, its place and visibility, and its notifications to the owner.
-// Input (mouse, keys, focus) and drawing are built on top of this model; they
-// change the selection and report through the same listener, so the owner
-// cannot tell who moved it. Where rows and the list's own scroll bar lie is
-// in ListBoxGeometry, for drawing and input alike.
+// A list box: its items in the order they were added (the list is not
+// sorted), each with a 32-bit item data, the selected item, the first item
+// shown, its place and visibility, and its notifications to the owner. Input
+// (mouse, keys, wheel, focus) moves the selection and scrolls the rows; a
+// selection it changes is reported through the same listener as the owner's
+// own changes, so the owner cannot tell who moved it. Drawing is in
+// ListBoxPainter; where the rows and the list's own scroll bar lie is in
+// ListBoxGeometry, for drawing and input alike.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,9 +27,12 @@ class ListBox;
 class ListBoxListener {
 public:
     virtual ~ListBoxListener() = default;
-    // The selection changed, by the user or by the owner setting it.
+    // The selection changed, by the user or by the owner setting it. Picking
+    // the item that is already selected (a press on it, Home on the first
+    // item, Down on the last) changes nothing and raises nothing.
     virtual void onListClick(ListBox& list) = 0;
-    // A character key was pressed in the list; the handler may change it.
+    // A character typed in the list that selects no item (see keyPress);
+    // the handler may change it.
     virtual void onListKeyPress(ListBox& list, int16_t& keyAscii) = 0;
     // The list lost the input focus.
     virtual void onListLostFocus(ListBox& list) = 0;
@@ -89,9 +93,41 @@ public:
     ListBoxGeometry geometry() const;
 
     // --- Input, from the window system (place, visibility, focus: Window) ---
-    // A key press while the list has the focus.
+    // The left button on an item selects it; below the last item it selects
+    // nothing new. Moving with the button held moves the selection to the
+    // item under the pointer (one item further when above or below the
+    // rows). On the list's own scroll bar: an arrow scrolls by one item, the
+    // track by a page (the rows wholly shown), dragging the thumb scrolls as
+    // it moves. Holding an arrow or the track repeats it (needs a window
+    // system, for its timer): first after kRepeatDelayMs, then every
+    // kRepeatIntervalMs while the pointer stays on that part. Other buttons
+    // do nothing.
+    static constexpr int32_t kRepeatDelayMs = 400;
+    static constexpr int32_t kRepeatIntervalMs = 50;
+    void onMouseDown(const MouseInput& in) override;
+    void onMouseMove(const MouseInput& in) override;
+    void onMouseUp(const MouseInput& in) override;
+    void onTimer(int32_t id) override;
+    // Up and Down (and Left and Right, as in a one-column list) move the
+    // selection by an item, Page Up and Page Down by a page, Home and End to
+    // the first and last item; the selection stops at either end. With
+    // nothing selected, it counts as standing just above the first item, so
+    // Down and Up select the first item and Page Down the last of the first
+    // page. Other keys do nothing here; typed characters come to keyPress.
+    void onKeyDown(int16_t keyCode, int16_t shift) override;
+    // A typed printable character (32..126) selects the next item after the
+    // selection (from the first when none) whose text begins with it, letters
+    // matched ignoring case, round past the end to the top; such a character
+    // is used up (`keyAscii` becomes 0) and the owner does not hear of it,
+    // even when the only such item is the one already selected. Any other
+    // character, Escape among them, goes to the owner's key-press
+    // notification, which may change it.
     void keyPress(int16_t& keyAscii);
     void onKeyPress(int16_t& keyAscii) override { keyPress(keyAscii); }
+    // Three rows a notch (120), away from the person scrolling up; smaller
+    // turns add up. The selection stays as it is, even when scrolled out of
+    // view.
+    void onWheel(int32_t rotation) override;
     // The focus moved elsewhere: the lost-focus notification.
     void onFocusLost(Window* gaining) override;
 
@@ -101,17 +137,36 @@ private:
         int32_t data = 0;
     };
 
+    // What a press holding the left button is doing.
+    enum class Drag { None, Selecting, Thumb, Repeating };
+
     // The vector index of an item; a fault for an index outside the items.
     std::size_t checkedIndex(int32_t index) const;
     // Scrolls `index` into view, then raises the click when it is a new
     // selection: the last thing done, so the handler may change anything.
     void select(int32_t index);
+    // The selection moved from where it is (or from just above the first
+    // item) by `delta` items, stopping at either end.
+    void moveSelection(int64_t delta);
+    // The item the pointer points at while selecting by dragging, or -1.
+    int32_t dragTarget(Point p) const;
+    // Does what a press on a bar part does, once.
+    void workBar(ListPart part);
+    void scrollBy(int64_t rows);
+    void stopDrag();
+    // The next item after the selection that begins with `c`, or -1.
+    int32_t findByInitial(char c) const;
 
     std::vector<Item> m_items;
     int32_t m_newIndex = -1;
     int32_t m_listIndex = -1;
     int32_t m_topIndex = 0;
     int32_t m_itemHeight = kDefaultItemHeight;
+    int64_t m_wheelRest = 0;  // a turn too small for a row yet, in rows x 120
+    Drag m_drag = Drag::None;
+    ListPart m_repeatPart = ListPart::None;  // the bar part being held
+    Point m_pointer;                         // where the held button is
+    int32_t m_grab = 0;  // the pointer's distance below the thumb's top edge
     ListBoxListener* m_listener = nullptr;
 };
 

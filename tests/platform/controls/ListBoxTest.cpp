@@ -2,36 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/container/HeadlessContainer.h"
+#include "platform/controls/ListRecorder.h"
 #include "platform/gdi/Gdi.h"
 #include "support/Fault.h"
 
 namespace marlwick {
 namespace {
 
-// Records the notifications and can act on the list from inside them.
-struct Recorder : ListBoxListener {
-    std::vector<std::string> log;
-    std::function<void(ListBox&)> onClick;
-    void onListClick(ListBox& list) override {
-        log.push_back("click " + std::to_string(list.ListIndex()));
-        if (onClick) onClick(list);
-    }
-    void onListKeyPress(ListBox&, int16_t& keyAscii) override {
-        log.push_back("key " + std::to_string(keyAscii));
-        keyAscii = 0;
-    }
-    void onListLostFocus(ListBox&) override { log.push_back("lost focus"); }
-};
-
 class ListBoxTest : public ::testing::Test {
 protected:
     ListBox list{106, 93};
-    Recorder recorder;
+    test::ListRecorder recorder;
     void SetUp() override {
         list.setListener(&recorder);
         for (const char* text : {"Works No", "Amount", "works no", "Amount"}) list.AddItem(text);
