@@ -50,7 +50,7 @@ TEST_F(DropDownListTest, TheFieldListOpensUnderTheColumnPressed) {
     EXPECT_EQ(g.m_bMapListOpen, kTrue);
     expectShown("List1", 295, 44, 106);
 
-    host.press(300, 100);  // on the open list, not the grid beneath
+    host.press(300, 130);  // on the open list below its last item, not the grid beneath
     EXPECT_TRUE(host.window("List1").visible);
     host.press(500, 300);  // the data area closes it
     EXPECT_FALSE(host.window("List1").visible);
@@ -95,6 +95,27 @@ TEST_F(DropDownListTest, AChoiceStoresTheMappingAndAKeyFieldMatchesAgain) {
     EXPECT_EQ(paints(), before + 3) << "two repaints by the host's calls, one by the matching";
     EXPECT_EQ(grid.GetFieldMappingForCol(Variant(0)), "Works No");
     EXPECT_EQ(textOf(grid.GetEmployeeDataForLine(1, EmpName)), "Ann Walsh") << "matched again by the first column";
+}
+
+// The way a person chooses: a press on an item, or a key that moves the
+// selection; either is the list's click and so a choice.
+TEST_F(DropDownListTest, APersonChoosesWithTheMouseOrTheKeys) {
+    load(numberedLines(3, 2));
+    host.press(200, 30);
+    ASSERT_TRUE(host.window("List1").visible);
+    const Rect item = list1().geometry().itemRect(3);  // "Gross"
+    host.press(static_cast<float>(list1().Left() + item.left + 5), static_cast<float>(list1().Top() + item.top + 3));
+    EXPECT_EQ(grid.GetFieldMappingForCol(Variant(0)), "Gross");
+    EXPECT_FALSE(host.window("List1").visible);
+
+    host.press(300, 30);  // column 1, "(Ignore)": not among the items, nothing selected
+    host.key(40);         // Down selects the item after the one left selected
+    EXPECT_FALSE(host.window("List1").visible);
+    EXPECT_EQ(grid.GetFieldMappingForCol(Variant(1)), "Net");
+
+    host.press(60, 50);
+    host.key('J');  // a typed letter selects the next item beginning with it
+    EXPECT_EQ(textOf(grid.GetEmployeeDataForLine(0, EmpName)), "John Byrne");
 }
 
 TEST_F(DropDownListTest, OpeningSelectsTheMappingWithoutTakingItAsAChoice) {
