@@ -14,7 +14,7 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
     auto scaleHeight = [&] { return roundToInt32(surface.ScaleHeight()); };
 
     if (g.m_bVScroll != 0) {
-        step([&] { v.Max(g.m_iRows); });  // fails past 32767 lines: the bar keeps its maximum
+        step([&] { v.Max(g.m_iRows); });
         step([&] { v.Min(g.m_bHasHeaders != 0 ? 1 : 0); });
         step([&] { v.Left(Checked32(scaleWidth()) - v.Width()); });
         step([&] { v.Top(0); });

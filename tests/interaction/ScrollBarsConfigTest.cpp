@@ -128,29 +128,33 @@ TEST_F(ScrollBarsConfigTest, AValueOutsideTheRangeIsRefusedAndThePassGoesOn) {
     EXPECT_TRUE(vbar.Visible());
 }
 
-TEST_F(ScrollBarsConfigTest, BeyondSixteenBitsTheBarsKeepTheirMaximum) {
-    load(numberedLines(100, 8));
-    paint();
-    ASSERT_EQ(vbar.Max(), 99);
-    ASSERT_EQ(hbar.Max(), 8);
-
+TEST_F(ScrollBarsConfigTest, BeyondSixteenBitsTheBarsReachTheLastLineAndColumn) {
     std::string longFile;
-    for (int i = 0; i < 40000; ++i) longFile += "x\r\n";
+    for (int i = 0; i < 100000; ++i) longFile += "x\r\n";
     load(longFile);
     paint();
-    ASSERT_EQ(g.m_iRows, 39999);
-    EXPECT_EQ(vbar.Max(), 99) << "40,000 lines do not fit a 16-bit maximum";
-    EXPECT_EQ(vbar.Min(), 0) << "the steps after it still ran";
+    ASSERT_EQ(g.m_iRows, 99999);
+    EXPECT_EQ(vbar.Max(), g.m_iRows);
+    EXPECT_EQ(vbar.Min(), 0);
     EXPECT_EQ(vbar.rect(), (Rect{582, 0, 600, 400}));
 
+    // At the far end the last line, numbered 100000, is the one shown.
+    vbar.Value(vbar.Max());
+    EXPECT_EQ(g.m_iTopRow, 99999);
+    const Image picture = host.snapshot();
+    EXPECT_TRUE(showsText(picture, "100000", Rect{2, 47, 49, 69}, DT_WORD_ELLIPSIS | DT_CENTER, kBack,
+                          Rect{1, 47, 48, 68}));
+
     std::string wideLine = "x";
-    for (int i = 1; i < 32768; ++i) wideLine += "\tx";
+    for (int i = 1; i < 40000; ++i) wideLine += "\tx";
     load(wideLine);
     paint();
-    ASSERT_EQ(g.m_iCols, 32768);
-    EXPECT_EQ(hbar.Max(), 8) << "nor do 32,768 columns";
+    ASSERT_EQ(g.m_iCols, 40000);
+    EXPECT_EQ(hbar.Max(), g.m_iCols);
     EXPECT_TRUE(hbar.Visible());
     EXPECT_EQ(hbar.rect(), (Rect{0, 382, 600, 400}));
+    hbar.Value(hbar.Max());
+    EXPECT_EQ(g.m_iLeftCol, 40000);
 }
 
 TEST_F(ScrollBarsConfigTest, AShorterFileLoadedWhileScrolledDownShowsNoLines) {

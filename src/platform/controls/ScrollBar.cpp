@@ -1,20 +1,10 @@
 #include "platform/controls/ScrollBar.h"
 
 #include <algorithm>
-#include <limits>
 
-#include "support/Checked.h"
 #include "support/Fault.h"
 
 namespace marlwick {
-namespace {
-
-int16_t checked16(int32_t v) {
-    require(v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max(), "overflow");
-    return static_cast<int16_t>(v);
-}
-
-}  // namespace
 
 // Designed thickness: a vertical bar is 18 wide, a horizontal one 18 high.
 ScrollBar::ScrollBar(ScrollOrientation orientation, std::string_view name)
@@ -23,27 +13,26 @@ ScrollBar::ScrollBar(ScrollOrientation orientation, std::string_view name)
       m_orientation(orientation) {}
 
 void ScrollBar::Min(int32_t value) {
-    m_min = checked16(value);
+    m_min = value;
     clampValue();
 }
 
 void ScrollBar::Max(int32_t value) {
-    m_max = checked16(value);
+    m_max = value;
     clampValue();
 }
 
 void ScrollBar::Value(int32_t value) {
-    const int16_t v = checked16(value);
     // Max may lie below Min (a reversed bar); the range is between the two.
-    require(v >= std::min(m_min, m_max) && v <= std::max(m_min, m_max), "value outside the range");
-    setValue(v);
+    require(value >= std::min(m_min, m_max) && value <= std::max(m_min, m_max), "value outside the range");
+    setValue(value);
 }
 
 void ScrollBar::clampValue() {
     setValue(std::clamp(m_value, std::min(m_min, m_max), std::max(m_min, m_max)));
 }
 
-void ScrollBar::setValue(int16_t value) {
+void ScrollBar::setValue(int32_t value) {
     if (value == m_value) return;
     m_value = value;
     if (onChange) onChange();
@@ -64,8 +53,12 @@ Rect ScrollBar::partRect(ScrollPart part) const {
     const int64_t hi = std::max(m_min, m_max);
     int64_t thumbStart = trackStart;
     if (thumb > 0 && hi > lo) {
-        const int64_t offset = m_min <= m_max ? m_value - lo : hi - m_value;
-        thumbStart += (trackLength - thumb) * offset / (hi - lo);
+        // Unsigned 64-bit: the free track and the value's offset are each
+        // below 2^32, so their product cannot overflow, for any 32-bit range
+        // on a bar of any 32-bit length.
+        const auto span = static_cast<uint64_t>(trackLength - thumb);
+        const auto offset = static_cast<uint64_t>(m_min <= m_max ? m_value - lo : hi - m_value);
+        thumbStart += static_cast<int64_t>(span * offset / static_cast<uint64_t>(hi - lo));
     }
 
     int64_t a = 0;

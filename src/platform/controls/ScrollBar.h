@@ -1,6 +1,7 @@
 #pragma once
-// A scroll bar's model: its 16-bit range and value, its place, and the change
-// notification raised whenever the value changes, also when the owner sets it.
+// A scroll bar's model: its signed 32-bit range and value, its place, and the
+// change notification raised whenever the value changes, also when the owner
+// sets it.
 // Input (arrows, trough, thumb) and drawing build on this model.
 #include <cstdint>
 #include <functional>
@@ -24,11 +25,11 @@ public:
 
     ScrollOrientation orientation() const { return m_orientation; }
 
-    int16_t Min() const { return m_min; }
-    int16_t Max() const { return m_max; }
-    int16_t Value() const { return m_value; }
-    // Values outside -32768..32767 raise a fault and change nothing. Narrowing
-    // the range pulls the value into it (with a change notification).
+    int32_t Min() const { return m_min; }
+    int32_t Max() const { return m_max; }
+    int32_t Value() const { return m_value; }
+    // Any 32-bit value is accepted. Narrowing the range pulls the value into
+    // it (with a change notification).
     void Min(int32_t value);
     void Max(int32_t value);
     // A value outside the current range raises a fault and changes nothing.
@@ -46,18 +47,17 @@ public:
     Rect partRect(ScrollPart part) const;
     ScrollPart partAt(Point p) const;
 
-
     // Called after every change of Value.
     std::function<void()> onChange;
 
 private:
     void clampValue();
-    void setValue(int16_t value);
+    void setValue(int32_t value);
 
     ScrollOrientation m_orientation;
-    int16_t m_min = 0;
-    int16_t m_max = 32767;
-    int16_t m_value = 0;
+    int32_t m_min = 0;
+    int32_t m_max = 32767;
+    int32_t m_value = 0;
 };
 
 }  // namespace marlwick

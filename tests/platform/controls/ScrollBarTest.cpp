@@ -21,9 +21,31 @@ TEST(ScrollBar, ValueStaysInItsRangeAndReportsChanges) {
 
     EXPECT_THROW(bar.Value(100), Fault);
     EXPECT_THROW(bar.Value(0), Fault);
-    EXPECT_THROW(bar.Max(32768), Fault) << "16-bit only";
-    EXPECT_EQ(bar.Max(), 99);
-    EXPECT_EQ(bar.Value(), 40);
+    EXPECT_EQ(bar.Value(), 40) << "a refused value changes nothing";
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(ScrollBar, RangeAndValueTakeAnySigned32BitNumber) {
+    ScrollBar bar(ScrollOrientation::Vertical);
+    int changes = 0;
+    bar.onChange = [&] { ++changes; };
+    bar.Max(INT32_MAX);
+    bar.Min(INT32_MIN);
+    EXPECT_EQ(bar.Max(), INT32_MAX);
+    EXPECT_EQ(bar.Min(), INT32_MIN);
+    bar.Value(INT32_MIN);
+    EXPECT_EQ(bar.Value(), INT32_MIN);
+    bar.Value(INT32_MAX);
+    EXPECT_EQ(bar.Value(), INT32_MAX);
+    EXPECT_EQ(changes, 2);
+
+    // A hundred thousand lines: the last one can be reached.
+    bar.Min(0);
+    bar.Max(100000);
+    EXPECT_EQ(bar.Value(), 100000) << "narrowing pulls the value in";
+    EXPECT_EQ(changes, 3);
+    EXPECT_THROW(bar.Value(100001), Fault);
+    EXPECT_EQ(bar.Value(), 100000);
 }
 
 TEST(ScrollBar, DesignedThicknessAndPlacement) {
@@ -70,6 +92,25 @@ TEST(ScrollBar, PartsTileTheBarAndFollowTheValue) {
     EXPECT_EQ(bar.partAt({9, 5}), ScrollPart::DecrementButton);
     EXPECT_EQ(bar.partAt({9, thumb.top}), ScrollPart::Thumb);
     EXPECT_EQ(bar.partAt({18, 5}), ScrollPart::None) << "right edge is outside";
+}
+
+TEST(ScrollBar, TheThumbCrossesTheWhole32BitRangeOnTheLongestBar) {
+    ScrollBar bar(ScrollOrientation::Vertical);
+    bar.Height(INT32_MAX);
+    bar.Max(INT32_MAX);
+    bar.Min(INT32_MIN);
+    const Rect dec = bar.partRect(ScrollPart::DecrementButton);
+    const Rect inc = bar.partRect(ScrollPart::IncrementButton);
+    const auto span = static_cast<double>(inc.top - dec.bottom - bar.partRect(ScrollPart::Thumb).height64());
+
+    bar.Value(INT32_MIN);
+    EXPECT_EQ(bar.partRect(ScrollPart::Thumb).top, dec.bottom);
+    bar.Value(INT32_MAX);
+    EXPECT_EQ(bar.partRect(ScrollPart::Thumb).bottom, inc.top);
+    bar.Value(0);
+    EXPECT_NEAR(bar.partRect(ScrollPart::Thumb).top - dec.bottom, span / 2, 1.0) << "0 lies half way";
+    bar.Value(INT32_MAX - 1);
+    EXPECT_LT(bar.partRect(ScrollPart::Thumb).bottom, inc.top) << "one short of the end is a pixel short";
 }
 
 TEST(ScrollBar, ShortBarHasNoThumb) {
