@@ -1,5 +1,7 @@
 #include "interaction/ScrollBars.h"
 
+#include <algorithm>
+
 #include "platform/container/ControlSurface.h"
 #include "render/GridPainter.h"
 #include "support/Checked.h"
@@ -16,6 +18,8 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
     if (g.m_bVScroll != 0) {
         step([&] { v.Max(g.m_iRows); });
         step([&] { v.Min(g.m_bHasHeaders != 0 ? 1 : 0); });
+        // A page is the rows that fit whole.
+        step([&] { v.LargeChange(std::max(g.m_iVisibleRows, 1)); });
         step([&] { v.Left(Checked32(scaleWidth()) - v.Width()); });
         step([&] { v.Top(0); });
         // Raises the change notification when the value differs; outside the
@@ -30,6 +34,9 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
     if (g.m_bHScroll != 0) {
         step([&] { h.Max(g.m_iCols); });
         step([&] { h.Min(0); });
+        // A page is the columns shown whole: the count includes the one cut
+        // off at the right.
+        step([&] { h.LargeChange(std::max(Checked32(g.m_iVisibleCols) - 1, Checked32(1))); });
         step([&] { h.Left(0); });
         step([&] { h.Top(Checked32(scaleHeight()) - h.Height()); });
         step([&] { h.Width(Checked32(scaleWidth()) - (g.m_bVScroll != 0 ? v.Width() : 0)); });

@@ -1,5 +1,5 @@
 #pragma once
-// The two scroll bars: ranged, placed and shown at the end of every paint
+// The two scroll bars: ranged, paged, placed and shown at the end of every paint
 // pass; a change of a bar's value moves the first shown row or column and
 // repaints.
 #include "render/GridGeometry.h"

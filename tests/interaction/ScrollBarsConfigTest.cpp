@@ -45,6 +45,20 @@ TEST_F(ScrollBarsConfigTest, BothBarsAtSixHundredByFourHundred) {
     EXPECT_TRUE(barDrawnOver(picture, hbar.rect()));
 }
 
+TEST_F(ScrollBarsConfigTest, APageIsWhatIsShownWhole) {
+    load(numberedLines(101, 8));
+    paint();
+    // 354 pixels of data area hold 15 rows of 23; 410 pixels right of the
+    // check boxes hold 3 columns of 105 and part of a fourth.
+    EXPECT_EQ(vbar.LargeChange(), 15);
+    EXPECT_EQ(hbar.LargeChange(), 3);
+    EXPECT_EQ(vbar.partRect(ScrollPart::Thumb).height64(), 346 * 15 / (100 + 15));
+    EXPECT_EQ(hbar.partRect(ScrollPart::Thumb).width64(), 546 * 3 / (8 + 3));
+
+    host.resize(600, 200);
+    EXPECT_EQ(vbar.LargeChange(), 6) << "a smaller window, a smaller page";
+}
+
 TEST_F(ScrollBarsConfigTest, OneBarAloneTakesTheWholeSideAndNoSquareIsPainted) {
     load(numberedLines(40, 2));
     paint();

@@ -9,7 +9,7 @@ namespace marlwick {
 // Designed thickness: a vertical bar is 18 wide, a horizontal one 18 high.
 ScrollBar::ScrollBar(ScrollOrientation orientation, std::string_view name)
     : Window(name, orientation == ScrollOrientation::Vertical ? kThickness : 100,
-                  orientation == ScrollOrientation::Vertical ? 100 : kThickness),
+             orientation == ScrollOrientation::Vertical ? 100 : kThickness),
       m_orientation(orientation) {}
 
 void ScrollBar::Min(int32_t value) {
@@ -23,9 +23,18 @@ void ScrollBar::Max(int32_t value) {
 }
 
 void ScrollBar::Value(int32_t value) {
-    // Max may lie below Min (a reversed bar); the range is between the two.
     require(value >= std::min(m_min, m_max) && value <= std::max(m_min, m_max), "value outside the range");
     setValue(value);
+}
+
+void ScrollBar::SmallChange(int32_t value) {
+    require(value >= 1, "step below 1");
+    m_smallChange = value;
+}
+
+void ScrollBar::LargeChange(int32_t value) {
+    require(value >= 1, "page below 1");
+    m_largeChange = value;
 }
 
 void ScrollBar::clampValue() {
@@ -38,48 +47,57 @@ void ScrollBar::setValue(int32_t value) {
     if (onChange) onChange();
 }
 
-Rect ScrollBar::partRect(ScrollPart part) const {
+// Unsigned 64-bit throughout: a bar is at most 2^31 - 1 pixels long, a range
+// at most 2^32 - 1 wide and a page at most 2^31 - 1, so every product below
+// stays under 2^64, for any 32-bit range on a bar of any 32-bit length.
+ScrollBar::Axis ScrollBar::axis() const {
     const bool vertical = m_orientation == ScrollOrientation::Vertical;
-    const int64_t length = vertical ? rect().height64() : rect().width64();
-    const int64_t thickness = vertical ? rect().width64() : rect().height64();
-    // Buttons shrink when the bar is shorter than two of them.
-    const int64_t button = std::min(thickness, length / 2);
-    const int64_t trackStart = button;
-    const int64_t trackEnd = length - button;
-    const int64_t trackLength = trackEnd - trackStart;
-    const int64_t thumb = trackLength > thickness ? thickness : 0;  // no room: no thumb
+    Axis a;
+    a.length = vertical ? rect().height64() : rect().width64();
+    a.thickness = vertical ? rect().width64() : rect().height64();
+    const int64_t button = std::min(a.thickness, a.length / 2);
+    a.trackStart = button;
+    a.trackEnd = a.length - button;
+    a.thumbStart = a.trackStart;
+    const int64_t track = a.trackEnd - a.trackStart;
+    if (track <= a.thickness) return a;  // no room: no thumb
 
-    const int64_t lo = std::min(m_min, m_max);
-    const int64_t hi = std::max(m_min, m_max);
-    int64_t thumbStart = trackStart;
-    if (thumb > 0 && hi > lo) {
-        // Unsigned 64-bit: the free track and the value's offset are each
-        // below 2^32, so their product cannot overflow, for any 32-bit range
-        // on a bar of any 32-bit length.
-        const auto span = static_cast<uint64_t>(trackLength - thumb);
-        const auto offset = static_cast<uint64_t>(m_min <= m_max ? m_value - lo : hi - m_value);
-        thumbStart += static_cast<int64_t>(span * offset / static_cast<uint64_t>(hi - lo));
+    const auto range = static_cast<uint64_t>(int64_t{std::max(m_min, m_max)} - std::min(m_min, m_max));
+    const auto page = static_cast<uint64_t>(m_largeChange);
+    const auto share = static_cast<int64_t>(static_cast<uint64_t>(track) * page / (range + page));
+    a.thumbLength = std::clamp(share, a.thickness, track);
+    if (range > 0) {
+        const auto span = static_cast<uint64_t>(track - a.thumbLength);
+        const auto offset = static_cast<uint64_t>(m_min <= m_max ? int64_t{m_value} - m_min
+                                                                 : int64_t{m_min} - m_value);
+        a.thumbStart += static_cast<int64_t>(span * offset / range);
     }
+    return a;
+}
 
-    int64_t a = 0;
-    int64_t b = 0;
+Rect ScrollBar::partRect(ScrollPart part) const {
+    const Axis a = axis();
+    const int64_t thumbEnd = a.thumbStart + a.thumbLength;
+    int64_t from = 0;
+    int64_t to = 0;
     switch (part) {
         case ScrollPart::None: return {};
-        case ScrollPart::DecrementButton: a = 0, b = button; break;
-        case ScrollPart::IncrementButton: a = trackEnd, b = length; break;
+        case ScrollPart::DecrementButton: from = 0, to = a.trackStart; break;
+        case ScrollPart::IncrementButton: from = a.trackEnd, to = a.length; break;
         case ScrollPart::Thumb:
-            if (thumb == 0) return {};
-            a = thumbStart, b = thumbStart + thumb;
+            if (a.thumbLength == 0) return {};
+            from = a.thumbStart, to = thumbEnd;
             break;
-        case ScrollPart::TrackBefore: a = trackStart, b = thumb ? thumbStart : trackEnd; break;
+        case ScrollPart::TrackBefore: from = a.trackStart, to = a.thumbLength ? a.thumbStart : a.trackEnd; break;
         case ScrollPart::TrackAfter:
-            if (thumb == 0) return {};
-            a = thumbStart + thumb, b = trackEnd;
+            if (a.thumbLength == 0) return {};
+            from = thumbEnd, to = a.trackEnd;
             break;
     }
-    const auto t = static_cast<int32_t>(thickness);
-    return vertical ? Rect{0, static_cast<int32_t>(a), t, static_cast<int32_t>(b)}
-                    : Rect{static_cast<int32_t>(a), 0, static_cast<int32_t>(b), t};
+    const auto t = static_cast<int32_t>(a.thickness);
+    const auto lo = static_cast<int32_t>(from);
+    const auto hi = static_cast<int32_t>(to);
+    return m_orientation == ScrollOrientation::Vertical ? Rect{0, lo, t, hi} : Rect{lo, 0, hi, t};
 }
 
 ScrollPart ScrollBar::partAt(Point p) const {

@@ -1,8 +1,10 @@
 #pragma once
-// A scroll bar's model: its signed 32-bit range and value, its place, and the
-// change notification raised whenever the value changes, also when the owner
-// sets it.
-// Input (arrows, trough, thumb) and drawing build on this model.
+// A scroll bar's model: its signed 32-bit range and value, the steps it moves
+// by, its place and parts, and the change notification raised whenever the
+// value changes, also when the owner sets it.
+//
+// Min lies at the top or left end and Max at the other; Max may lie below Min
+// (a reversed bar), the range being what lies between the two.
 #include <cstdint>
 #include <functional>
 
@@ -35,6 +37,15 @@ public:
     // A value outside the current range raises a fault and changes nothing.
     void Value(int32_t value);
 
+    // How far an arrow moves the value (default 1), and how far a press on
+    // the track does: the page, the number of lines or columns the owner
+    // shows (default 1), which also sizes the thumb. Below 1 raises a fault
+    // and changes nothing.
+    int32_t SmallChange() const { return m_smallChange; }
+    void SmallChange(int32_t value);
+    int32_t LargeChange() const { return m_largeChange; }
+    void LargeChange(int32_t value);
+
     using Window::Height;
     using Window::Width;
     void Width(int32_t value) { setWidth(value); }
@@ -42,8 +53,11 @@ public:
 
     // Where a part lies, in the bar's own coordinates (0, 0 at its top-left).
     // Painting and hit-testing both use this, so a press lands on what is
-    // drawn. The buttons are square; the thumb is square too, and moves over
-    // the track in proportion to the value.
+    // drawn. The buttons are square (they shrink on a bar shorter than two of
+    // them). The thumb's share of the track is the page's share of range +
+    // page, but it is never shorter than the bar is thick (a square); a track
+    // no longer than that has no thumb. The thumb moves over the track in
+    // proportion to the value.
     Rect partRect(ScrollPart part) const;
     ScrollPart partAt(Point p) const;
 
@@ -51,6 +65,17 @@ public:
     std::function<void()> onChange;
 
 private:
+    // The parts along the bar's length, in pixels from its top or left end.
+    struct Axis {
+        int64_t length = 0;
+        int64_t thickness = 0;
+        int64_t trackStart = 0;
+        int64_t trackEnd = 0;
+        int64_t thumbLength = 0;  // 0: no room for a thumb
+        int64_t thumbStart = 0;   // where the value puts it
+    };
+    Axis axis() const;
+
     void clampValue();
     void setValue(int32_t value);
 
@@ -58,6 +83,8 @@ private:
     int32_t m_min = 0;
     int32_t m_max = 32767;
     int32_t m_value = 0;
+    int32_t m_smallChange = 1;
+    int32_t m_largeChange = 1;
 };
 
 }  // namespace marlwick

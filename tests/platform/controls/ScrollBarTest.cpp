@@ -113,6 +113,55 @@ TEST(ScrollBar, TheThumbCrossesTheWhole32BitRangeOnTheLongestBar) {
     EXPECT_LT(bar.partRect(ScrollPart::Thumb).bottom, inc.top) << "one short of the end is a pixel short";
 }
 
+// The thumb's share of the track is the page's share of range + page.
+struct ThumbCase {
+    int32_t min, max, page;
+    int64_t length;  // of a track 346 long
+    const char* what;
+};
+
+class ThumbLength : public ::testing::TestWithParam<ThumbCase> {};
+
+TEST_P(ThumbLength, IsThePagesShare) {
+    const ThumbCase& c = GetParam();
+    ScrollBar bar(ScrollOrientation::Vertical);
+    bar.Height(382);
+    bar.Max(c.max);
+    bar.Min(c.min);
+    bar.LargeChange(c.page);
+    EXPECT_EQ(bar.partRect(ScrollPart::Thumb).height64(), c.length) << c.what;
+    // Wherever the value puts it, the thumb stays inside the track.
+    for (const int32_t v : {c.min, c.max}) {
+        bar.Value(v);
+        const Rect thumb = bar.partRect(ScrollPart::Thumb);
+        EXPECT_GE(thumb.top, 18) << c.what;
+        EXPECT_LE(thumb.bottom, 364) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScrollBar, ThumbLength,
+    ::testing::Values(ThumbCase{0, 100, 100, 173, "a page as long as the range: half the track"},
+                      ThumbCase{0, 300, 100, 86, "a page a third of the range: a quarter"},
+                      ThumbCase{1, 99, 1, 18, "never shorter than the bar is thick"},
+                      ThumbCase{5, 5, 1, 346, "no range: the whole track"},
+                      ThumbCase{99, 0, 99, 173, "a reversed range the same"},
+                      ThumbCase{0, 10, INT32_MAX, 345, "a huge page: nearly the whole track"},
+                      ThumbCase{INT32_MIN, INT32_MAX, INT32_MAX, 115, "the widest range and page: a third"}));
+
+TEST(ScrollBar, StepsBelowOneAreRefused) {
+    ScrollBar bar(ScrollOrientation::Horizontal);
+    EXPECT_EQ(bar.SmallChange(), 1);
+    EXPECT_EQ(bar.LargeChange(), 1);
+    bar.SmallChange(3);
+    bar.LargeChange(40);
+    EXPECT_THROW(bar.SmallChange(0), Fault);
+    EXPECT_THROW(bar.LargeChange(-1), Fault);
+    EXPECT_THROW(bar.LargeChange(INT32_MIN), Fault);
+    EXPECT_EQ(bar.SmallChange(), 3);
+    EXPECT_EQ(bar.LargeChange(), 40);
+}
+
 TEST(ScrollBar, ShortBarHasNoThumb) {
     ScrollBar bar(ScrollOrientation::Horizontal);
     bar.Width(30);
