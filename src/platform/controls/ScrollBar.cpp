@@ -75,8 +75,21 @@ ScrollBar::Axis ScrollBar::axis() const {
     return a;
 }
 
+int64_t ScrollBar::draggedThumbStart(const Axis& a) const {
+    return std::clamp(m_press.thumbStart, a.trackStart, a.trackEnd - a.thumbLength);
+}
+
+int32_t ScrollBar::valueAt(const Axis& a, int64_t thumbStart) const {
+    const auto span = static_cast<uint64_t>(a.trackEnd - a.trackStart - a.thumbLength);
+    const auto range = static_cast<uint64_t>(int64_t{std::max(m_min, m_max)} - std::min(m_min, m_max));
+    const auto moved = static_cast<uint64_t>(thumbStart - a.trackStart);
+    const auto offset = static_cast<int64_t>(span == 0 ? 0 : (moved * range + span / 2) / span);
+    return static_cast<int32_t>(m_min <= m_max ? m_min + offset : m_min - offset);
+}
+
 Rect ScrollBar::partRect(ScrollPart part) const {
-    const Axis a = axis();
+    Axis a = axis();
+    if (dragging()) a.thumbStart = draggedThumbStart(a);
     const int64_t thumbEnd = a.thumbStart + a.thumbLength;
     int64_t from = 0;
     int64_t to = 0;

@@ -58,8 +58,39 @@ public:
     // page, but it is never shorter than the bar is thick (a square); a track
     // no longer than that has no thumb. The thumb moves over the track in
     // proportion to the value.
+    // While the thumb is dragged it lies where the pointer has taken it.
     Rect partRect(ScrollPart part) const;
     ScrollPart partAt(Point p) const;
+
+    // --- Input, from the window system ---
+    // The left button works the bar; a press gives it the focus.
+    //  - An arrow: a press moves the value SmallChange toward that end at
+    //    once, then again after kFirstRepeatMs and every kRepeatMs after that,
+    //    while the button is held and the pointer is over the arrow (off it,
+    //    the repeat pauses).
+    //  - The track: the same by LargeChange toward the pointer, the repeat
+    //    stopping where the thumb has reached the pointer.
+    //  - The thumb: it follows the pointer along the bar while the button is
+    //    held, wherever the pointer goes; the value changes, with its one
+    //    notification, on release, to where the thumb was left. A thumb
+    //    released where it was pressed changes nothing.
+    // Keys, while the bar has the focus: Up and Left move SmallChange toward
+    // Min, Down and Right toward Max; Page Up and Page Down a page; Home goes
+    // to Min, End to Max. Moves toward Min or Max are falling or rising values
+    // (the other way round on a reversed bar), and every move is kept inside
+    // the range.
+    void onMouseDown(const MouseInput& input) override;
+    void onMouseMove(const MouseInput& input) override;
+    void onMouseUp(const MouseInput& input) override;
+    void onTimer(int32_t id) override;
+    void onKeyDown(int16_t keyCode, int16_t shift) override;
+    // What the button holds down: the thumb being dragged, or the arrow or
+    // track part pressed while the pointer is over it; None otherwise.
+    ScrollPart heldPart() const;
+
+    static constexpr int32_t kRepeatTimer = 1;
+    static constexpr int32_t kFirstRepeatMs = 400;
+    static constexpr int32_t kRepeatMs = 50;
 
     // Called after every change of Value.
     std::function<void()> onChange;
@@ -74,7 +105,29 @@ private:
         int64_t thumbLength = 0;  // 0: no room for a thumb
         int64_t thumbStart = 0;   // where the value puts it
     };
+    // A press of the left button, until its release.
+    struct Press {
+        ScrollPart part = ScrollPart::None;  // where it landed
+        Point pointer;                       // where the pointer is now
+        int64_t grab = 0;                    // thumb: the pointer's distance from the thumb's start
+        int64_t thumbStart = 0;              // thumb: where the pointer has taken its start
+        bool repeating = false;              // the first repeat has come
+    };
+
     Axis axis() const;
+    int32_t along(Point p) const { return m_orientation == ScrollOrientation::Vertical ? p.y : p.x; }
+    // Where the dragged thumb starts, kept on the track.
+    int64_t draggedThumbStart(const Axis& a) const;
+    // The value a thumb starting at `thumbStart` stands for, to the nearest.
+    int32_t valueAt(const Axis& a, int64_t thumbStart) const;
+    // The press still holds the mouse (the bar may have been hidden or
+    // disabled since, which takes the mouse away).
+    bool held() const;
+    bool dragging() const { return m_press.part == ScrollPart::Thumb && held(); }
+    void endPress();
+    // An arrow's or the track's move, toward Max for a positive `delta`.
+    void stepFor(ScrollPart part);
+    void moveTowardMax(int64_t delta);
 
     void clampValue();
     void setValue(int32_t value);
@@ -85,6 +138,7 @@ private:
     int32_t m_value = 0;
     int32_t m_smallChange = 1;
     int32_t m_largeChange = 1;
+    Press m_press;
 };
 
 }  // namespace marlwick
