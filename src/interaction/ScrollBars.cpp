@@ -16,15 +16,18 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
     auto scaleHeight = [&] { return roundToInt32(surface.ScaleHeight()); };
 
     if (g.m_bVScroll != 0) {
-        step([&] { v.Max(g.m_iRows); });
+        // The value is brought to the first shown row before the maximum
+        // narrows the range, so a shorter file pulls in the row itself, never
+        // a value the bar kept from a time it was not needed. Setting it
+        // raises the change notification when it differs; outside the range
+        // it fails and the bar keeps its value.
         step([&] { v.Min(g.m_bHasHeaders != 0 ? 1 : 0); });
+        step([&] { v.Value(g.m_iTopRow); });
+        step([&] { v.Max(g.m_iRows); });
         // A page is the rows that fit whole.
         step([&] { v.LargeChange(std::max(g.m_iVisibleRows, 1)); });
         step([&] { v.Left(Checked32(scaleWidth()) - v.Width()); });
         step([&] { v.Top(0); });
-        // Raises the change notification when the value differs; outside the
-        // bar's range it fails and the bar keeps its value.
-        step([&] { v.Value(g.m_iTopRow); });
         step([&] { v.Height(Checked32(scaleHeight()) - (g.m_bHScroll != 0 ? h.Height() : 0)); });
         step([&] { v.Visible(true); });
     } else {
@@ -51,14 +54,18 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
         step([&] { GridPainter(surface.hDC(), g, geometry).FillScrollCorner(geometry.scrollCorner()); });
 }
 
+// While the layout needs a bar, its value and the first shown row or column
+// are one: every change of the value moves the grid, whether the bar is shown
+// yet or not (a narrowed range pulls both in together). A bar the layout does
+// not need is out of play: its value moves nothing.
 void OnVScrollChange(GridState& g, ControlSurface& surface) {
-    if (!surface.VScroll1().Visible()) return;
+    if (g.m_bVScroll == 0) return;
     g.m_iTopRow = surface.VScroll1().Value();
     surface.Refresh();
 }
 
 void OnHScrollChange(GridState& g, ControlSurface& surface) {
-    if (!surface.HScroll1().Visible()) return;
+    if (g.m_bHScroll == 0) return;
     g.m_iLeftCol = surface.HScroll1().Value();
     surface.Refresh();
 }

@@ -120,14 +120,23 @@ TEST_F(ScrollBarsConfigTest, SettingTheValueDuringThePassRepaintsOnceMore) {
     EXPECT_EQ(g.m_iTopRow, 5);
     EXPECT_EQ(paints(), before + 2) << "the handler stores the same value and asks for one more pass";
 
-    // A bar not yet shown when its value is set does not move the grid.
+    // A bar the layout needs moves the grid before it is shown, too.
     vbar.Visible(false);
     g.m_iTopRow = 7;
     before = paints();
     grid.Refresh();
-    EXPECT_EQ(paints(), before + 1);
+    EXPECT_EQ(paints(), before + 2);
     EXPECT_EQ(vbar.Value(), 7);
+    EXPECT_EQ(g.m_iTopRow, 7);
     EXPECT_TRUE(vbar.Visible());
+
+    // One the layout does not need moves nothing.
+    load(numberedLines(5, 2));
+    ASSERT_FALSE(vbar.Visible());
+    before = paints();
+    vbar.Value(3);
+    EXPECT_EQ(g.m_iTopRow, 7);
+    EXPECT_EQ(paints(), before);
 }
 
 TEST_F(ScrollBarsConfigTest, AValueOutsideTheRangeIsRefusedAndThePassGoesOn) {

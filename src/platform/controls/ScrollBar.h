@@ -31,7 +31,9 @@ public:
     int32_t Max() const { return m_max; }
     int32_t Value() const { return m_value; }
     // Any 32-bit value is accepted. Narrowing the range pulls the value into
-    // it (with a change notification).
+    // it and raises the change notification, whether the bar is shown or
+    // hidden: the bar cannot tell whether its owner still uses it, so it
+    // reports the same either way and the owner decides what that means.
     void Min(int32_t value);
     void Max(int32_t value);
     // A value outside the current range raises a fault and changes nothing.
