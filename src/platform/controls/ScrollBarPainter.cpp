@@ -16,11 +16,17 @@ void fill(HDC dc, const Rect& r, COLORREF color) {
     DeleteObject(brush);
 }
 
-void raised(HDC dc, const Rect& r) {
+// A button face with a raised edge, or, pushed in, a flat grey outline.
+void button(HDC dc, const Rect& r, bool pushed = false) {
     if (r.isEmpty()) return;
     fill(dc, r, GetSysColor(COLOR_BTNFACE));
     RECT rc = r;
-    DrawEdge(dc, &rc, EDGE_RAISED, BF_RECT);
+    DrawEdge(dc, &rc, EDGE_RAISED, pushed ? BF_RECT | BF_FLAT : BF_RECT);
+}
+
+// A pushed-in button's arrow sits a pixel right of and below its place.
+Rect glyphPlace(const Rect& r, bool pushed) {
+    return pushed ? Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1} : r;
 }
 
 // A solid triangle of `size` rows, pointing `arrow`, centred in `r`.
@@ -57,16 +63,24 @@ void triangle(HDC dc, const Rect& r, Arrow arrow, COLORREF color) {
 
 void paintScrollBar(HDC dc, const ScrollBar& bar) {
     const bool vertical = bar.orientation() == ScrollOrientation::Vertical;
+    const ScrollPart held = bar.heldPart();
     const Rect whole{0, 0, bar.Width(), bar.Height()};
     fill(dc, whole, RGB(224, 224, 224));
+    // The part of the track held down darkens while it pages.
+    if (held == ScrollPart::TrackBefore || held == ScrollPart::TrackAfter)
+        fill(dc, bar.partRect(held), GetSysColor(COLOR_BTNSHADOW));
+
     const COLORREF ink = bar.Enabled() ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
     const Rect dec = bar.partRect(ScrollPart::DecrementButton);
     const Rect inc = bar.partRect(ScrollPart::IncrementButton);
-    raised(dc, dec);
-    raised(dc, inc);
-    triangle(dc, dec, vertical ? Arrow::Up : Arrow::Left, ink);
-    triangle(dc, inc, vertical ? Arrow::Down : Arrow::Right, ink);
-    if (bar.Enabled()) raised(dc, bar.partRect(ScrollPart::Thumb));
+    const bool decPushed = held == ScrollPart::DecrementButton;
+    const bool incPushed = held == ScrollPart::IncrementButton;
+    button(dc, dec, decPushed);
+    button(dc, inc, incPushed);
+    triangle(dc, glyphPlace(dec, decPushed), vertical ? Arrow::Up : Arrow::Left, ink);
+    triangle(dc, glyphPlace(inc, incPushed), vertical ? Arrow::Down : Arrow::Right, ink);
+    // Where the pointer has taken it while dragged.
+    if (bar.Enabled()) button(dc, bar.partRect(ScrollPart::Thumb));
 }
 
 }  // namespace marlwick
