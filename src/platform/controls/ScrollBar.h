@@ -59,8 +59,8 @@ public:
     // them). The thumb's share of the track is the page's share of range +
     // page, but it is never shorter than the bar is thick (a square); a track
     // no longer than that has no thumb. The thumb moves over the track in
-    // proportion to the value.
-    // While the thumb is dragged it lies where the pointer has taken it.
+    // proportion to the value, and while it is dragged it lies where the
+    // pointer has taken it.
     Rect partRect(ScrollPart part) const;
     ScrollPart partAt(Point p) const;
 
@@ -127,8 +127,9 @@ private:
     bool held() const;
     bool dragging() const { return m_press.part == ScrollPart::Thumb && held(); }
     void endPress();
-    // An arrow's or the track's move, toward Max for a positive `delta`.
+    // The move a press on an arrow or the track makes.
     void stepFor(ScrollPart part);
+    // Toward Max for a positive `delta`, toward Min for a negative one.
     void moveTowardMax(int64_t delta);
 
     void clampValue();

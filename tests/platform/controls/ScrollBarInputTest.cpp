@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "platform/controls/ScrollBar.h"
@@ -332,6 +333,8 @@ struct KeyCase {
     int32_t from;
     int32_t to;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class ScrollBarKeys : public ScrollBarInput, public ::testing::WithParamInterface<KeyCase> {};
 

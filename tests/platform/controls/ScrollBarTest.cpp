@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/controls/ScrollBar.h"
 #include "support/Fault.h"
 
@@ -119,6 +121,8 @@ struct ThumbCase {
     int64_t length;  // of a track 346 long
     const char* what;
 };
+
+void PrintTo(const ThumbCase& c, std::ostream* os) { *os << c.what; }
 
 class ThumbLength : public ::testing::TestWithParam<ThumbCase> {};
 
