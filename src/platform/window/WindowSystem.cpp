@@ -244,7 +244,9 @@ void WindowSystem::runTimers() {
         timer.due = t + timer.interval;
         due.emplace_back(timer.window, timer.id);
     }
-    for (const auto& [window, id] : due) {
+    for (const auto& entry : due) {
+        Window* const window = entry.first;
+        const int32_t id = entry.second;
         const bool alive = std::any_of(m_timers.begin(), m_timers.end(),
                                        [&](const Timer& timer) { return timer.window == window && timer.id == id; });
         if (alive) window->onTimer(id);
