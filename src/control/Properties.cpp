@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/container/Appearance.h"
-
 namespace marlwick::properties {
 namespace {
 
@@ -82,13 +80,8 @@ bool operator==(const Stored& a, const Stored& b) {
 
 Stored defaults(const FontDesc& ambient) {
     Stored values;
-    values.backColor = kDefaultBackColor;
-    values.foreColor = kDefaultForeColor;
-    values.enabled = true;
     values.font = ambient;
     values.font.fixedMetrics.reset();
-    values.backStyle = kBackOpaque;
-    values.borderStyle = kBorderNone;
     return values;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "marlwick/StdFont.h"
+#include "platform/container/Appearance.h"
 #include "platform/container/ControlSurface.h"
 #include "platform/container/FormStorage.h"
 #include "platform/text/FontDesc.h"
@@ -22,14 +23,14 @@ inline constexpr std::string_view kFont = "Font";
 inline constexpr std::string_view kBackStyle = "BackStyle";
 inline constexpr std::string_view kBorderStyle = "BorderStyle";
 
-// The six as a placement stores them.
+// The six as a placement stores them; the font's default is the container's.
 struct Stored {
-    OLE_COLOR backColor = 0;
-    OLE_COLOR foreColor = 0;
+    OLE_COLOR backColor = kDefaultBackColor;
+    OLE_COLOR foreColor = kDefaultForeColor;
     bool enabled = true;
     FontDesc font;
-    int16_t backStyle = 0;
-    int16_t borderStyle = 0;
+    int16_t backStyle = kBackOpaque;
+    int16_t borderStyle = kBorderNone;
     // A font's stored parts: the metrics a test may fix are not stored.
     friend bool operator==(const Stored& a, const Stored& b);
 };
