@@ -43,18 +43,17 @@ public:
     OLE_COLOR backColor() const { return m_backColor; }
     // False for a colour that does not translate: nothing changes then.
     bool setBackColor(OLE_COLOR color);
+    // kBackOpaque or kBackTransparent; false, changing nothing, for another.
+    int16_t backStyle() const { return m_backStyle; }
+    bool setBackStyle(int16_t style);
     OLE_COLOR foreColor() const { return m_foreColor; }
     // Also the text colour of the DC. False for a colour that does not
     // translate (an unknown system colour): nothing changes then.
     bool setForeColor(OLE_COLOR color);
     const FontDesc& font() const { return m_fontDesc; }
-    // Selects the font into the DC. False for a font the surface does not
-    // take (acceptsFont) or when no face can be found for it: the previous
-    // font stays.
+    // Selects the font into the DC. False when no face can be found for it:
+    // the previous font stays.
     bool setFont(const FontDesc& font);
-    // kBackOpaque or kBackTransparent; false, changing nothing, for another.
-    int16_t backStyle() const { return m_backStyle; }
-    bool setBackStyle(int16_t style);
 
     // The surface with the visible child windows drawn over it, in their
     // stacking order (scroll bars below the lists), clipped to the surface.

@@ -79,11 +79,11 @@ public:
     FontDesc AmbientFont() const override { return ambientFont(); }
 
 private:
-    void paintNow();
     // The drawing takes the client area inside the surface window's border.
     void fitDrawingToClient();
     // What the host's window paints beneath a transparent surface.
     void paintBeneath();
+    void paintNow();
 
     DrawingSurface m_drawing;
     SurfaceClient* m_client = nullptr;
