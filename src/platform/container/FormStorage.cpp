@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
-#include "platform/text/Utf8.h"
 #include "support/Fault.h"
 
 namespace marlwick {
@@ -72,23 +70,10 @@ std::optional<std::string> unquoted(std::string_view s) {
     return std::nullopt;  // no closing quote
 }
 
-bool validUtf8(std::string_view s) {
-    const char* p = s.data();
-    const char* const end = p + s.size();
-    while (p < end) {
-        const char* start = p;
-        const char32_t c = text::readUtf8(p, end);
-        if (c == text::kReplacementChar && !(p - start == 3 && std::memcmp(start, "\xEF\xBF\xBD", 3) == 0))
-            return false;
-    }
-    return true;
-}
-
-// Bytes a text editor shows as they are stay as they are; control bytes, and
-// any byte above 0x7F of a string that is not UTF-8, are escaped.
+// Only printable ASCII is written as it is, so the text is ASCII whatever a
+// string holds and no editor or encoding can change what it reads as.
 std::string quoted(std::string_view s) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const bool utf8 = validUtf8(s);
     std::string out = "\"";
     for (const char c : s) {
         const auto b = static_cast<unsigned char>(c);
@@ -100,7 +85,7 @@ std::string quoted(std::string_view s) {
             case '\t': out += "\\t"; continue;
             default: break;
         }
-        if (b < 0x20 || b == 0x7F || (b >= 0x80 && !utf8)) {
+        if (b < 0x20 || b >= 0x7F) {
             out += "\\x";
             out += kHex[b >> 4];
             out += kHex[b & 15];

@@ -17,7 +17,8 @@
 // - A key is a letter or `_` followed by letters, digits or `_`, at most 64
 //   bytes; keys are case-sensitive.
 // - A value is a string in double quotes, with the escapes \" \\ \n \r \t and
-//   \xHH (two hex digits) and any other byte as it is, or a bare token, which
+//   \xHH (two hex digits) and any other byte as it is (a written string
+//   escapes every byte outside printable ASCII), or a bare token, which
 //   runs to the end of the line: an integer (`-12`), a colour (`0x` and one to
 //   eight hex digits, or a decimal up to 4294967295), a flag (`0` or `1`), a
 //   number (`8.25`, `1e3`). A value holds at most 1024 bytes (a string once

@@ -91,8 +91,8 @@ TEST(FormStorage, QuotesStringsSoThatEveryByteReadsBack) {
         {"\x01\x1F\x7F", R"(S = "\x01\x1F\x7F")" "\n"},
         {"  spaces kept  ", "S = \"  spaces kept  \"\n"},
         {"", "S = \"\"\n"},
-        {"Gr\xC3\xBC\xC3\x9F \xE2\x9C\x93", "S = \"Gr\xC3\xBC\xC3\x9F \xE2\x9C\x93\"\n"},  // UTF-8 stays as it is
-        {"Latin-1 \xFC", R"(S = "Latin-1 \xFC")" "\n"},  // not UTF-8: escaped
+        {"Gr\xC3\xBC\xC3\x9F \xE2\x9C\x93", R"(S = "Gr\xC3\xBC\xC3\x9F \xE2\x9C\x93")" "\n"},  // the text stays ASCII
+        {"Latin-1 \xFC", R"(S = "Latin-1 \xFC")" "\n"},
         {"# not a comment = {", "S = \"# not a comment = {\"\n"},
         {everyByte, ""},
     };
@@ -149,6 +149,7 @@ TEST(FormStorage, ReadsWhatItCanAndSkipsTheRest) {
         {"NUL bytes in a bare value", "A = 1\0\nB = 2\n"s, "A = 1\0\nB = 2\n"s},
         {"NUL bytes in a key", "A\0B = 1\nC = 2\n"s, "C = 2\n"},
         {"a bare value that looks like a block", "A = {\n}\n", "A = {\n"},
+        {"bytes above 0x7F in a string, as a person typed them", "S = \"\xC3\xA9\"\n", R"(S = "\xC3\xA9")" "\n"},
         {"garbage bytes", "\xFF\xFE\x01\x80\n\x1B[0m = 1\nA = 1\n", "A = 1\n"},
     };
     for (const auto& c : cases) {
