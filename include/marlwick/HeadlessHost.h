@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "marlwick/Events.h"
 #include "marlwick/Image.h"
@@ -16,11 +17,24 @@ namespace marlwick {
 class HeadlessHost {
 public:
     HeadlessHost(int32_t width, int32_t height);
+    // A saved placement: the control reads its properties from
+    // `storedProperties` (text as storedProperties() gives it; what cannot be
+    // read keeps its default) instead of initialising them, then the host
+    // resizes and shows it. With a border (BorderStyle 1) the sizes given
+    // here and to resize are the window's: the client area lies inside the
+    // border, and snapshot() shows the whole window, border included.
+    HeadlessHost(int32_t width, int32_t height, std::string_view storedProperties);
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     Tabulon& control();
+
+    // The control's properties as the host saves them: the form-storage text
+    // (see README.md), values equal to their defaults left out.
+    std::string storedProperties() const;
+    // The storage keys the control reported changed, in order.
+    const std::vector<std::string>& propertyChanges() const;
 
     // Receives the control's events; nullptr for none.
     void setEventSink(TabulonEvents* sink);

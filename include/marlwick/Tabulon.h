@@ -12,6 +12,7 @@
 #include "marlwick/Currency.h"
 #include "marlwick/Enums.h"
 #include "marlwick/Events.h"
+#include "marlwick/StdFont.h"
 #include "marlwick/Variant.h"
 
 namespace marlwick {
@@ -78,6 +79,42 @@ public:
     // A field of the employee matched to a line, as a string variant; the
     // empty string when there is none.
     Variant GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const;
+
+    // --- Appearance ---
+    // Each property lives on the control's surface. A write sets it there
+    // and tells the container that the stored property changed (the
+    // placement's storage key: "BackColor", "ForeColor", "Enabled", "Font",
+    // "BackStyle", "BorderStyle"), even when the value is the one it had. A
+    // write neither lays out nor repaints: a new font or border reaches the
+    // layout at the next LayoutRectangles, and what shows changes at the next
+    // paint. A value the surface does not take changes nothing and tells the
+    // container nothing.
+    //
+    // Colours are 0x00BBGGRR, or a system colour (the high bit set, its index
+    // in the low byte); an unknown system colour or another top byte is not
+    // taken. Defaults: BackColor 0x8000000F, ForeColor 0x80000012.
+    uint32_t BackColor() const;
+    void BackColor(uint32_t value);
+    uint32_t ForeColor() const;
+    void ForeColor(uint32_t value);
+    // A disabled control takes no mouse or keyboard input; its members work
+    // as ever. Default true.
+    bool Enabled() const;
+    void Enabled(bool value);
+    // Default: the container's ambient font. Not taken: a name that is empty,
+    // longer than 255 bytes or holds a NUL; a size below 1 point or above
+    // what can be drawn (600 points); a weight outside 0..1000 (0 takes Bold);
+    // a character set outside 0..255.
+    StdFont Font() const;
+    void Font(const StdFont& value);
+    // 1 opaque (default), 0 transparent: the control is not erased before it
+    // paints, so where it does not paint its parent shows.
+    int16_t BackStyle() const;
+    void BackStyle(int16_t value);
+    // 0 none (default), 1 fixed single: a one-pixel border in the window-frame
+    // colour around the client area, which shrinks by a pixel on each side.
+    int16_t BorderStyle() const;
+    void BorderStyle(int16_t value);
 
 private:
     friend class TabulonAccess;

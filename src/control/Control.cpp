@@ -1,5 +1,6 @@
 #include "control/Control.h"
 
+#include "control/Properties.h"
 #include "document/DataAccess.h"
 #include "document/LoadFile.h"
 #include "interaction/MouseHandling.h"
@@ -66,7 +67,9 @@ void Control::PaintGrid() {
     step([&] { ConfigureScrollBars(g, m_surface, geo); });
 }
 
-void Control::OnInitProperties() {}
+void Control::OnInitProperties() { properties::InitProperties(m_surface); }
+void Control::OnReadProperties(const FormStorage& storage) { properties::ReadProperties(m_surface, storage); }
+void Control::OnWriteProperties(FormStorage& storage) { properties::WriteProperties(m_surface, storage); }
 
 void Control::OnResize() {
     step([&] { LayoutRectangles(); });

@@ -38,6 +38,8 @@ public:
 
     // --- Notifications from the surface ---
     void OnInitProperties() override;
+    void OnReadProperties(const FormStorage& storage) override;
+    void OnWriteProperties(FormStorage& storage) override;
     void OnResize() override;
     void OnShow() override;
     void OnPaint() override;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "control/TabulonAccess.h"
+#include "platform/container/FormStorage.h"
 #include "platform/container/HeadlessContainer.h"
 
 namespace marlwick {
@@ -27,12 +28,35 @@ HeadlessHost::HeadlessHost(int32_t width, int32_t height)
     container.show();
 }
 
+HeadlessHost::HeadlessHost(int32_t width, int32_t height, std::string_view storedProperties)
+    : m_parts(std::make_unique<Parts>(width, height)) {
+    // As a new placement, but the control reads its properties instead of
+    // initialising them.
+    HeadlessContainer& container = m_parts->container;
+    m_parts->control = TabulonAccess::create(container);
+    Control& control = TabulonAccess::control(*m_parts->control);
+    container.attach(&control);
+    control.OnReadProperties(FormStorage::parse(storedProperties));
+    container.resize(width, height);
+    container.show();
+}
+
 HeadlessHost::~HeadlessHost() {
     m_parts->container.attach(nullptr);
     TabulonAccess::control(*m_parts->control).OnTerminate();
 }
 
 Tabulon& HeadlessHost::control() { return *m_parts->control; }
+
+std::string HeadlessHost::storedProperties() const {
+    FormStorage storage;
+    TabulonAccess::control(*m_parts->control).OnWriteProperties(storage);
+    return storage.text();
+}
+
+const std::vector<std::string>& HeadlessHost::propertyChanges() const {
+    return m_parts->container.changedProperties();
+}
 
 void HeadlessHost::setEventSink(TabulonEvents* sink) { m_parts->container.setEventSink(sink); }
 

@@ -4,12 +4,14 @@
 // repaint) go to the control.
 #include "marlwick/Tabulon.h"
 
+#include "control/Properties.h"
 #include "control/TabulonAccess.h"
 #include "document/DataAccess.h"
 #include "interaction/modWheelHook.h"
 #include "mapping/FieldMapping.h"
 #include "mapping/FieldNames.h"
 #include "matching/Matching.h"
+#include "platform/container/Appearance.h"
 #include "support/Fault.h"
 
 namespace marlwick {
@@ -95,5 +97,31 @@ Variant Tabulon::GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const {
     return guarded(Variant(std::string()),
                    [&] { return matching::GetEmployeeDataForLine(m_impl->state(), iLine, iKey); });
 }
+
+uint32_t Tabulon::BackColor() const {
+    return guarded(kDefaultBackColor, [&] { return m_impl->surface().BackColor(); });
+}
+void Tabulon::BackColor(uint32_t value) { guarded([&] { properties::BackColor(m_impl->surface(), value); }); }
+
+uint32_t Tabulon::ForeColor() const {
+    return guarded(kDefaultForeColor, [&] { return m_impl->surface().ForeColor(); });
+}
+void Tabulon::ForeColor(uint32_t value) { guarded([&] { properties::ForeColor(m_impl->surface(), value); }); }
+
+bool Tabulon::Enabled() const { return guarded(true, [&] { return m_impl->surface().Enabled(); }); }
+void Tabulon::Enabled(bool value) { guarded([&] { properties::Enabled(m_impl->surface(), value); }); }
+
+StdFont Tabulon::Font() const {
+    return guarded(StdFont{}, [&] { return properties::toStdFont(m_impl->surface().Font()); });
+}
+void Tabulon::Font(const StdFont& value) { guarded([&] { properties::Font(m_impl->surface(), value); }); }
+
+int16_t Tabulon::BackStyle() const { return guarded(kBackOpaque, [&] { return m_impl->surface().BackStyle(); }); }
+void Tabulon::BackStyle(int16_t value) { guarded([&] { properties::BackStyle(m_impl->surface(), value); }); }
+
+int16_t Tabulon::BorderStyle() const {
+    return guarded(kBorderNone, [&] { return m_impl->surface().BorderStyle(); });
+}
+void Tabulon::BorderStyle(int16_t value) { guarded([&] { properties::BorderStyle(m_impl->surface(), value); }); }
 
 }  // namespace marlwick

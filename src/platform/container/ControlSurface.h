@@ -3,6 +3,7 @@
 // surface, repaint requests, the change notification, events to the host, the
 // message pass and the locale's number format. The control is written against
 // this interface only, so it runs the same on a window and headless.
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "platform/controls/ScrollBar.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/locale/NumberFormat.h"
+#include "platform/text/FontDesc.h"
 
 namespace marlwick {
 
@@ -64,6 +66,32 @@ public:
 
     // Decimal and grouping separators for reading amounts.
     virtual const NumberFormat& numberFormat() const = 0;
+
+    // --- Appearance: the control's stored properties live here ---
+    // A setter returns false, changing nothing, for a value the surface does
+    // not take (platform/container/Appearance.h). None of them lays out or
+    // repaints: what changes shows at the next paint.
+    virtual OLE_COLOR BackColor() const = 0;
+    virtual bool BackColor(OLE_COLOR color) = 0;
+    // Also the DC's text colour.
+    virtual OLE_COLOR ForeColor() const = 0;
+    virtual bool ForeColor(OLE_COLOR color) = 0;
+    // The surface's window: disabled, it and its child windows get no input.
+    virtual bool Enabled() const = 0;
+    virtual void Enabled(bool value) = 0;
+    // Also the DC's font; its metrics reach the layout at the next layout.
+    virtual const FontDesc& Font() const = 0;
+    virtual bool Font(const FontDesc& font) = 0;
+    // Transparent (0): the surface is not erased, so where the control does
+    // not paint, what lies beneath shows.
+    virtual int16_t BackStyle() const = 0;
+    virtual bool BackStyle(int16_t style) = 0;
+    // Fixed single (1): a one-pixel border inside the surface's window; the
+    // client size (ScaleWidth, ScaleHeight) is what lies inside it.
+    virtual int16_t BorderStyle() const = 0;
+    virtual bool BorderStyle(int16_t style) = 0;
+    // The container's ambient font, which a new placement takes.
+    virtual FontDesc AmbientFont() const = 0;
 };
 
 }  // namespace marlwick

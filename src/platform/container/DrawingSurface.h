@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/container/Appearance.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/text/FontDesc.h"
@@ -28,12 +29,24 @@ public:
     int32_t width() const { return m_pixels->width(); }
     int32_t height() const { return m_pixels->height(); }
 
+    // The size a surface of this size gets: each side and the area within
+    // what a pixel buffer may hold.
+    static Size fitSize(int32_t width, int32_t height);
+
     void resize(int32_t width, int32_t height);
-    // Fills the whole surface with the background colour.
+    // Fills the whole surface with the background colour; a transparent
+    // surface is left as it is, showing what was painted beneath it.
     void erase();
+    // Fills the whole surface with a colour: what a parent paints beneath a
+    // transparent surface before it is erased.
+    void fill(OLE_COLOR color);
 
     OLE_COLOR backColor() const { return m_backColor; }
-    void setBackColor(OLE_COLOR color) { m_backColor = color; }
+    // False for a colour that does not translate: nothing changes then.
+    bool setBackColor(OLE_COLOR color);
+    // kBackOpaque or kBackTransparent; false, changing nothing, for another.
+    int16_t backStyle() const { return m_backStyle; }
+    bool setBackStyle(int16_t style);
     OLE_COLOR foreColor() const { return m_foreColor; }
     // Also the text colour of the DC. False for a colour that does not
     // translate (an unknown system colour): nothing changes then.
@@ -55,8 +68,13 @@ private:
     HDC m_dc;
     HFONT m_font;
     FontDesc m_fontDesc;
-    OLE_COLOR m_backColor = 0x8000000F;  // button face
-    OLE_COLOR m_foreColor = 0x80000012;  // button text
+    OLE_COLOR m_backColor = kDefaultBackColor;
+    OLE_COLOR m_foreColor = kDefaultForeColor;
+    int16_t m_backStyle = kBackOpaque;
 };
+
+// A window's picture: `client` inside a ring `border` pixels wide of the
+// window-frame colour, the whole `window` in size (the client clipped to it).
+PixelBuffer withBorder(const PixelBuffer& client, Size window, int32_t border);
 
 }  // namespace marlwick

@@ -32,12 +32,31 @@ void HeadlessContainer::fitListsToFont() {
 }
 
 void HeadlessContainer::resize(int32_t width, int32_t height) {
-    m_drawing.resize(width, height);
+    // The size is the surface window's, border included, so that its
+    // snapshot fits a pixel buffer too; the client area is what lies inside.
+    const Size window = DrawingSurface::fitSize(width, height);
     step([&] {
-        m_surface.resize(m_drawing.width(), m_drawing.height());
-        m_topLevel.resize(m_drawing.width(), m_drawing.height());
+        m_surface.resize(window.width, window.height);
+        m_topLevel.resize(window.width, window.height);
     });
+    fitDrawingToClient();
     if (m_client) m_client->OnResize();
+}
+
+bool HeadlessContainer::BorderStyle(int16_t style) {
+    if (!m_surface.setBorderStyle(style)) return false;
+    fitDrawingToClient();
+    return true;
+}
+
+void HeadlessContainer::fitDrawingToClient() {
+    const Rect client = m_surface.clientRect();
+    m_drawing.resize(client.right, client.bottom);
+    paintBeneath();
+}
+
+void HeadlessContainer::paintBeneath() {
+    if (m_drawing.backStyle() == kBackTransparent) m_drawing.fill(kHostBackColor);
 }
 
 void HeadlessContainer::show() {
@@ -65,6 +84,7 @@ void HeadlessContainer::paintNow() {
     do {
         m_repaintPending = false;
         ++m_paints;
+        paintBeneath();
         m_drawing.erase();
         if (m_client) m_client->OnPaint();
     } while (m_repaintPending);
@@ -95,7 +115,9 @@ PixelBuffer HeadlessContainer::snapshot() const {
     // Stacking order: the lists lie over the scroll bars.
     const ScrollBar* bars[] = {&m_hscroll, &m_vscroll};
     const ListBox* lists[] = {&m_list1, &m_list2};
-    return m_drawing.composite(bars, 2, lists, 2);
+    PixelBuffer client = m_drawing.composite(bars, 2, lists, 2);
+    if (m_surface.border() == 0) return client;
+    return withBorder(client, Size{m_surface.Width(), m_surface.Height()}, m_surface.border());
 }
 
 }  // namespace marlwick

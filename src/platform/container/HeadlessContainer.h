@@ -20,6 +20,9 @@ public:
 
     // Where the host's window stands on the screen.
     static constexpr Point kScreenPosition{200, 150};
+    // The host's own window behind the surface has a background of its own,
+    // the application-workspace grey: it shows through a transparent surface.
+    static constexpr OLE_COLOR kHostBackColor = 0x8000000C;
 
     // The control living on this surface; notifications go to it.
     void attach(SurfaceClient* client) {
@@ -39,7 +42,8 @@ public:
     WindowSystem& windows() { return m_windows; }
     SurfaceWindow& surfaceWindow() { return m_surface; }
 
-    // The surface with its visible child windows over it.
+    // The surface's window as shown: its border, and inside it the surface
+    // with its visible child windows over it.
     PixelBuffer snapshot() const;
     DrawingSurface& drawing() { return m_drawing; }
 
@@ -60,8 +64,25 @@ public:
     ScrollBar& VScroll1() override { return m_vscroll; }
     std::span<Window* const> Controls() override { return m_controls; }
     const NumberFormat& numberFormat() const override { return m_numberFormat; }
+    OLE_COLOR BackColor() const override { return m_drawing.backColor(); }
+    bool BackColor(OLE_COLOR color) override { return m_drawing.setBackColor(color); }
+    OLE_COLOR ForeColor() const override { return m_drawing.foreColor(); }
+    bool ForeColor(OLE_COLOR color) override { return m_drawing.setForeColor(color); }
+    bool Enabled() const override { return m_surface.Enabled(); }
+    void Enabled(bool value) override { m_surface.Enabled(value); }
+    const FontDesc& Font() const override { return m_drawing.font(); }
+    bool Font(const FontDesc& font) override { return m_drawing.setFont(font); }
+    int16_t BackStyle() const override { return m_drawing.backStyle(); }
+    bool BackStyle(int16_t style) override { return m_drawing.setBackStyle(style); }
+    int16_t BorderStyle() const override { return m_surface.borderStyle(); }
+    bool BorderStyle(int16_t style) override;
+    FontDesc AmbientFont() const override { return ambientFont(); }
 
 private:
+    // The drawing takes the client area inside the surface window's border.
+    void fitDrawingToClient();
+    // What the host's window paints beneath a transparent surface.
+    void paintBeneath();
     void paintNow();
     // The lists' rows follow the surface's font, which draws them.
     void fitListsToFont();

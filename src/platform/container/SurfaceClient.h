@@ -4,6 +4,8 @@
 
 namespace marlwick {
 
+class FormStorage;
+
 // Mouse notification arguments, delivered and relayed by reference.
 struct MouseArgs {
     int16_t Button = 0;
@@ -23,6 +25,10 @@ public:
     virtual ~SurfaceClient() = default;
 
     virtual void OnInitProperties() {}
+    // A saved placement: the control reads its properties from the storage.
+    virtual void OnReadProperties(const FormStorage&) {}
+    // The placement is saved: the control writes its properties.
+    virtual void OnWriteProperties(FormStorage&) {}
     virtual void OnResize() {}
     virtual void OnShow() {}
     virtual void OnPaint() {}

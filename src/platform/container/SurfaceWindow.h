@@ -4,6 +4,7 @@
 // the focus, as far as the control is concerned, only when the focus leaves
 // the surface and its child windows: opening a drop-down list moves the
 // focus into the list, and that must not close the list just opened.
+#include "platform/container/Appearance.h"
 #include "platform/container/SurfaceClient.h"
 #include "platform/window/Window.h"
 
@@ -14,6 +15,17 @@ public:
     SurfaceWindow(int32_t width, int32_t height) : Window("Tabulon", width, height) {}
 
     void attach(SurfaceClient* client) { m_client = client; }
+
+    // kBorderNone, or kBorderFixedSingle: a one-pixel border, the client area
+    // inside it. False, changing nothing, for another style. The window keeps
+    // its size, so the client area shrinks or grows by the border.
+    int16_t borderStyle() const { return m_borderStyle; }
+    bool setBorderStyle(int16_t style) {
+        if (!acceptsBorderStyle(style)) return false;
+        m_borderStyle = style;
+        setBorder(style == kBorderFixedSingle ? 1 : 0);
+        return true;
+    }
 
     void onMouseDown(const MouseInput& in) override { relayMouse(in, &SurfaceClient::OnMouseDown); }
     void onMouseUp(const MouseInput& in) override { relayMouse(in, &SurfaceClient::OnMouseUp); }
@@ -49,6 +61,7 @@ private:
     }
 
     SurfaceClient* m_client = nullptr;
+    int16_t m_borderStyle = kBorderNone;
 };
 
 }  // namespace marlwick
