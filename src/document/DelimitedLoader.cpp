@@ -19,6 +19,8 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "document/DelimitedLoaderLevels.h"
@@ -126,11 +128,11 @@ struct Counts {
 
 // First pass, for the sizes of the tables: lines, and fields (a line has its
 // separators + 1, an empty line none, so the sum is all separators plus the
-// non-empty lines). A line's own field count matters only against a limit
-// the sum itself stays below; otherwise `eachLineWithin` checks every line.
+// non-empty lines). Text that starts a line counts the same whether it is
+// the whole text or a piece of it cut at a line start: every CR starts its
+// line outside quotes, so nothing carries over a line end.
 template <class Isa>
-MARLWICK_INLINE std::optional<Counts> countLinesWith(const unsigned char* text, std::size_t n, bool comma,
-                                                     const LoadLimits& limits) {
+MARLWICK_INLINE Counts tallyWith(const unsigned char* text, std::size_t n, bool comma) {
     uint64_t crCount = 0;
     uint64_t nonEmptyLineEnds = 0;
     uint64_t separatorCount = 0;
@@ -148,9 +150,23 @@ MARLWICK_INLINE std::optional<Counts> countLinesWith(const unsigned char* text, 
     Counts counts;
     counts.lines = static_cast<int64_t>(crCount + lastLine);
     counts.fields = separatorCount + nonEmptyLineEnds + lastLine;
-    if (counts.lines > limits.maxLines) return std::nullopt;
-    if (static_cast<int64_t>(counts.fields) > limits.maxFieldsPerLine &&
-        !eachLineWithin<Isa>(text, n, comma, limits.maxFieldsPerLine))
+    return counts;
+}
+
+// The line limit is asked first, then the field limit. A line's own field
+// count matters only against a limit the sum itself stays below; otherwise
+// `eachLineWithin` checks every line.
+bool linesWithin(const Counts& counts, const LoadLimits& limits) { return counts.lines <= limits.maxLines; }
+bool fieldsSurelyWithin(const Counts& counts, const LoadLimits& limits) {
+    return static_cast<int64_t>(counts.fields) <= limits.maxFieldsPerLine;
+}
+
+template <class Isa>
+MARLWICK_INLINE std::optional<Counts> countLinesWith(const unsigned char* text, std::size_t n, bool comma,
+                                                     const LoadLimits& limits) {
+    const Counts counts = tallyWith<Isa>(text, n, comma);
+    if (!linesWithin(counts, limits)) return std::nullopt;
+    if (!fieldsSurelyWithin(counts, limits) && !eachLineWithin<Isa>(text, n, comma, limits.maxFieldsPerLine))
         return std::nullopt;
     return counts;
 }
@@ -215,26 +231,33 @@ private:
 // Second pass, in place: cell texts are written from the start of the buffer.
 // The write position never passes the read position, since every byte
 // written is a byte read and separators, quotes and terminators are dropped.
+// `capacity` bounds every write into the buffer and `endsRoom` every write
+// into the ends table, so a piece of the text stored on its own thread stays
+// inside its own bytes and its own stretch of the table.
 class FieldStore {
 public:
-    FieldStore(unsigned char* buffer, std::size_t capacity, uint64_t* ends, std::vector<uint64_t>& rowFirst)
-        : m_buf(buffer), m_capacity(capacity), m_ends(ends), m_rowFirst(rowFirst) {}
+    FieldStore(unsigned char* buffer, std::size_t capacity, uint64_t* ends, std::size_t endsRoom, uint64_t* rows,
+               uint64_t firstField)
+        : m_buf(buffer), m_capacity(capacity), m_ends(ends), m_endsRoom(endsRoom), m_rows(rows),
+          m_firstField(firstField) {}
 
     template <class Isa>
     MARLWICK_INLINE void store(const unsigned char* bytes, const BlockLayout& b) {
-        if (!b.trailingSpaces && m_write + blocks::kBlock <= m_capacity)
+        const auto ends = static_cast<unsigned>(std::popcount(b.fieldEnds));
+        if (!b.trailingSpaces && m_write + blocks::kBlock <= m_capacity && m_count + ((ends + 7) & ~7u) <= m_endsRoom)
             storeWhole<Isa>(bytes, b);
         else
             storeFieldByField(bytes, b);
     }
 
-    void startRow() { m_rowFirst.push_back(m_count); }
+    void startRow() { m_rows[m_rowCount++] = m_firstField + m_count; }
     void endField() {
         while (m_write > m_fieldStart && m_buf[m_write - 1] == ' ') --m_write;
         m_ends[m_count++] = m_write;
         m_fieldStart = m_write;
     }
     std::size_t fieldCount() const { return m_count; }
+    std::size_t written() const { return m_write; }
 
 private:
     // No field of the block needs trimming at its end: pack the kept bytes,
@@ -256,7 +279,8 @@ private:
         }
         for (uint64_t c = b.crs; c; c &= c - 1) {
             const auto at = static_cast<unsigned>(std::countr_zero(c));
-            m_rowFirst.push_back(m_count + static_cast<unsigned>(std::popcount(b.fieldEnds & lowBits(at + 1))));
+            m_rows[m_rowCount++] =
+                m_firstField + m_count + static_cast<unsigned>(std::popcount(b.fieldEnds & lowBits(at + 1)));
         }
         if (const uint64_t last = b.fieldEnds | b.crs) {
             const auto at = static_cast<unsigned>(63 - std::countl_zero(last));
@@ -284,53 +308,86 @@ private:
     unsigned char* m_buf;
     std::size_t m_capacity;
     uint64_t* m_ends;
-    std::vector<uint64_t>& m_rowFirst;
+    std::size_t m_endsRoom;
+    uint64_t* m_rows;  // the first field of each row that starts here, the rows after it
+    uint64_t m_firstField;  // the table's index of this store's first field
+    std::size_t m_rowCount = 0;
     std::size_t m_count = 0;  // field ends stored
     std::size_t m_write = 0;
     std::size_t m_fieldStart = 0;
 };
 
-// The ends table has room for eight more entries than there are fields.
+// Where the second pass of a text, or of a piece of it that starts a line,
+// writes: the bytes it may overwrite (from `buffer`, the text itself lying
+// in them), the table's field ends and first fields from the entries of its
+// own first field and line on. `startsTable`: the text starts the table, so
+// its first row's entry is its own (a later piece's was written by the one
+// before, at that one's last line end). `endsTable`: the text ends the table,
+// so it writes the final entry. The ends table has room for `endsRoom`
+// entries: the fields, and eight more for the piece that ends the table.
+struct StoreTarget {
+    unsigned char* buffer;
+    std::size_t capacity;
+    uint64_t* ends;
+    std::size_t endsRoom;
+    uint64_t* rows;
+    uint64_t firstField;
+    bool startsTable;
+    bool endsTable;
+};
+
+struct Stored {
+    std::size_t fields = 0;
+    std::size_t bytes = 0;  // written from the start of the buffer
+};
+
 template <class Isa>
-MARLWICK_INLINE std::size_t storeFieldsWith(unsigned char* buffer, std::size_t capacity, const unsigned char* text,
-                                            std::size_t n, bool comma, uint64_t* ends,
-                                            std::vector<uint64_t>& rowFirst) {
+MARLWICK_INLINE Stored storeFieldsWith(const StoreTarget& to, const unsigned char* text, std::size_t n, bool comma) {
     // Asked before the text is overwritten.
     const bool lastLineOpen = n > 0 && !endsWithTerminator(text, n);
-    FieldStore store(buffer, capacity, ends, rowFirst);
+    FieldStore store(to.buffer, to.capacity, to.ends, to.endsRoom, to.rows, to.firstField);
     BlockReader reader(comma);
-    if (n > 0) store.startRow();
+    if (n > 0 && to.startsTable) store.startRow();
     BlockCursor cursor(text, n);
     while (cursor.advance()) store.store<Isa>(cursor.bytes(), reader.read<Isa>(cursor));
     if (n == 0) {
-        store.startRow();  // the table's final entry
+        if (to.endsTable) store.startRow();  // the table's final entry
     } else if (lastLineOpen) {
         store.endField();
-        store.startRow();
+        if (to.endsTable) store.startRow();
     }
-    return store.fieldCount();
+    return {store.fieldCount(), store.written()};
 }
 
 struct Passes {
     std::optional<Counts> (*count)(const unsigned char*, std::size_t, bool, const LoadLimits&);
-    std::size_t (*store)(unsigned char*, std::size_t, const unsigned char*, std::size_t, bool, uint64_t*,
-                         std::vector<uint64_t>&);
+    Counts (*tally)(const unsigned char*, std::size_t, bool);
+    bool (*eachLineWithin)(const unsigned char*, std::size_t, bool, int64_t);
+    Stored (*store)(const StoreTarget&, const unsigned char*, std::size_t, bool);
 };
 
 template <class Isa>
 constexpr Passes kPasses = {
     [](const unsigned char* t, std::size_t n, bool c, const LoadLimits& l) { return countLinesWith<Isa>(t, n, c, l); },
-    [](unsigned char* b, std::size_t cap, const unsigned char* t, std::size_t n, bool c, uint64_t* e,
-       std::vector<uint64_t>& r) { return storeFieldsWith<Isa>(b, cap, t, n, c, e, r); }};
+    [](const unsigned char* t, std::size_t n, bool c) { return tallyWith<Isa>(t, n, c); },
+    [](const unsigned char* t, std::size_t n, bool c, int64_t limit) { return eachLineWithin<Isa>(t, n, c, limit); },
+    [](const StoreTarget& to, const unsigned char* t, std::size_t n, bool c) {
+        return storeFieldsWith<Isa>(to, t, n, c);
+    }};
 
 #if MARLWICK_HAS_X86_SIMD
 MARLWICK_AVX2_TARGET std::optional<Counts> countLinesAvx2(const unsigned char* t, std::size_t n, bool c,
                                                           const LoadLimits& l) {
     return countLinesWith<blocks::Avx2>(t, n, c, l);
 }
-MARLWICK_AVX2_TARGET std::size_t storeFieldsAvx2(unsigned char* b, std::size_t cap, const unsigned char* t,
-                                                 std::size_t n, bool c, uint64_t* e, std::vector<uint64_t>& r) {
-    return storeFieldsWith<blocks::Avx2>(b, cap, t, n, c, e, r);
+MARLWICK_AVX2_TARGET Counts tallyAvx2(const unsigned char* t, std::size_t n, bool c) {
+    return tallyWith<blocks::Avx2>(t, n, c);
+}
+MARLWICK_AVX2_TARGET bool eachLineWithinAvx2(const unsigned char* t, std::size_t n, bool c, int64_t limit) {
+    return eachLineWithin<blocks::Avx2>(t, n, c, limit);
+}
+MARLWICK_AVX2_TARGET Stored storeFieldsAvx2(const StoreTarget& to, const unsigned char* t, std::size_t n, bool c) {
+    return storeFieldsWith<blocks::Avx2>(to, t, n, c);
 }
 #endif
 
@@ -338,7 +395,7 @@ std::optional<Passes> passesFor(SimdLevel level) {
     if (!blocks::simdLevelSupported(level)) return std::nullopt;
     switch (level) {
 #if MARLWICK_HAS_X86_SIMD
-    case SimdLevel::Avx2: return Passes{countLinesAvx2, storeFieldsAvx2};
+    case SimdLevel::Avx2: return Passes{countLinesAvx2, tallyAvx2, eachLineWithinAvx2, storeFieldsAvx2};
     case SimdLevel::Sse2: return kPasses<blocks::Sse2>;
 #endif
     default: return kPasses<blocks::Portable>;
@@ -364,47 +421,236 @@ uint64_t loadBytes(int64_t lines, uint64_t fields, uint64_t callerBytesPerLine) 
     return saturatingAdd(saturatingAdd(fieldEnds, rowFirst), saturatingMul(lineCount, callerBytesPerLine));
 }
 
-std::optional<ParsedDocument> parseDelimitedAt(SimdLevel level, DecodedText text, ImportFormats eFormat,
-                                               const LoadLimits& limits, const MemoryCheck& memory) {
-    const auto passes = passesFor(level);
-    if (!passes) return std::nullopt;
-    const bool comma = eFormat == eCommaFormat;
-    auto* base = reinterpret_cast<unsigned char*>(text.bytes.data());
-    const unsigned char* p = base + text.start;
-    const std::size_t n = text.size;
+namespace {
 
-    const auto counts = passes->count(p, n, comma, limits);
-    if (!counts) return std::nullopt;
-    if (memory.fits && !memory.fits(loadBytes(counts->lines, counts->fields, memory.callerBytesPerLine)))
-        return std::nullopt;
-
-    std::vector<uint64_t> ends;
-    ends.reserve(counts->fields + 8);
-    adviseHugePages(ends.data(), ends.capacity() * sizeof(uint64_t));
-    ends.resize(counts->fields + 8);
-    std::vector<uint64_t> rowFirst;
-    rowFirst.reserve(static_cast<std::size_t>(counts->lines) + 1);
-    ends.resize(passes->store(base, text.bytes.size(), p, n, comma, ends.data(), rowFirst));
-
+// The cell table from the stored ends and first fields; `text`'s bytes up to
+// the last field's end are the cell texts.
+ParsedDocument finish(ByteBuffer bytes, const Counts& counts, std::vector<uint64_t> ends,
+                      std::vector<uint64_t> rowFirst, uint64_t largest) {
     const std::size_t used = ends.empty() ? 0 : ends.back();
-    ByteBuffer storage = std::move(text.bytes);
+    ByteBuffer storage = std::move(bytes);
     if (used < storage.size()) storage.resize(used);
-
-    // A row stores one field per field of its line, so the widest row is the
-    // largest field count.
-    uint64_t largest = 0;
-    for (std::size_t r = 1; r < rowFirst.size(); ++r) largest = std::max(largest, rowFirst[r] - rowFirst[r - 1]);
-
     ParsedDocument doc;
-    doc.rows = static_cast<int32_t>(counts->lines - 1);
+    doc.rows = static_cast<int32_t>(counts.lines - 1);
     doc.cols = static_cast<int32_t>(largest);
     doc.cells = CellTable(std::move(storage), std::move(ends), std::move(rowFirst));
     return doc;
 }
 
+// A row stores one field per field of its line, so the widest row of rows
+// [from, to) is the largest field count of their lines.
+uint64_t widestRow(const std::vector<uint64_t>& rowFirst, std::size_t from, std::size_t to) {
+    uint64_t largest = 0;
+    for (std::size_t r = from; r < to; ++r) largest = std::max(largest, rowFirst[r + 1] - rowFirst[r]);
+    return largest;
+}
+
+// The ends table, reserved in one piece (on huge pages where the system
+// gives them) before it is filled.
+std::vector<uint64_t> endsTable(uint64_t fields) {
+    std::vector<uint64_t> ends;
+    ends.reserve(fields + 8);
+    adviseHugePages(ends.data(), ends.capacity() * sizeof(uint64_t));
+    ends.resize(fields + 8);
+    return ends;
+}
+
+std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text, bool comma,
+                                         const LoadLimits& limits, const MemoryCheck& memory) {
+    auto* base = reinterpret_cast<unsigned char*>(text.bytes.data());
+    const unsigned char* p = base + text.start;
+    const std::size_t n = text.size;
+
+    const auto counts = passes.count(p, n, comma, limits);
+    if (!counts) return std::nullopt;
+    if (memory.fits && !memory.fits(loadBytes(counts->lines, counts->fields, memory.callerBytesPerLine)))
+        return std::nullopt;
+
+    std::vector<uint64_t> ends = endsTable(counts->fields);
+    std::vector<uint64_t> rowFirst(static_cast<std::size_t>(counts->lines) + 1);
+    const StoreTarget to{base, text.bytes.size(), ends.data(), ends.size(), rowFirst.data(), 0, true, true};
+    ends.resize(passes.store(to, p, n, comma).fields);
+    const uint64_t largest = widestRow(rowFirst, 0, rowFirst.size() - 1);
+    return finish(std::move(text.bytes), *counts, std::move(ends), std::move(rowFirst), largest);
+}
+
+// Runs work(i) for every piece i < count, piece 0 on the calling thread and
+// every other on a thread of its own (on the calling thread as well when no
+// thread can be started), and returns once all are done. The work touches
+// only the text and the tables being built, never the control.
+template <class Work>
+void forEachPiece(std::size_t count, const Work& work) {
+    std::vector<std::thread> threads;
+    threads.reserve(count > 0 ? count - 1 : 0);
+    for (std::size_t i = 1; i < count; ++i) {
+        try {
+            threads.emplace_back([&work, i] { work(i); });
+        } catch (const std::system_error&) {
+            work(i);
+        }
+    }
+    if (count > 0) work(0);
+    for (auto& thread : threads) thread.join();
+}
+
+struct Piece {
+    std::size_t start = 0;  // in the text
+    std::size_t size = 0;
+    Counts counts;
+    bool linesWithin = true;
+    int64_t firstLine = 0;  // the table's index of the piece's first line and field
+    uint64_t firstField = 0;
+    Stored stored;
+    std::size_t destination = 0;  // where its cell texts go in the joined buffer
+    uint64_t widest = 0;
+};
+
+// The two passes over pieces of the text that each start a line, one thread
+// a piece, joined into exactly the table of `parseWhole`: the counts are the
+// pieces' sums, the limits are decided on the sums in the same order, each
+// piece stores into its own stretch of the tables (its first line and field
+// being the sums of the pieces before it), and the join moves each piece's
+// cell texts down behind the ones before and adds that offset to its ends.
+std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText text, bool comma,
+                                            const LoadLimits& limits, const MemoryCheck& memory,
+                                            const std::vector<std::size_t>& starts) {
+    auto* base = reinterpret_cast<unsigned char*>(text.bytes.data());
+    unsigned char* p = base + text.start;
+    const std::size_t n = text.size;
+
+    std::vector<Piece> pieces(starts.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i].start = starts[i];
+        pieces[i].size = (i + 1 < starts.size() ? starts[i + 1] : n) - starts[i];
+    }
+    forEachPiece(pieces.size(), [&](std::size_t i) {
+        pieces[i].counts = passes.tally(p + pieces[i].start, pieces[i].size, comma);
+    });
+    Counts total;
+    for (auto& piece : pieces) {
+        piece.firstLine = total.lines;
+        piece.firstField = total.fields;
+        total.lines += piece.counts.lines;
+        total.fields += piece.counts.fields;
+    }
+    if (!linesWithin(total, limits)) return std::nullopt;
+    if (!fieldsSurelyWithin(total, limits)) {
+        forEachPiece(pieces.size(), [&](std::size_t i) {
+            pieces[i].linesWithin =
+                passes.eachLineWithin(p + pieces[i].start, pieces[i].size, comma, limits.maxFieldsPerLine);
+        });
+        for (const auto& piece : pieces)
+            if (!piece.linesWithin) return std::nullopt;
+    }
+    if (memory.fits && !memory.fits(loadBytes(total.lines, total.fields, memory.callerBytesPerLine)))
+        return std::nullopt;
+
+    std::vector<uint64_t> ends = endsTable(total.fields);
+    std::vector<uint64_t> rowFirst(static_cast<std::size_t>(total.lines) + 1);
+    forEachPiece(pieces.size(), [&](std::size_t i) {
+        Piece& piece = pieces[i];
+        const bool first = i == 0;
+        const bool last = i + 1 == pieces.size();
+        // The first piece writes from the start of the buffer, as the whole
+        // text does; the others from their own first byte. Each may write up
+        // to its last byte, the last one up to the buffer's end.
+        unsigned char* buffer = first ? base : p + piece.start;
+        const std::size_t capacity = last ? text.bytes.size() - static_cast<std::size_t>(buffer - base)
+                                          : static_cast<std::size_t>(p + piece.start + piece.size - buffer);
+        const StoreTarget to{buffer,
+                             capacity,
+                             ends.data() + piece.firstField,
+                             piece.counts.fields + (last ? 8 : 0),
+                             rowFirst.data() + piece.firstLine + (first ? 0 : 1),
+                             piece.firstField,
+                             first,
+                             last};
+        piece.stored = passes.store(to, p + piece.start, piece.size, comma);
+    });
+
+    std::size_t joined = 0;
+    for (auto& piece : pieces) {
+        piece.destination = joined;
+        joined += piece.stored.bytes;
+    }
+    forEachPiece(pieces.size(), [&](std::size_t i) {
+        // Each piece's texts go right behind those of the pieces before it.
+        // A piece may move over bytes the one before still has to move, so
+        // the moves run one after the other, in order, on the calling thread
+        // (as piece 0's work) while the other pieces fix up their tables.
+        if (i == 0)
+            for (std::size_t k = 1; k < pieces.size(); ++k)
+                std::memmove(base + pieces[k].destination, p + pieces[k].start, pieces[k].stored.bytes);
+        const Piece& piece = pieces[i];
+        if (piece.destination != 0)
+            for (std::size_t f = 0; f < piece.stored.fields; ++f) ends[piece.firstField + f] += piece.destination;
+        const auto firstRow = static_cast<std::size_t>(piece.firstLine);
+        pieces[i].widest = widestRow(rowFirst, firstRow, firstRow + static_cast<std::size_t>(piece.counts.lines));
+    });
+    ends.resize(total.fields);
+    uint64_t largest = 0;
+    for (const auto& piece : pieces) largest = std::max(largest, piece.widest);
+    return finish(std::move(text.bytes), total, std::move(ends), std::move(rowFirst), largest);
+}
+
+bool isLineStart(const unsigned char* text, std::size_t at) {
+    return (text[at - 1] == '\r' && text[at] != '\n') || (at >= 2 && text[at - 1] == '\n' && text[at - 2] == '\r');
+}
+
+}  // namespace
+
+unsigned loadWorkers(const LoadThreads& threads) {
+    return threads.workers > 0 ? threads.workers : std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::vector<std::size_t> pieceStarts(const unsigned char* text, std::size_t n, const std::vector<std::size_t>& cuts) {
+    std::vector<std::size_t> starts{0};
+    for (const std::size_t cut : cuts) {
+        std::size_t at = std::max(cut, starts.back() + 1);
+        if (at >= n) break;
+        if (text[at - 1] == '\r' && text[at] == '\n') {
+            ++at;  // never between the CR and the LF of one line end
+        } else if (!isLineStart(text, at)) {
+            const void* cr = std::memchr(text + at, '\r', n - at);
+            if (!cr) break;
+            at = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - text) + 1;
+            if (at < n && text[at] == '\n') ++at;
+        }
+        if (at >= n) break;
+        starts.push_back(at);
+    }
+    return starts;
+}
+
+std::optional<ParsedDocument> parseDelimitedInPiecesAt(SimdLevel level, DecodedText text, ImportFormats eFormat,
+                                                       const LoadLimits& limits, const MemoryCheck& memory,
+                                                       const std::vector<std::size_t>& cuts) {
+    const auto passes = passesFor(level);
+    if (!passes) return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.bytes.data()) + text.start;
+    const auto starts = pieceStarts(p, text.size, cuts);
+    return parseInPieces(*passes, std::move(text), eFormat == eCommaFormat, limits, memory, starts);
+}
+
+std::optional<ParsedDocument> parseDelimitedAt(SimdLevel level, DecodedText text, ImportFormats eFormat,
+                                               const LoadLimits& limits, const MemoryCheck& memory,
+                                               const LoadThreads& threads) {
+    const auto passes = passesFor(level);
+    if (!passes) return std::nullopt;
+    const bool comma = eFormat == eCommaFormat;
+    const unsigned workers = loadWorkers(threads);
+    if (workers <= 1 || text.size < threads.minBytes) return parseWhole(*passes, std::move(text), comma, limits, memory);
+    std::vector<std::size_t> cuts;
+    for (unsigned i = 1; i < workers; ++i)
+        cuts.push_back(text.size / workers * i + text.size % workers * i / workers);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.bytes.data()) + text.start;
+    const auto starts = pieceStarts(p, text.size, cuts);
+    return parseInPieces(*passes, std::move(text), comma, limits, memory, starts);
+}
+
 std::optional<ParsedDocument> parseDelimited(DecodedText text, ImportFormats eFormat, const LoadLimits& limits,
-                                             const MemoryCheck& memory) {
-    return parseDelimitedAt(blocks::bestSimdLevel(), std::move(text), eFormat, limits, memory);
+                                             const MemoryCheck& memory, const LoadThreads& threads) {
+    return parseDelimitedAt(blocks::bestSimdLevel(), std::move(text), eFormat, limits, memory, threads);
 }
 
 }  // namespace marlwick

@@ -6,6 +6,7 @@
 // split at tabs, spaces trimmed) without making a string per line or cell:
 // cleaned field texts are compacted in place into the text's own buffer,
 // which then becomes the cell table's storage.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -21,6 +22,19 @@ struct LoadLimits {
     int64_t maxLines = std::numeric_limits<int32_t>::max();
     int64_t maxFieldsPerLine = std::numeric_limits<int32_t>::max();
 };
+
+// How many threads a load uses. A text of at least `minBytes` is cut at line
+// ends into one piece per worker, each counted and stored on its own thread;
+// a shorter one, or any text with one worker, is loaded on the calling
+// thread alone. The result is the same either way.
+struct LoadThreads {
+    static constexpr std::size_t kParallelBytes = std::size_t{4} << 20;
+    unsigned workers = 0;  // 0: one per hardware thread
+    std::size_t minBytes = kParallelBytes;
+};
+
+// The workers a load with these settings uses: at least 1.
+unsigned loadWorkers(const LoadThreads& threads);
 
 struct MemoryCheck {
     // Asked once the lines and fields are counted, before any table is made,
@@ -49,6 +63,7 @@ struct ParsedDocument {
 // Nothing when the line count or a line's field count exceeds the limits, or
 // when the load does not fit in memory.
 std::optional<ParsedDocument> parseDelimited(DecodedText text, ImportFormats eFormat,
-                                             const LoadLimits& limits = {}, const MemoryCheck& memory = {});
+                                             const LoadLimits& limits = {}, const MemoryCheck& memory = {},
+                                             const LoadThreads& threads = {});
 
 }  // namespace marlwick

@@ -2,6 +2,9 @@
 // The loader's stages at a chosen instruction-set level. decodeFileText and
 // parseDelimited run the best level the CPU supports; tests run every level
 // to prove they all give the same text and cells.
+#include <cstddef>
+#include <vector>
+
 #include "document/ByteBlocks.h"
 #include "document/DelimitedLoader.h"
 #include "document/TextDecoding.h"
@@ -13,6 +16,22 @@ DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw);
 
 // Nothing also when the level is not supported here.
 std::optional<ParsedDocument> parseDelimitedAt(blocks::SimdLevel level, DecodedText text, ImportFormats eFormat,
-                                               const LoadLimits& limits = {}, const MemoryCheck& memory = {});
+                                               const LoadLimits& limits = {}, const MemoryCheck& memory = {},
+                                               const LoadThreads& threads = {});
+
+// Where the parallel load cuts a text of `n` bytes: each cut (in ascending
+// order) moved to the first line start at or after it and past the start
+// before it; a line starts after a CR that no LF follows and after a CR LF,
+// so a piece never begins between the two. Cuts that reach the end are
+// dropped. The first start is always 0; piece i runs up to start i + 1, the
+// last one to the end.
+std::vector<std::size_t> pieceStarts(const unsigned char* text, std::size_t n, const std::vector<std::size_t>& cuts);
+
+// The parallel load with the pieces `pieceStarts` makes of these cuts, one
+// thread each, whatever the text's size; for tests of the cuts and the join.
+std::optional<ParsedDocument> parseDelimitedInPiecesAt(blocks::SimdLevel level, DecodedText text,
+                                                       ImportFormats eFormat, const LoadLimits& limits,
+                                                       const MemoryCheck& memory,
+                                                       const std::vector<std::size_t>& cuts);
 
 }  // namespace marlwick
