@@ -4,6 +4,7 @@
 // the counts or in any cell (also outside the table) fails with the input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,11 +38,23 @@ std::string escaped(std::string_view s) {
 constexpr blocks::SimdLevel kLevels[] = {blocks::SimdLevel::Portable, blocks::SimdLevel::Sse2,
                                          blocks::SimdLevel::Avx2};
 
+DecodedText copyOf(const DecodedText& text) {
+    return {ByteBuffer::copyOf(text.bytes.data(), text.bytes.size()), text.start, text.size, text.encoding};
+}
+
+// Worker counts for the parallel path: one (the one-thread path), a few, and
+// more than most generated texts have lines.
+constexpr unsigned kWorkers[] = {1, 2, 3, 7, 16};
+
 // Decoding and both passes, fast (at every instruction-set level this machine
-// runs) and literal; the first difference or nothing.
+// runs, on one thread, and in parallel at every worker count) and literal;
+// the first difference or nothing.
 std::optional<std::string> compareLoaders(std::string_view file, ImportFormats format, const LoadLimits& limits = {}) {
     const std::string literalText = literalDecode(file);
     const auto literal = literalLoad(literalText, format, limits);
+    static std::size_t inputs = 0;
+    blocks::SimdLevel parallelLevel = kLevels[inputs++ % std::size(kLevels)];
+    if (!blocks::simdLevelSupported(parallelLevel)) parallelLevel = blocks::SimdLevel::Portable;
     for (const auto level : kLevels) {
         if (!blocks::simdLevelSupported(level)) continue;
         DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()));
@@ -49,6 +62,18 @@ std::optional<std::string> compareLoaders(std::string_view file, ImportFormats f
         if (fastText != literalText)
             return "decoded text differs: fast \"" + escaped(fastText) + "\", literal \"" + escaped(literalText) +
                    "\"";
+        // The parallel path at every worker count, at one level per input in
+        // turn (the levels are proved equal on one thread); the threshold
+        // lowered to nothing, so that even these short texts take it.
+        for (const unsigned workers : kWorkers) {
+            if (level != parallelLevel) break;
+            const LoadThreads threads{workers, 0};
+            DecodedText copy = copyOf(decoded);
+            if (auto difference = firstDifference(parseDelimitedAt(level, std::move(copy), format, limits, {}, threads),
+                                                  literal))
+                return *difference + " (level " + std::to_string(static_cast<int>(level)) + ", " +
+                       std::to_string(workers) + " workers)";
+        }
         if (auto difference = firstDifference(parseDelimitedAt(level, std::move(decoded), format, limits), literal))
             return *difference + " (level " + std::to_string(static_cast<int>(level)) + ")";
     }
@@ -268,6 +293,150 @@ TEST(LoaderDifferential, Limits) {
         const auto difference = compareLoaders(file, format, limits);
         ASSERT_FALSE(difference) << *difference << "\ncase " << i << ", limits " << limits.maxLines << "/"
                                  << limits.maxFieldsPerLine << ", file \"" << escaped(file) << "\"";
+    }
+}
+
+std::string startsText(const std::vector<std::size_t>& starts) {
+    std::string out;
+    for (const std::size_t s : starts) out += (out.empty() ? "" : " ") + std::to_string(s);
+    return out;
+}
+
+// A piece boundary at every kind of line end: each case names where the
+// text is cut and where the piece must then start, and the pieces joined
+// must give the literal loader's document in both formats at every level.
+TEST(LoaderDifferential, PieceBoundaries) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::size_t> cuts;
+        std::vector<std::size_t> starts;
+    };
+    using namespace std::string_literals;
+    const std::vector<Case> cases = {
+        {"a lone LF is text, not a line end", "ab\ncd\r\nef", {3}, {0, 7}},
+        {"right after a lone CR", "ab\rcd\ref", {3}, {0, 3}},
+        {"right after a CR LF", "ab\r\ncd\r\nef", {4}, {0, 4}},
+        {"between the CR and the LF of one line end", "ab\r\ncd", {3}, {0, 4}},
+        {"a CR LF at the very end, cut inside it", "ab\r\n", {3}, {0}},
+        {"before an empty line", "ab\r\r\ncd", {3}, {0, 3}},
+        {"after an empty line", "ab\r\r\ncd", {5}, {0, 5}},
+        {"a piece of nothing but an empty line", "ab\r\r\ncd", {3, 5}, {0, 3, 5}},
+        {"a text of empty lines", "\r\r\n\r\r", {1, 2, 3, 4}, {0, 1, 3, 4}},
+        {"an LF after a CR LF starts the next line", "a\r\n\nb\r\nc", {3}, {0, 3}},
+        {"a quoted field around a CR LF", "a,\"b\r\nc\",d\r\ne", {6}, {0, 6}},
+        {"a quoted field around a lone CR", "\"x\ry\",z\rw", {3}, {0, 3}},
+        {"a quoted lone LF is text", "\"x\ny\",z\r\nw", {3}, {0, 9}},
+        {"a quote left open over the cut", "a,\"open\rb,c\"d\r", {8}, {0, 8}},
+        {"the last line without an end", "ab\r\ncd", {4}, {0, 4}},
+        {"the last line without an end, one byte long", "ab\r\nc", {4}, {0, 4}},
+        {"no line start after the cut", "ab\r\ncdef", {5}, {0}},
+        {"in the middle of a line", "abc\rdef", {1}, {0, 4}},
+        {"cuts that meet at one line start", "abcdef\rg", {1, 2, 3}, {0, 7}},
+        {"a cut before the start already made", "a\rb\rc\rd", {4, 3, 5}, {0, 4, 6}},
+        {"spaces to trim on both sides of the cut", "a  \r  b ,\t c \r", {4}, {0, 4}},
+        {"separators at both ends of a piece", ",\t\r,\t\r\t,", {3, 6}, {0, 3, 6}},
+        {"NUL bytes and high characters", "\0\xC3\xA9\r\xE2\x82\xAC\0\r"s, {4}, {0, 4}},
+        {"every line its own piece", "a\rb\r\nc\r\rd", {1, 2, 3, 4, 5, 6, 7, 8}, {0, 2, 5, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        const auto* text = reinterpret_cast<const unsigned char*>(c.text.data());
+        EXPECT_EQ(startsText(pieceStarts(text, c.text.size(), c.cuts)), startsText(c.starts)) << c.what;
+        for (ImportFormats format : {eTabFormat, eCommaFormat}) {
+            const auto literal = literalLoad(c.text, format);
+            for (const auto level : kLevels) {
+                if (!blocks::simdLevelSupported(level)) continue;
+                DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(c.text.data(), c.text.size()));
+                ASSERT_EQ(decoded.start, 0u) << c.what;
+                const auto difference =
+                    firstDifference(parseDelimitedInPiecesAt(level, std::move(decoded), format, {}, {}, c.cuts), literal);
+                EXPECT_FALSE(difference) << *difference << "\n" << c.what << ", format " << format << ", level "
+                                         << static_cast<int>(level);
+            }
+        }
+    }
+}
+
+// Pieces cut at every byte of generated texts (at 300 bytes spread evenly
+// over a longer one), one cut and a pair of cuts a few bytes apart, so that
+// each line end, the 64-byte block edges and texts with a byte-order mark
+// all meet a boundary.
+TEST(LoaderDifferential, PiecesCutEverywhere) {
+    Generator gen(4242);
+    for (int i = 0; i < 60; ++i) {
+        const ImportFormats format = kFormats[gen.below(2)];
+        std::string file = gen.chance(50) ? gen.structuredFile(format == eCommaFormat)
+                                          : gen.randomBytes(static_cast<std::size_t>(60 + gen.below(200)), true);
+        if (gen.chance(30)) file = "\xEF\xBB\xBF" + file;
+        const auto literal = literalLoad(literalDecode(file), format);
+        const DecodedText decoded =
+            decodeFileTextAt(blocks::bestSimdLevel(), ByteBuffer::copyOf(file.data(), file.size()));
+        const std::size_t step = std::max<std::size_t>(1, decoded.size / 300);
+        for (std::size_t cut = 1; cut < decoded.size; cut += step) {
+            for (const std::vector<std::size_t>& cuts :
+                 {std::vector<std::size_t>{cut}, std::vector<std::size_t>{cut, cut + 1 + cut % 5}}) {
+                const auto difference = firstDifference(
+                    parseDelimitedInPiecesAt(blocks::bestSimdLevel(), copyOf(decoded), format, {}, {}, cuts), literal);
+                ASSERT_FALSE(difference) << *difference << "\ncase " << i << ", cut " << cut << ", format "
+                                         << format << ", file \"" << escaped(file) << "\"";
+            }
+        }
+    }
+}
+
+// The memory check is asked exactly as on one thread: not at all when a
+// limit refuses the text, otherwise once, with the same bytes; and when it
+// refuses, the parallel load is refused too.
+TEST(LoaderDifferential, ParallelMemoryCheckAsOnOneThread) {
+    Generator gen(555);
+    for (int i = 0; i < 400; ++i) {
+        const ImportFormats format = kFormats[gen.below(2)];
+        const std::string file = gen.structuredFile(format == eCommaFormat);
+        const LoadLimits limits = gen.chance(50) ? LoadLimits{} : LoadLimits{gen.below(40), gen.below(40)};
+        const bool fits = gen.chance(70);
+        const DecodedText decoded = decodeFileText(ByteBuffer::copyOf(file.data(), file.size()));
+        auto asked = [&](const LoadThreads& threads, bool& loads) {
+            std::vector<uint64_t> bytes;
+            MemoryCheck memory;
+            memory.fits = [&](uint64_t b) {
+                bytes.push_back(b);
+                return fits;
+            };
+            memory.callerBytesPerLine = 6;
+            loads = parseDelimited(copyOf(decoded), format, limits, memory, threads).has_value();
+            return bytes;
+        };
+        bool loadsAlone = false;
+        const auto alone = asked({1, 0}, loadsAlone);
+        EXPECT_EQ(loadsAlone, literalLoad(std::string_view(decoded.bytes.data() + decoded.start, decoded.size), format, limits).has_value() && fits)
+            << escaped(file);
+        for (const unsigned workers : kWorkers) {
+            bool loads = false;
+            EXPECT_EQ(asked({workers, 0}, loads), alone) << workers << " workers, " << escaped(file);
+            EXPECT_EQ(loads, loadsAlone) << workers << " workers, " << escaped(file);
+        }
+    }
+}
+
+// A text over the real threshold, at the machine's worker count and at a
+// few fixed ones: lines of realistic fields with every kind of line end.
+TEST(LoaderDifferential, ParallelOverTheThreshold) {
+    Generator gen(8086);
+    for (ImportFormats format : {eCommaFormat, eTabFormat}) {
+        std::string file;
+        while (file.size() <= LoadThreads::kParallelBytes + 4096) {
+            file += gen.line(format == eCommaFormat, 1 + gen.below(8));
+            file += gen.chance(5) ? "\r\r\n" : gen.terminator();
+        }
+        file += gen.line(format == eCommaFormat, 3);  // the last line without an end
+        const auto literal = literalLoad(literalDecode(file), format);
+        ASSERT_TRUE(literal);
+        const DecodedText decoded = decodeFileText(ByteBuffer::copyOf(file.data(), file.size()));
+        for (const unsigned workers : {0u, 2u, 7u, 16u}) {
+            const LoadThreads threads{workers};
+            const auto difference = firstDifference(parseDelimited(copyOf(decoded), format, {}, {}, threads), literal);
+            ASSERT_FALSE(difference) << *difference << "\n" << workers << " workers, format " << format;
+        }
     }
 }
 
