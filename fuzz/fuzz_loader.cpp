@@ -5,7 +5,9 @@
 // Input: the first byte chooses the format (bits 0-1: tab, comma, or an
 // unknown value that loads as tab) and, when bit 2 is set, small limits
 // (bits 3-5: lines 0..7; bits 6-7: fields per line 0, 1, 2 or 5). The rest is
-// the file's bytes.
+// the file's bytes. The parallel path runs as well, with the threshold
+// lowered to nothing, at 2 to 16 workers chosen by the file's last byte
+// (the file itself unchanged), so the fuzzer steers where the pieces are cut.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (const auto difference = test::firstDifference(parseDelimitedAt(level, std::move(decoded), format, limits),
                                                           literal))
             fail(*difference + " at level " + std::to_string(static_cast<int>(level)));
+    }
+    const unsigned workers = file.empty() ? 2 : 2 + static_cast<unsigned char>(file.back()) % 15;
+    for (const auto level : {blocks::SimdLevel::Portable, blocks::SimdLevel::Sse2, blocks::SimdLevel::Avx2}) {
+        if (!blocks::simdLevelSupported(level)) continue;
+        DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()));
+        if (const auto difference = test::firstDifference(
+                parseDelimitedAt(level, std::move(decoded), format, limits, {}, LoadThreads{workers, 0}), literal))
+            fail(*difference + " at level " + std::to_string(static_cast<int>(level)) + " with " +
+                 std::to_string(workers) + " workers");
     }
     return 0;
 }
