@@ -5,6 +5,13 @@
 //                               file, each measured in a fresh process
 //   bench_load --peak KIND      one load of KIND (comma, comma1252, tab, line,
 //                               marked) in this process, and its peak memory
+//   bench_load --first-load [MB...]
+//                               the first load of a comma file of each size
+//                               (100 MB unless told), each measurement in a
+//                               fresh child process: reading the file into
+//                               fresh memory (the ceiling), then reading,
+//                               decoding and both passes on 1 thread and on
+//                               every hardware thread, in MB/s
 //
 // The files are generated once into a temporary directory (or the directory
 // MARLWICK_BENCH_DIR names, kept for later runs), written in small pieces so
@@ -12,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -125,7 +133,7 @@ std::string toWindows1252(const std::string& utf8) {
     return out;
 }
 
-void generate(const Kind& kind, const fs::path& path) {
+void generate(const Kind& kind, const fs::path& path, std::size_t fileSize = kFileSize) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
     Random rnd;
@@ -136,13 +144,13 @@ void generate(const Kind& kind, const fs::path& path) {
     std::string chunk = marked ? "\xEF\xBB\xBF" : "";
     std::size_t written = 0;
     unsigned records = 0;
-    while (written < kFileSize) {
+    while (written < fileSize) {
         while (chunk.size() < (1u << 20)) {
             const bool in1252 = cp1252 || (marked && ++records % 4 == 0);
             chunk += in1252 ? toWindows1252(record(rnd, comma)) : record(rnd, comma);
             chunk += end;
         }
-        const std::size_t take = std::min(chunk.size(), kFileSize - written);
+        const std::size_t take = std::min(chunk.size(), fileSize - written);
         if (std::fwrite(chunk.data(), 1, take, f) != take) std::abort();
         written += take;
         chunk.clear();
@@ -168,11 +176,12 @@ public:
     }
     const fs::path& dir() const { return m_dir; }
 
-    // The file of that kind, generated on first use.
-    std::string path(const Kind& kind) {
-        const fs::path p = m_dir / (std::string(kind.name) + ".txt");
+    // The file of that kind (and size), generated on first use.
+    std::string path(const Kind& kind, std::size_t fileSize = kFileSize) {
+        const std::string suffix = fileSize == kFileSize ? "" : "-" + std::to_string(fileSize >> 20) + "M";
+        const fs::path p = m_dir / (std::string(kind.name) + suffix + ".txt");
         std::error_code ec;
-        if (fs::file_size(p, ec) != kFileSize) generate(kind, p);
+        if (fs::file_size(p, ec) != fileSize) generate(kind, p, fileSize);
         return p.string();
     }
 
@@ -329,10 +338,71 @@ void peaksInChildren() {
     }
 }
 
+// Seconds since some fixed point, for one measurement.
+double now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One measurement in a forked child, whose memory this process has never
+// touched for the load: `workers` 0 reads the file alone, otherwise the
+// load's stages run with that many workers. The MB/s come back by a pipe.
+double firstLoadMBs(const std::string& path, std::size_t fileSize, unsigned workers) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const double start = now();
+        auto raw = readWholeFile(path);
+        bool ok = raw.has_value();
+        if (ok && workers > 0) {
+            const auto doc = parseDelimited(decodeFileText(std::move(*raw)), eCommaFormat, {}, {},
+                                            LoadThreads{workers});
+            ok = doc.has_value();
+        }
+        const double seconds = now() - start;
+        const double mbs = ok ? static_cast<double>(fileSize) / 1e6 / seconds : -1;
+        if (::write(fds[1], &mbs, sizeof mbs) != sizeof mbs) ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    double mbs = -1;
+    if (pid < 0 || ::read(fds[0], &mbs, sizeof mbs) != sizeof mbs) mbs = -1;
+    ::close(fds[0]);
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    return mbs;
+}
+
+int firstLoadMode(int argc, char** argv) {
+    std::vector<std::size_t> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10) << 20);
+    if (sizes.empty()) sizes.push_back(kFileSize);
+    const unsigned all = loadWorkers({});
+    constexpr int kRuns = 5;
+    for (const std::size_t size : sizes) {
+        const std::string path = files().path(kKinds[0], size);
+        std::printf("comma file of %zu MiB, first load in a fresh process, MB/s of %d runs:\n", size >> 20, kRuns);
+        const std::pair<std::string, unsigned> rows[] = {{"read into fresh memory (ceiling)", 0},
+                                                         {"load, 1 thread", 1},
+                                                         {"load, all " + std::to_string(all) + " threads", all}};
+        for (const auto& [what, workers] : rows) {
+            std::printf("  %-34s", what.c_str());
+            for (int run = 0; run < kRuns; ++run) std::printf(" %8.0f", firstLoadMBs(path, size, workers));
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+        if (size != kFileSize) fs::remove(path);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string_view(argv[1]) == "--peak") return peakMode(argv[2]);
+    if (argc >= 2 && std::string_view(argv[1]) == "--first-load") return firstLoadMode(argc, argv);
     bool peaks = true;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--no-peak") {
