@@ -4,7 +4,9 @@ namespace marlwick {
 
 void drawGridText(HDC dc, std::string_view text, const Rect& r, uint32_t flags) {
     RECT rc = r;
-    DrawTextA(dc, text.data(), static_cast<int32_t>(text.size()), &rc, kGridText | flags);
+    // A text longer than a count can say (a cell of 2 GiB) is drawn as its
+    // longest prefix that fits: the picture only ever shows its start.
+    DrawTextA(dc, text.data(), drawableLength(text), &rc, kGridText | flags);
 }
 
 void drawCellFrame(HDC dc, const Rect& r) {

@@ -70,4 +70,34 @@ inline char32_t readUtf8(const char*& p, const char* end) {
     return s.codePoint;
 }
 
+// The length of the longest prefix of a text of `size` bytes that is at most
+// `limit` bytes long and does not end inside a sequence, so that a text cut
+// to fit a call reads as the same characters as far as it goes: `size` when
+// it fits, else `limit`, backed off to where the sequence holding the byte at
+// `limit` begins when that sequence starts before it.
+//
+// `byteAt(i)` gives the text's byte i. It is asked only for limit - 3 <= i <=
+// limit, and only when size > limit, so a caller can hand in just the few
+// bytes around the cut. Three bytes back suffice: the reader takes only
+// continuation bytes after a sequence's first, and never more than three, so
+// a sequence that reaches the byte at `limit` starts at the nearest byte
+// before it that is no continuation byte, at most three back.
+template <class ByteAt>
+std::size_t utf8PrefixWithin(std::size_t size, std::size_t limit, ByteAt byteAt) {
+    if (size <= limit) return size;
+    const auto continuation = [](unsigned char b) { return (b & 0xC0u) == 0x80u; };
+    const std::size_t lowest = limit >= 3 ? limit - 3 : 0;
+    std::size_t start = limit;
+    while (start > lowest && continuation(static_cast<unsigned char>(byteAt(start)))) --start;
+    // The byte at `limit` begins a sequence, or no lead is near enough to
+    // reach it: it reads on its own and the cut falls before it.
+    if (start == limit || continuation(static_cast<unsigned char>(byteAt(start)))) return limit;
+    unsigned char window[4] = {};
+    const std::size_t n = limit - start + 1;
+    for (std::size_t i = 0; i < n; ++i) window[i] = static_cast<unsigned char>(byteAt(start + i));
+    // Read only as far as the byte at `limit`: a sequence that takes all of
+    // the window holds that byte.
+    return start + readUtf8Sequence(window, n).length > limit ? start : limit;
+}
+
 }  // namespace marlwick

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,75 @@ TEST(Utf8, ReadsOneSequenceWithinItsLimit) {
         EXPECT_EQ(s.codePoint, k.codePoint) << testing::PrintToString(k.bytes);
         EXPECT_EQ(s.length, k.length) << testing::PrintToString(k.bytes);
         EXPECT_EQ(s.valid, k.valid) << testing::PrintToString(k.bytes);
+    }
+}
+
+// The bytes of a text around one place in it, as a small real buffer and the
+// offset it starts at: enough to cut a text far longer than any buffer a test
+// could hold. Reading outside the buffer fails the test.
+struct Window {
+    std::size_t offset;
+    std::string bytes;
+
+    char operator()(std::size_t i) const {
+        if (i < offset || i - offset >= bytes.size()) {
+            ADD_FAILURE() << "read byte " << i << ", outside " << offset << " + " << bytes.size();
+            return 0;
+        }
+        return bytes[i - offset];
+    }
+};
+
+// Where a text longer than the 32-bit counts is cut: at the limit, or before
+// the character the limit falls inside. The bytes given are those from three
+// before the limit to the one at it, so the cut may read no others.
+TEST(Utf8, CutsATextTooLongForACountWhereACharacterBegins) {
+    constexpr std::size_t L = INT32_MAX;
+    constexpr std::size_t over = std::size_t{1} << 32;
+    struct Case {
+        const char* name;
+        std::string nearCut;  // the bytes at L - 3 .. L
+        std::size_t backOff;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII", "abcd", 0},
+        {"two bytes across the cut", "ab\xC3\xA9", 1},
+        {"three bytes, the last at the cut", "a\xE2\x82\xAC", 2},
+        {"three bytes, two before the cut", "ab\xE2\x82", 1},
+        {"four bytes, the last at the cut", "\xF0\x9F\x98\x80", 3},
+        {"four bytes, three before the cut", "a\xF0\x9F\x98", 2},
+        {"four bytes, one before the cut", "ab\xF0\x9F", 1},
+        {"a lead at the cut", "abc\xF0", 0},
+        {"a character ending just before the cut", "\xE2\x82\xAC" "d", 0},
+        {"four bytes ending before a stray continuation byte", "\x9F\x98\x80\x80", 0},
+        {"only continuation bytes", "\x80\x80\x80\x80", 0},
+        {"a lead the byte at the cut cannot continue", "ab\xED\xA0", 0},
+        {"an invalid subpart before the cut", "a\xE0\x80\x80", 0},
+    };
+    for (const std::size_t size : {L + 1, over - 1, over + 5, over + L}) {
+        for (const Case& k : cases) {
+            const std::size_t cut = utf8PrefixWithin(size, L, Window{L - 3, k.nearCut});
+            EXPECT_EQ(cut, L - k.backOff) << k.name << ", size " << size;
+        }
+    }
+    // A text that fits is taken whole, and not one of its bytes is read.
+    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, L - 1, L})
+        EXPECT_EQ(utf8PrefixWithin(size, L, Window{0, ""}), size);
+}
+
+// Against the reader itself, over a text of every kind of sequence and every
+// limit: the cut is a place the reader steps to, and the last one it steps to
+// within the limit.
+TEST(Utf8, CutsAtTheLastSequenceEndWithinTheLimit) {
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x80\x80\xE2\x82x\xED\xA0\x80\xF0\x9F\x98\x80z";
+    std::vector<std::size_t> ends{0};
+    for (std::size_t p = 0; p < text.size();)
+        ends.push_back(p += readUtf8Sequence(reinterpret_cast<const unsigned char*>(text.data()) + p, text.size() - p).length);
+    for (std::size_t limit = 0; limit <= text.size() + 1; ++limit) {
+        std::size_t expected = 0;
+        for (const std::size_t e : ends)
+            if (e <= limit) expected = e;
+        EXPECT_EQ(utf8PrefixWithin(text.size(), limit, Window{0, text}), expected) << "limit " << limit;
     }
 }
 

@@ -15,6 +15,7 @@
 // state (pen, brush, font, text colour, current position, viewport origin,
 // clip) is a stack: SaveDC pushes it, RestoreDC pops back, and DcStateGuard
 // does both around a scope. The clip only narrows.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/text/FontDesc.h"
 #include "platform/text/TextMetrics.h"
+#include "support/Utf8.h"
 
 namespace marlwick {
 
@@ -163,11 +165,19 @@ HANDLE LoadImageA(HINSTANCE instance, const char* name, uint32_t type, int32_t w
 
 // The metrics of the font selected into the DC.
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
-// `count` bytes of UTF-8 text, or up to a NUL when negative. See
-// text/TextDraw.h for the layout; returns the text's height, 0 on failure.
+// `count` bytes of UTF-8 text, or up to a NUL when -1; any other negative
+// count fails, since it can only be a length that wrapped on its way here and
+// reading up to a NUL would run past the text. See text/TextDraw.h for the
+// layout; returns the text's height, 0 on failure.
 int32_t DrawTextA(HDC dc, const char* text, int32_t count, RECT* rect, uint32_t format);
+// The count to draw a text of any length with: all of it when it fits in a
+// count, else its longest prefix that does, cut where a character begins.
+inline int32_t drawableLength(std::string_view text) {
+    const std::size_t n = utf8PrefixWithin(text.size(), INT32_MAX, [text](std::size_t i) { return text[i]; });
+    return static_cast<int32_t>(n);
+}
 inline int32_t DrawTextA(HDC dc, std::string_view text, RECT* rect, uint32_t format) {
-    return text.size() > 0x7FFFFFFF ? 0 : DrawTextA(dc, text.data(), static_cast<int32_t>(text.size()), rect, format);
+    return DrawTextA(dc, text.data(), drawableLength(text), rect, format);
 }
 // Width and height of one line of text, without prefix processing.
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int32_t count, SIZE* size);

@@ -18,11 +18,11 @@ FontObject* selectedFont(HandleTable& table, DcObject& dc) {
     return font && font->face ? font : nullptr;
 }
 
-// A negative count reads up to the first NUL.
+// -1 reads up to the first NUL; any other negative count is no length.
 std::optional<std::string_view> textOf(const char* text, int32_t count) {
     if (count == 0) return std::string_view{};
-    if (!text) return std::nullopt;
-    if (count < 0) return std::string_view(text, std::strlen(text));
+    if (!text || count < -1) return std::nullopt;
+    if (count == -1) return std::string_view(text, std::strlen(text));
     return std::string_view(text, static_cast<std::size_t>(count));
 }
 

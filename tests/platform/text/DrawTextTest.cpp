@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiFixture.h"
+#include "support/HugeText.h"
 
 namespace marlwick::test {
 namespace {
@@ -288,6 +289,44 @@ TEST_F(DrawText, AnyInputIsSafe) {
     EXPECT_EQ(DrawTextA(c.dc, "abc", 3, nullptr, 0), 0);
     EXPECT_EQ(DrawTextA(c.dc, "ab\0cd", -1, &r, DT_CALCRECT), h) << "a negative count stops at the NUL";
     EXPECT_EQ(r.right, extent("ab"));
+}
+
+// -1 is the one count that means "up to the NUL". Any other negative count is
+// a length that wrapped on its way here, and reading up to a NUL would run
+// past a text that has none: the call fails and draws or measures nothing.
+TEST_F(DrawText, OnlyMinusOneMeansUpToTheNul) {
+    const std::string blank = Canvas(kW, kH).art();
+    for (const int32_t count : {-2, -3, INT32_MIN, static_cast<int32_t>(INT32_MIN + 5)}) {
+        Canvas c(kW, kH);
+        RECT r{0, 0, 100, 30};
+        EXPECT_EQ(DrawTextA(c.dc, "abc", count, &r, 0), 0) << count;
+        EXPECT_EQ(c.art(), blank) << count;
+        EXPECT_EQ(DrawTextA(c.dc, "abc", count, &r, DT_CALCRECT), 0) << count;
+        EXPECT_EQ(r, (RECT{0, 0, 100, 30})) << count;
+    }
+    Canvas c(kW, kH);
+    RECT r{0, 0, 100, 30};
+    EXPECT_EQ(DrawTextA(c.dc, "abc", -1, &r, 0), lineHeight());
+    EXPECT_NE(c.art(), blank);
+}
+
+// The text overload takes a text of any length: beyond what a count can say
+// it draws the longest prefix a count can, as a shorter text would draw.
+TEST_F(DrawText, TheTextOverloadDrawsThePrefixOfAHugeText) {
+    const std::string start(40, 'x');
+    const RECT rect{0, 0, 100, 30};
+    const Drawn expected = draw(start, rect, DT_SINGLELINE | DT_END_ELLIPSIS);
+    for (const std::size_t size : {std::size_t{INT32_MAX} + 1, (std::size_t{1} << 32) + 5}) {
+        HugeText text(size);
+        if (!text.ok()) {
+            GTEST_SKIP() << "no address space for a text of " << size << " bytes";
+        }
+        text.put(0, start);
+        Canvas c(kW, kH);
+        RECT r = rect;
+        EXPECT_EQ(DrawTextA(c.dc, text.view(), &r, DT_SINGLELINE | DT_END_ELLIPSIS), lineHeight()) << size;
+        EXPECT_EQ(art(*c.pixels), art(expected.pixels)) << size;
+    }
 }
 
 }  // namespace
