@@ -37,7 +37,13 @@ int main(int argc, char** argv) {
                 grid.CheckedRowsCount());
     for (int32_t r = 0; r <= grid.Rows(); ++r) {
         std::printf("%4d", r);
-        for (int32_t c = 0; c < grid.Cols(); ++c) std::printf(" | %s", grid.GetCellText(r, c).c_str());
+        // Written by its length: printf's "%s" would stop at a NUL the cell
+        // keeps, and cannot print a text of 2 GiB or more at all.
+        for (int32_t c = 0; c < grid.Cols(); ++c) {
+            const std::string text = grid.GetCellText(r, c);
+            std::fputs(" | ", stdout);
+            std::fwrite(text.data(), 1, text.size(), stdout);
+        }
         std::printf("\n");
     }
     if (png && !host.snapshot().savePng(png)) {
