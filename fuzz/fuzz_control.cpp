@@ -1,8 +1,11 @@
 // Drives the whole control with a fuzzed sequence of host calls, scroll-bar
 // moves, resizes, paints, pictures and a person's input (presses, drags,
-// double clicks, keys, the wheel, the focus leaving): no call may crash,
-// reach undefined behaviour or leave a drawing object behind, and a list on
-// screen is always one the control has open.
+// double clicks, keys, the wheel, the focus leaving), number locales known
+// and unknown, employee lists, mapping strings and files of up to 64 KB, and
+// calls posted to the container's queue that run inside whichever member
+// runs the message pass next (and may post themselves again, to nest deeper):
+// no call may crash, reach undefined behaviour or leave a drawing object
+// behind, and a list on screen is always one the control has open.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -11,11 +14,13 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzInputs.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "marlwick/Variant.h"
 #include "platform/container/HeadlessContainer.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/window/MessageQueue.h"
 
 namespace {
 
@@ -74,6 +79,82 @@ void personInput(FuzzedDataProvider& in, marlwick::HeadlessHost& host, int32_t w
     }
 }
 
+// A host string of up to 64 KB: an employee list, a mapping string or a
+// file's bytes, shaped like one or fuzzed.
+std::string longText(FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0: return marlwick::fuzz::employeeList(in, 3000);
+        case 1: {  // a mapping string or a line of one field per column, many columns long
+            const std::string piece = someText(in) + "\t";
+            return marlwick::fuzz::repeated(piece, in.ConsumeIntegralInRange<std::size_t>(1, 20000));
+        }
+        default: return marlwick::fuzz::sizeable(in, 400);
+    }
+}
+
+// The number locales a host may ask for: "" and the ones every system has,
+// ones that may or may not be installed, and names that cannot be.
+std::string someLocale(FuzzedDataProvider& in) {
+    static const char* const kNames[] = {"", "C", "POSIX", "C.UTF-8", "C.utf8", "en_US.UTF-8", "de_DE.UTF-8",
+                                         "fr_FR", "en_IN.UTF-8", "xx_NOWHERE.UTF-8"};
+    if (in.ConsumeIntegralInRange(0, 4) == 0) return in.ConsumeRandomLengthString(20);
+    return kNames[in.ConsumeIntegralInRange(0, 9)];
+}
+
+// A call a message makes when the message pass runs it: the members that
+// run the pass themselves (so passes nest), and others that change what a
+// running member is working on.
+struct Nested {
+    marlwick::HeadlessHost* host;
+    marlwick::MessageQueue* queue;
+    int kind;
+    std::string text;
+    int32_t number;
+    int reposts;  // how many passes more it posts itself again for
+
+    void operator()() {
+        using namespace marlwick;
+        if (reposts > 0) {
+            Nested again = *this;
+            --again.reposts;
+            queue->post(std::move(again));  // runs in the pass the call below runs, one level deeper
+        }
+        Tabulon& grid = host->control();
+        switch (kind) {
+            case 0: grid.SetEmpList(text); break;
+            case 1: grid.MatchUp(); break;
+            case 2: grid.MatchWith(number); break;
+            case 3: (void)grid.FindBy(text, static_cast<EmpArray>(number)); break;
+            case 4:
+                writeFile(text);
+                grid.OpenFile(scratchFile(), static_cast<ImportFormats>(number & 1));
+                break;
+            case 5: grid.SetAllFieldMappings(text); break;
+            case 6: grid.SetMapList(text); break;
+            case 7: grid.HasHeaders(number & 1); break;
+            case 8: (number & 1) ? grid.SelectAll() : grid.SelectNone(); break;
+            case 9: host->setNumberLocale(text); break;
+            case 10: host->resize(number % 900, number % 700); break;
+            case 11: host->press(static_cast<float>(number % 600), static_cast<float>(number % 400)); break;
+            default: grid.Refresh(); break;
+        }
+    }
+};
+
+void postNested(FuzzedDataProvider& in, marlwick::HeadlessHost& host, marlwick::MessageQueue& queue) {
+    const int count = in.ConsumeIntegralInRange(1, 4);
+    for (int i = 0; i < count; ++i) {
+        Nested n{&host, &queue, in.ConsumeIntegralInRange(0, 12), {}, 0, 0};
+        n.text = in.ConsumeBool() ? longText(in) : someText(in);
+        n.number = in.ConsumeIntegralInRange(-1, 1200);
+        if (n.kind == 2 || n.kind == 3) n.number = in.ConsumeIntegralInRange(-1, 7);
+        // Far past the passes that may run at once, now and then; a long
+        // text only a few times, so that an input stays quick.
+        n.reposts = in.ConsumeBool() ? 0 : in.ConsumeIntegralInRange(0, n.text.size() > 4096 ? 3 : 100);
+        queue.post(std::move(n));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,8 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HeadlessContainer& container = TabulonAccess::container(host);
     const GdiLiveCounts baseline = gdiLiveCounts();
 
+    MessageQueue& queue = container.queue();
+
     for (int op = 0; op < 60 && in.remaining_bytes() > 0; ++op) {
-        switch (in.ConsumeIntegralInRange(0, 19)) {
+        switch (in.ConsumeIntegralInRange(0, 23)) {
             case 0:
                 writeFile(in.ConsumeRandomLengthString(400));
                 grid.OpenFile(scratchFile(), static_cast<ImportFormats>(in.ConsumeIntegralInRange(-1, 2)));
@@ -127,6 +210,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 13: (void)grid.GetFieldMappingForCol(Variant(in.ConsumeFloatingPoint<double>())); break;
             case 14: grid.MatchUp(); break;
             case 15: grid.LayoutRectangles(); break;
+            case 16: postNested(in, host, queue); break;
+            case 17: {
+                const std::string name = someLocale(in);
+                // Amounts as read now, to tell whether the separators changed.
+                Currency before[4];
+                for (int32_t c = 0; c < 4; ++c) before[c] = grid.GetCellValue(0, c);
+                const bool found = host.setNumberLocale(name);
+                if (!found && (name.empty() || name == "C" || name == "POSIX")) std::abort();  // always there
+                if (found && name.find('\0') != std::string::npos) std::abort();  // no locale has a NUL in its name
+                if (!found)
+                    for (int32_t c = 0; c < 4; ++c)
+                        if (grid.GetCellValue(0, c) != before[c]) std::abort();  // a failed change changed them
+                break;
+            }
+            case 18: {
+                const std::string text = longText(in);
+                switch (in.ConsumeIntegralInRange(0, 3)) {
+                    case 0: grid.SetEmpList(text); break;
+                    case 1: grid.SetMapList(text); break;
+                    case 2: grid.SetAllFieldMappings(text); break;
+                    case 3:
+                        writeFile(text);
+                        grid.OpenFile(scratchFile(), static_cast<ImportFormats>(in.ConsumeIntegralInRange(-1, 2)));
+                        break;
+                }
+                break;
+            }
+            case 19: host.pumpMessages(); break;
             default: personInput(in, host, width, height); break;
         }
         if (gdiLiveCounts() != baseline) std::abort();  // a drawing object was left behind
@@ -135,5 +246,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (container.List2().Visible() && g.m_bEmpListOpen == 0) std::abort();
         (void)grid.GetAllFieldMappings();
     }
+    // What is still posted runs too, and the same must hold after it.
+    // A message posts itself again at most 100 times, so this empties it.
+    for (int i = 0; i < 256 && !queue.empty(); ++i) host.pumpMessages();
+    if (gdiLiveCounts() != baseline) std::abort();
+    const GridState& g = TabulonAccess::state(grid);
+    if (container.List1().Visible() && g.m_bMapListOpen == 0) std::abort();
+    if (container.List2().Visible() && g.m_bEmpListOpen == 0) std::abort();
     return 0;
 }
