@@ -1,0 +1,260 @@
+// Fuzzer of field mapping: loads, SetMapList, SetAllFieldMappings and
+// GetFieldMappingForCol with every kind of variant, in a fuzzed order. A
+// model kept here says what each answer must be:
+//
+//   - SetMapList fills List1 with the comma-separated names (a list of only
+//     spaces changes nothing);
+//   - GetAllFieldMappings after SetAllFieldMappings(s) gives s back when s
+//     is not empty and a file with columns is loaded; an empty s changes
+//     nothing; a load keeps mappings of the file's width and resets others;
+//   - GetFieldMappingForCol answers the mapping of the column the variant
+//     names (a number, rounded half to even) and "(Ignore)" for anything
+//     outside the file's columns or the mappings, a null, a text that is no
+//     number, or a value past the 32-bit range.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzInputs.h"
+#include "control/TabulonAccess.h"
+#include "marlwick/HeadlessHost.h"
+#include "marlwick/Variant.h"
+
+namespace {
+
+using namespace marlwick;
+
+constexpr std::string_view kIgnore = "(Ignore)";
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "mapping: %s\n", what.c_str());
+    std::abort();
+}
+
+const std::string& scratchFile() {
+    static const std::string path = "/tmp/marlwick-fuzz-mapping-" + std::to_string(::getpid()) + ".txt";
+    return path;
+}
+
+std::vector<std::string> split(std::string_view text, std::string_view separator) {
+    std::vector<std::string> parts;
+    if (text.empty()) return parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + separator.size();
+    }
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string s;
+    for (std::size_t i = 0; i < parts.size(); ++i) s += (i ? "\t" : "") + parts[i];
+    return s;
+}
+
+// A mapping name: the ones with a meaning, others, or fuzzed bytes.
+std::string someName(FuzzedDataProvider& in) {
+    static const char* const kNames[] = {"Works No", "Employee Name", "PPS No", "(Ignore)", "", "Amount", " Amount "};
+    if (in.ConsumeIntegralInRange(0, 3) == 0) return in.ConsumeRandomLengthString(12);
+    return kNames[in.ConsumeIntegralInRange(0, 6)];
+}
+
+// Half to even, in the default rounding mode.
+std::optional<int64_t> columnOf(double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    const double r = std::nearbyint(v);
+    if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+    return static_cast<int64_t>(r);
+}
+
+// Ten-thousandths to the nearest whole number, a half to the even one.
+std::optional<int64_t> columnOf(Currency c) {
+    int64_t q = c.units / 10000;
+    int64_t rest = c.units % 10000;
+    if (rest < 0) {  // floor division
+        --q;
+        rest += 10000;
+    }
+    if (rest > 5000 || (rest == 5000 && (q & 1))) ++q;
+    if (q < INT32_MIN || q > INT32_MAX) return std::nullopt;
+    return q;
+}
+
+// A variant naming a column, with the number it stands for (none when it
+// stands for none) and the column that number rounds to.
+struct ColumnVariant {
+    Variant variant;
+    std::optional<double> number;
+    std::optional<int64_t> column;
+};
+
+ColumnVariant someVariant(FuzzedDataProvider& in, int32_t cols) {
+    // Mostly near the columns, where the answers differ.
+    const int32_t near = in.ConsumeIntegralInRange(-3, cols + 3);
+    switch (in.ConsumeIntegralInRange(0, 12)) {
+        case 0: return {Variant(), 0.0, 0};
+        case 1: return {Variant::null(), std::nullopt, std::nullopt};
+        case 2: {
+            const auto v = in.ConsumeBool() ? static_cast<int16_t>(near) : in.ConsumeIntegral<int16_t>();
+            return {Variant(v), v, v};
+        }
+        case 3: {
+            const int32_t v = in.ConsumeBool() ? near : in.ConsumeIntegral<int32_t>();
+            return {Variant(v), v, v};
+        }
+        case 4: {
+            const float v = in.ConsumeBool() ? static_cast<float>(near) + in.ConsumeFloatingPointInRange(-1.0f, 1.0f)
+                                             : in.ConsumeFloatingPoint<float>();
+            return {Variant(v), v, columnOf(v)};
+        }
+        case 5: {
+            static const double kSpecial[] = {std::numeric_limits<double>::quiet_NaN(),
+                                              std::numeric_limits<double>::infinity(),
+                                              -std::numeric_limits<double>::infinity(),
+                                              1e300, -1e300, 2147483647.5, -2147483648.5, 2147483648.0, -0.5, 0.5,
+                                              1.5, 2.5, -0.0, 4.9406564584124654e-324};
+            const double v = in.ConsumeBool() ? kSpecial[in.ConsumeIntegralInRange(0, 13)]
+                                              : in.ConsumeFloatingPoint<double>();
+            return {Variant(v), std::isnan(v) ? std::optional<double>() : v, columnOf(v)};
+        }
+        case 6: {
+            const double v = near + (in.ConsumeIntegralInRange(-4, 4) / 4.0);  // halves and quarters
+            return {Variant(v), v, columnOf(v)};
+        }
+        case 7: {
+            const bool v = in.ConsumeBool();
+            return {Variant(v), v ? -1.0 : 0.0, v ? -1 : 0};
+        }
+        case 8: {  // a numeric text, in one of the shapes that read as a number
+            const int32_t k = near;
+            static const char* const kShapes[] = {"%d", " %d", "%d ", "\t%d\r\n", "+%d", "%d.0", "%d.", "%de0",
+                                                  "%d.25", "%d.5", "%d.75", "%dE+0"};
+            const int shape = in.ConsumeIntegralInRange(0, 11);
+            char text[64];
+            std::snprintf(text, sizeof text, kShapes[shape], k);
+            const double fraction = shape == 8 ? 0.25 : shape == 9 ? 0.5 : shape == 10 ? 0.75 : 0.0;
+            const double v = k < 0 ? k - fraction : k + fraction;
+            return {Variant(std::string(text)), v, columnOf(v)};
+        }
+        case 9: {  // a text that is no number
+            static const char* const kTexts[] = {"", " ", "abc", "1 2", "0x1", "inf", "nan", "1e", "--1", ".", "1..2",
+                                                 "1e400", "+", "1,5", "\xEF\xBC\x91", "2 columns"};
+            return {Variant(kTexts[in.ConsumeIntegralInRange(0, 15)]), std::nullopt, std::nullopt};
+        }
+        case 10: {
+            const int64_t units = in.ConsumeBool() ? int64_t{near} * 10000 + in.ConsumeIntegralInRange(-9999, 9999)
+                                                   : in.ConsumeIntegral<int64_t>();
+            const Currency c{units};
+            return {Variant(c), c.toDouble(), columnOf(c)};
+        }
+        default: {  // any text, read as a number by the variant's own rules
+            Variant v(in.ConsumeRandomLengthString(24));
+            const std::optional<double> number = v.toNumber();
+            return {v, number, number ? columnOf(*number) : std::nullopt};
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    HeadlessHost host(300, 200);
+    Tabulon& grid = host.control();
+    HeadlessContainer& container = TabulonAccess::container(host);
+
+    std::vector<std::string> mappings;  // the model: every column's mapping
+    std::vector<std::string> fieldList;
+    bool anyList = false;
+
+    // The answer for a variant naming a column, against the model.
+    const auto check = [&](const ColumnVariant& c) {
+        const int32_t cols = grid.Cols();
+        const std::string answer = grid.GetFieldMappingForCol(c.variant);
+        std::string_view expected = kIgnore;
+        if (c.number && *c.number <= static_cast<double>(cols) - 1 && c.column && *c.column >= 0 &&
+            *c.column < static_cast<int64_t>(mappings.size()))
+            expected = mappings[static_cast<std::size_t>(*c.column)];
+        if (answer != expected)
+            fail("column variant of type " + std::to_string(static_cast<int>(c.variant.type())) + " got \"" + answer +
+                 "\", expected \"" + std::string(expected) + "\"");
+        if (c.column && (*c.column < 0 || *c.column >= cols) && answer != kIgnore)
+            fail("a column outside the file got a mapping");
+    };
+
+    // Loads first and maps then, so that most inputs reach mapped columns.
+    const bool startLoaded = in.remaining_bytes() > 0;
+    for (int op = 0; op < 40 && in.remaining_bytes() > 0; ++op) {
+        const int kind = op == 0 && startLoaded ? 0 : op == 1 ? 1 : in.ConsumeIntegralInRange(0, 4);
+        switch (kind) {
+            case 0: {  // a load: the mappings fit its width or are reset
+                const int columns = in.ConsumeIntegralInRange(0, 12);
+                const std::string file = fuzz::delimitedFile(in, in.ConsumeIntegralInRange<std::size_t>(0, 4), columns,
+                                                             '\t', [&](int) { return std::string("v"); });
+                {
+                    std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
+                    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+                }
+                if (!grid.OpenFile(scratchFile(), eTabFormat)) fail("a small regular file did not load");
+                const auto cols = static_cast<std::size_t>(grid.Cols());
+                if (mappings.empty() || mappings.size() != cols) mappings.assign(cols, std::string(kIgnore));
+                break;
+            }
+            case 1: {
+                std::string s;
+                if (in.ConsumeBool()) {
+                    const int names = in.ConsumeIntegralInRange(0, 16);
+                    for (int i = 0; i < names; ++i) s += (i ? "\t" : "") + someName(in);
+                } else {
+                    s = fuzz::sizeable(in, 64);
+                }
+                grid.SetAllFieldMappings(s);
+                if (!s.empty()) mappings = split(s, "\t");
+                // Every column by its number, and those either side.
+                const int64_t widest = std::max<int64_t>(grid.Cols(), static_cast<int64_t>(mappings.size()));
+                for (int64_t c = -2; c <= std::min<int64_t>(widest + 1, 64); ++c)
+                    check({Variant(static_cast<int32_t>(c)), static_cast<double>(c), c});
+                break;
+            }
+            case 2: {
+                const std::string s = in.ConsumeBool() ? fuzz::sizeable(in, 64) : someName(in) + "," + someName(in);
+                grid.SetMapList(s);
+                std::string_view t = s;
+                while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+                while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+                if (!t.empty()) {
+                    fieldList = split(t, ",");
+                    anyList = true;
+                }
+                if (anyList) {
+                    const ListBox& list1 = container.List1();
+                    if (list1.ListCount() != static_cast<int32_t>(fieldList.size())) fail("List1 has other items");
+                    for (int32_t i = 0; i < list1.ListCount(); ++i)
+                        if (list1.List(i) != fieldList[static_cast<std::size_t>(i)]) fail("List1 has another item");
+                }
+                break;
+            }
+            default: {
+                const int variants = in.ConsumeIntegralInRange(1, 8);
+                for (int i = 0; i < variants; ++i) check(someVariant(in, grid.Cols()));
+                break;
+            }
+        }
+        const std::string all = grid.GetAllFieldMappings();
+        const std::string expectedAll = grid.Cols() < 1 ? std::string() : joined(mappings);
+        if (all != expectedAll) fail("GetAllFieldMappings does not give the mappings back");
+    }
+    std::remove(scratchFile().c_str());
+    return 0;
+}
