@@ -155,6 +155,37 @@ void postNested(FuzzedDataProvider& in, marlwick::HeadlessHost& host, marlwick::
     }
 }
 
+// An appearance property set to a fuzzed value; now and then the placement
+// saved and loaded into a new host, which must store exactly the same.
+void appearance(FuzzedDataProvider& in, marlwick::Tabulon& grid, int32_t w, int32_t h,
+                marlwick::HeadlessHost& host) {
+    using namespace marlwick;
+    switch (in.ConsumeIntegralInRange(0, 6)) {
+        case 0: grid.BackColor(in.ConsumeIntegral<uint32_t>()); break;
+        case 1: grid.ForeColor(in.ConsumeIntegral<uint32_t>()); break;
+        case 2: grid.Enabled(in.ConsumeBool()); break;
+        case 3: grid.BackStyle(in.ConsumeIntegral<int16_t>()); break;
+        case 4: grid.BorderStyle(in.ConsumeIntegral<int16_t>()); break;
+        case 5: {
+            StdFont font = grid.Font();
+            font.Name = in.ConsumeBool() ? font.Name : in.ConsumeRandomLengthString(24);
+            font.Size = in.ConsumeFloatingPoint<double>();
+            font.Bold = in.ConsumeBool();
+            font.Weight = in.ConsumeIntegral<int16_t>();
+            font.Italic = in.ConsumeBool();
+            font.Charset = in.ConsumeIntegral<int16_t>();
+            grid.Font(font);
+            break;
+        }
+        case 6: {
+            const std::string stored = host.storedProperties();
+            HeadlessHost again(w, h, stored);
+            if (again.storedProperties() != stored) std::abort();  // a saved placement reads back otherwise
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -170,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MessageQueue& queue = container.queue();
 
     for (int op = 0; op < 60 && in.remaining_bytes() > 0; ++op) {
-        switch (in.ConsumeIntegralInRange(0, 23)) {
+        switch (in.ConsumeIntegralInRange(0, 24)) {
             case 0:
                 writeFile(in.ConsumeRandomLengthString(400));
                 grid.OpenFile(scratchFile(), static_cast<ImportFormats>(in.ConsumeIntegralInRange(-1, 2)));
@@ -238,6 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 19: host.pumpMessages(); break;
+            case 20: appearance(in, grid, width, height, host); break;
             default: personInput(in, host, width, height); break;
         }
         if (gdiLiveCounts() != baseline) std::abort();  // a drawing object was left behind
