@@ -1,0 +1,177 @@
+#pragma once
+// The one description of the control's automation boundary: the members of
+// the dispatch interface _Tabulon in their fixed order with their fixed
+// dispatch identifiers, and the events of __Tabulon. Name lookup, argument
+// checks and coercion in Dispatch.cpp read it, the tests build their tables
+// from it, and a type description for hosts can be written from it alone.
+// The order and the identifiers never change: hosts bind to them.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace marlwick::automation {
+
+enum class MemberKind : uint8_t { Method, PropertyGet, PropertyLet, PropertySet };
+
+// The types at the boundary. Boolean is 16 bits, -1 true and 0 false;
+// OleColor is an unsigned 32-bit colour; Font is the font object.
+enum class ValueType : uint8_t {
+    None,  // a member without a result
+    Long,
+    Integer,
+    Boolean,
+    Single,
+    String,
+    Currency,
+    Variant,
+    OleColor,
+    Font,
+    GridMatchKey,
+    ImportFormats,
+    EmpArray,
+};
+
+struct ParamDesc {
+    std::string_view name;  // empty for a property's value
+    ValueType type;
+};
+
+struct MemberDesc {
+    std::string_view name;
+    MemberKind kind;
+    std::span<const ParamDesc> params;
+    ValueType result;
+    int32_t dispid;
+    std::string_view help;  // empty where none is given
+};
+
+struct EventDesc {
+    std::string_view name;
+    int32_t dispid;
+    std::span<const ParamDesc> params;
+    std::string_view help;
+};
+
+namespace params {
+inline constexpr ParamDesc kRow[] = {{"iRow", ValueType::Long}};
+inline constexpr ParamDesc kColVariant[] = {{"iCol", ValueType::Variant}};
+inline constexpr ParamDesc kStrIn[] = {{"strIn", ValueType::String}};
+inline constexpr ParamDesc kRowCol[] = {{"iRow", ValueType::Long}, {"iCol", ValueType::Long}};
+inline constexpr ParamDesc kMatchKey[] = {{"", ValueType::GridMatchKey}};
+inline constexpr ParamDesc kColor[] = {{"", ValueType::OleColor}};
+inline constexpr ParamDesc kBoolean[] = {{"", ValueType::Boolean}};
+inline constexpr ParamDesc kFont[] = {{"", ValueType::Font}};
+inline constexpr ParamDesc kInteger[] = {{"", ValueType::Integer}};
+inline constexpr ParamDesc kOpenFile[] = {{"strFilename", ValueType::String}, {"eFormat", ValueType::ImportFormats}};
+inline constexpr ParamDesc kFindBy[] = {{"strFind", ValueType::String}, {"iKey", ValueType::EmpArray}};
+inline constexpr ParamDesc kLineKey[] = {{"iLine", ValueType::Long}, {"iKey", ValueType::EmpArray}};
+inline constexpr ParamDesc kMouseWheel[] = {{"MouseKeys", ValueType::Long},
+                                            {"Rotation", ValueType::Long},
+                                            {"Xpos", ValueType::Long},
+                                            {"Ypos", ValueType::Long}};
+inline constexpr ParamDesc kKey[] = {{"KeyCode", ValueType::Integer}, {"Shift", ValueType::Integer}};
+inline constexpr ParamDesc kKeyAscii[] = {{"KeyAscii", ValueType::Integer}};
+inline constexpr ParamDesc kMouse[] = {{"Button", ValueType::Integer},
+                                       {"Shift", ValueType::Integer},
+                                       {"X", ValueType::Single},
+                                       {"Y", ValueType::Single}};
+}  // namespace params
+
+namespace help {
+inline constexpr std::string_view kBackColor =
+    "Returns/sets the background color used to display text and graphics in an object.";
+inline constexpr std::string_view kForeColor =
+    "Returns/sets the foreground color used to display text and graphics in an object.";
+inline constexpr std::string_view kEnabled =
+    "Returns/sets a value that determines whether an object can respond to user-generated events.";
+inline constexpr std::string_view kFont = "Returns a Font object.";
+inline constexpr std::string_view kBackStyle =
+    "Indicates whether a Label or the background of a Shape is transparent or opaque.";
+inline constexpr std::string_view kBorderStyle = "Returns/sets the border style for an object.";
+inline constexpr std::string_view kRefresh = "Forces a complete repaint of a object.";
+}  // namespace help
+
+inline constexpr int32_t kFontDispid = -512;
+
+inline constexpr std::array<MemberDesc, 36> kMembers{{
+    {"GetChecked", MemberKind::Method, params::kRow, ValueType::Boolean, 0x600300e7, {}},
+    {"CheckedRowsCount", MemberKind::PropertyGet, {}, ValueType::Long, 0x68030112, {}},
+    {"Cols", MemberKind::PropertyGet, {}, ValueType::Long, 0x680300b2, {}},
+    {"Rows", MemberKind::PropertyGet, {}, ValueType::Long, 0x680300b1, {}},
+    {"GetFieldMappingForCol", MemberKind::Method, params::kColVariant, ValueType::String, 0x600300b3, {}},
+    {"GetAllFieldMappings", MemberKind::Method, {}, ValueType::String, 0x60030113, {}},
+    {"SetAllFieldMappings", MemberKind::Method, params::kStrIn, ValueType::None, 0x60030114, {}},
+    {"GetCellText", MemberKind::Method, params::kRowCol, ValueType::String, 0x600300b4, {}},
+    {"GetCellValue", MemberKind::Method, params::kRowCol, ValueType::Currency, 0x600300b5, {}},
+    {"BackColor", MemberKind::PropertyGet, {}, ValueType::OleColor, 0x680300b0, help::kBackColor},
+    {"MatchWith", MemberKind::PropertyGet, {}, ValueType::GridMatchKey, 0x680300e8, {}},
+    {"MatchWith", MemberKind::PropertyLet, params::kMatchKey, ValueType::None, 0x680300e8, {}},
+    {"BackColor", MemberKind::PropertyLet, params::kColor, ValueType::None, 0x680300b0, help::kBackColor},
+    {"ForeColor", MemberKind::PropertyGet, {}, ValueType::OleColor, 0x680300af, help::kForeColor},
+    {"ForeColor", MemberKind::PropertyLet, params::kColor, ValueType::None, 0x680300af, help::kForeColor},
+    {"Enabled", MemberKind::PropertyGet, {}, ValueType::Boolean, 0x680300ae, help::kEnabled},
+    {"Enabled", MemberKind::PropertyLet, params::kBoolean, ValueType::None, 0x680300ae, help::kEnabled},
+    {"Font", MemberKind::PropertyGet, {}, ValueType::Font, kFontDispid, help::kFont},
+    {"Font", MemberKind::PropertySet, params::kFont, ValueType::None, kFontDispid, help::kFont},
+    {"BackStyle", MemberKind::PropertyGet, {}, ValueType::Integer, 0x680300ad, help::kBackStyle},
+    {"BackStyle", MemberKind::PropertyLet, params::kInteger, ValueType::None, 0x680300ad, help::kBackStyle},
+    {"BorderStyle", MemberKind::PropertyGet, {}, ValueType::Integer, 0x680300ac, help::kBorderStyle},
+    {"BorderStyle", MemberKind::PropertyLet, params::kInteger, ValueType::None, 0x680300ac, help::kBorderStyle},
+    {"Refresh", MemberKind::Method, {}, ValueType::None, 0x600300b6, help::kRefresh},
+    {"LayoutRectangles", MemberKind::Method, {}, ValueType::None, 0x600300cc, {}},
+    {"OpenFile", MemberKind::Method, params::kOpenFile, ValueType::None, 0x600300d1, {}},
+    {"SetEmpList", MemberKind::Method, params::kStrIn, ValueType::None, 0x600300d2, {}},
+    {"HasHeaders", MemberKind::PropertyGet, {}, ValueType::Boolean, 0x680300ab, {}},
+    {"HasHeaders", MemberKind::PropertyLet, params::kBoolean, ValueType::None, 0x680300ab, {}},
+    {"SelectAll", MemberKind::Method, {}, ValueType::None, 0x600300e2, {}},
+    {"SelectNone", MemberKind::Method, {}, ValueType::None, 0x600300e3, {}},
+    {"FindBy", MemberKind::Method, params::kFindBy, ValueType::Long, 0x600300e4, {}},
+    {"MatchUp", MemberKind::Method, {}, ValueType::None, 0x600300e5, {}},
+    {"SetMapList", MemberKind::Method, params::kStrIn, ValueType::None, 0x600300e6, {}},
+    {"GetEmployeeDataForLine", MemberKind::Method, params::kLineKey, ValueType::Variant, 0x60030111, {}},
+    {"MouseWheel", MemberKind::Method, params::kMouseWheel, ValueType::None, 0x6003013f, {}},
+}};
+
+inline constexpr std::array<EventDesc, 8> kEvents{{
+    {"Click", 1, {}, "Occurs when the user presses and then releases a mouse button over an object."},
+    {"DblClick", 2, {},
+     "Occurs when the user presses and releases a mouse button and then presses and releases it again over an "
+     "object."},
+    {"KeyDown", 3, params::kKey, "Occurs when the user presses a key while an object has the focus."},
+    {"KeyPress", 4, params::kKeyAscii, "Occurs when the user presses and releases an ANSI key."},
+    {"KeyUp", 5, params::kKey, "Occurs when the user releases a key while an object has the focus."},
+    {"MouseDown", 6, params::kMouse, "Occurs when the user presses the mouse button while an object has the focus."},
+    {"MouseMove", 7, params::kMouse, "Occurs when the user moves the mouse."},
+    {"MouseUp", 8, params::kMouse, "Occurs when the user releases the mouse button while an object has the focus."},
+}};
+
+// The described member with this identifier and kind, if any.
+constexpr const MemberDesc* findMember(int32_t dispid, MemberKind kind) {
+    for (const MemberDesc& m : kMembers)
+        if (m.dispid == dispid && m.kind == kind) return &m;
+    return nullptr;
+}
+
+// ASCII letters compared without case, as automation hosts look names up.
+constexpr bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The identifier of a member by name (every kind of a property shares it).
+constexpr std::optional<int32_t> findDispid(std::string_view name) {
+    for (const MemberDesc& m : kMembers)
+        if (sameNameIgnoringCase(m.name, name)) return m.dispid;
+    return std::nullopt;
+}
+
+}  // namespace marlwick::automation
