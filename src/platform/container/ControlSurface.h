@@ -44,8 +44,14 @@ public:
     // Tells the host that a stored property changed.
     virtual void PropertyChanged(std::string_view key) = 0;
 
-    // Raises an event to the host, synchronously.
+    // Raises an event to the host, synchronously: to the host's sink, then
+    // to each listener in the order added, all with the same arguments, so a
+    // change one makes is what the next one sees.
     virtual void RaiseEvent(TabulonEvent id, const EventArgs& args) = 0;
+    // Further receivers of the events (the automation boundary's relay). A
+    // listener removed while an event is raised hears no more of it.
+    virtual void addEventListener(TabulonEvents* listener) = 0;
+    virtual void removeEventListener(TabulonEvents* listener) = 0;
 
     // The message pass: runs pending window messages, then returns. Costs
     // next to nothing when nothing is pending; whatever runs inside it may

@@ -2,6 +2,8 @@
 
 #include "support/Fault.h"
 
+#include <algorithm>
+
 namespace marlwick {
 
 HeadlessContainer::HeadlessContainer(int32_t width, int32_t height)
@@ -93,22 +95,45 @@ void HeadlessContainer::paintNow() {
 
 void HeadlessContainer::PropertyChanged(std::string_view key) { m_changed.emplace_back(key); }
 
+namespace {
+
+void deliver(TabulonEvents& to, TabulonEvent id, MouseArgs& m, KeyArgs& k) {
+    switch (id) {
+        case evClick: to.Click(); break;
+        case evDblClick: to.DblClick(); break;
+        case evKeyDown: to.KeyDown(k.KeyCode, k.Shift); break;
+        case evKeyPress: to.KeyPress(k.KeyCode); break;
+        case evKeyUp: to.KeyUp(k.KeyCode, k.Shift); break;
+        case evMouseDown: to.MouseDown(m.Button, m.Shift, m.X, m.Y); break;
+        case evMouseMove: to.MouseMove(m.Button, m.Shift, m.X, m.Y); break;
+        case evMouseUp: to.MouseUp(m.Button, m.Shift, m.X, m.Y); break;
+    }
+}
+
+}  // namespace
+
 void HeadlessContainer::RaiseEvent(TabulonEvent id, const EventArgs& args) {
-    if (!m_sink) return;
+    if (!m_sink && m_listeners.empty()) return;
     MouseArgs noMouse;
     KeyArgs noKey;
     MouseArgs& m = args.mouse ? *args.mouse : noMouse;
     KeyArgs& k = args.key ? *args.key : noKey;
-    switch (id) {
-        case evClick: m_sink->Click(); break;
-        case evDblClick: m_sink->DblClick(); break;
-        case evKeyDown: m_sink->KeyDown(k.KeyCode, k.Shift); break;
-        case evKeyPress: m_sink->KeyPress(k.KeyCode); break;
-        case evKeyUp: m_sink->KeyUp(k.KeyCode, k.Shift); break;
-        case evMouseDown: m_sink->MouseDown(m.Button, m.Shift, m.X, m.Y); break;
-        case evMouseMove: m_sink->MouseMove(m.Button, m.Shift, m.X, m.Y); break;
-        case evMouseUp: m_sink->MouseUp(m.Button, m.Shift, m.X, m.Y); break;
-    }
+    if (m_sink) deliver(*m_sink, id, m, k);
+    // A listener may remove itself or another one (or add one) while it
+    // hears the event: each is looked up again before it is called.
+    const std::vector<TabulonEvents*> listeners = m_listeners;
+    for (TabulonEvents* listener : listeners)
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+            deliver(*listener, id, m, k);
+}
+
+void HeadlessContainer::addEventListener(TabulonEvents* listener) {
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void HeadlessContainer::removeEventListener(TabulonEvents* listener) {
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
 PixelBuffer HeadlessContainer::snapshot() const {

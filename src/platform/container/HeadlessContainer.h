@@ -57,6 +57,8 @@ public:
     void Refresh() override;
     void PropertyChanged(std::string_view key) override;
     void RaiseEvent(TabulonEvent id, const EventArgs& args) override;
+    void addEventListener(TabulonEvents* listener) override;
+    void removeEventListener(TabulonEvents* listener) override;
     void DoEvents() override { m_windows.pump(); }
     ListBox& List1() override { return m_list1; }
     ListBox& List2() override { return m_list2; }
@@ -90,6 +92,7 @@ private:
     DrawingSurface m_drawing;
     SurfaceClient* m_client = nullptr;
     TabulonEvents* m_sink = nullptr;
+    std::vector<TabulonEvents*> m_listeners;
     MessageQueue m_queue;
     WindowSystem m_windows{m_queue};
     Window m_topLevel;
