@@ -387,11 +387,12 @@ private:
         // A sink may advise or unadvise while it hears the event: each one
         // is looked up again by its cookie before it is called.
         const auto advised = m_sinks;
-        for (const auto& [cookie, sink] : advised) {
-            const bool still = std::any_of(m_sinks.begin(), m_sinks.end(), [&](const auto& s) { return s.first == cookie; });
+        for (const auto& entry : advised) {
+            const bool still =
+                std::any_of(m_sinks.begin(), m_sinks.end(), [&](const auto& s) { return s.first == entry.first; });
             if (!still) continue;
             try {
-                sink->Invoke(id, std::span<Variant* const>(byReference, args.size()));
+                entry.second->Invoke(id, std::span<Variant* const>(byReference, args.size()));
             } catch (...) {
                 // A host's handler cannot throw into the control.
             }
