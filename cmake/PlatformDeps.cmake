@@ -16,14 +16,32 @@ marlwick_require_platform_library(Fontconfig libfontconfig-dev)
 marlwick_require_platform_library(PNG libpng-dev)
 target_link_libraries(marlwick PRIVATE Freetype::Freetype Fontconfig::Fontconfig PNG::PNG)
 
+# The type library is written at build time by a host tool built from the
+# automation description and the serialiser alone (not the library, which
+# embeds its output), so the resource always matches the dispatch table.
+add_executable(marlwick-typelib-gen
+  ${PROJECT_SOURCE_DIR}/tools/marlwick-typelib-gen.cpp
+  ${PROJECT_SOURCE_DIR}/src/control/automation/TypeLibraryModel.cpp
+  ${PROJECT_SOURCE_DIR}/src/support/TypeLibraryFormat.cpp)
+target_include_directories(marlwick-typelib-gen PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(marlwick-typelib-gen PRIVATE marlwick_warnings)
+set(MARLWICK_TYPELIB_FILE ${PROJECT_BINARY_DIR}/generated/typelib/1.tlb)
+add_custom_command(
+  OUTPUT ${MARLWICK_TYPELIB_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated/typelib
+  COMMAND marlwick-typelib-gen ${MARLWICK_TYPELIB_FILE}
+  DEPENDS marlwick-typelib-gen
+  COMMENT "Writing the type library"
+  VERBATIM)
+
 file(GLOB MARLWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.bmp)
 set(MARLWICK_RESOURCE_SOURCE ${PROJECT_BINARY_DIR}/generated/EmbeddedResourceData.cpp)
-string(REPLACE ";" "|" MARLWICK_RESOURCE_LIST "${MARLWICK_RESOURCE_FILES}")
+string(REPLACE ";" "|" MARLWICK_RESOURCE_LIST "${MARLWICK_RESOURCE_FILES}|TYPELIB=${MARLWICK_TYPELIB_FILE}")
 add_custom_command(
   OUTPUT ${MARLWICK_RESOURCE_SOURCE}
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${MARLWICK_RESOURCE_SOURCE} "-DINPUTS=${MARLWICK_RESOURCE_LIST}"
           -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
-  DEPENDS ${MARLWICK_RESOURCE_FILES} ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
-  COMMENT "Embedding bitmap resources"
+  DEPENDS ${MARLWICK_RESOURCE_FILES} ${MARLWICK_TYPELIB_FILE} ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
+  COMMENT "Embedding resources"
   VERBATIM)
 target_sources(marlwick PRIVATE ${MARLWICK_RESOURCE_SOURCE})

@@ -11,6 +11,9 @@
 #include <span>
 #include <string_view>
 
+#include "marlwick/Enums.h"
+#include "marlwick/Identifiers.h"
+
 namespace marlwick::automation {
 
 enum class MemberKind : uint8_t { Method, PropertyGet, PropertyLet, PropertySet };
@@ -145,6 +148,34 @@ inline constexpr std::array<EventDesc, 8> kEvents{{
     {"MouseDown", 6, params::kMouse, "Occurs when the user presses the mouse button while an object has the focus."},
     {"MouseMove", 7, params::kMouse, "Occurs when the user moves the mouse."},
     {"MouseUp", 8, params::kMouse, "Occurs when the user releases the mouse button while an object has the focus."},
+}};
+
+// The enumerations at the boundary, with their members' names and values as
+// hosts see them.
+struct EnumMemberDesc {
+    std::string_view name;
+    int32_t value;
+};
+
+struct EnumDesc {
+    std::string_view name;
+    Guid id;
+    ValueType type;  // the ValueType that names this enumeration
+    std::span<const EnumMemberDesc> members;
+};
+
+namespace enums {
+inline constexpr EnumMemberDesc kEmpArray[] = {
+    {"EMPGUID", EMPGUID}, {"EmpName", EmpName}, {"EMPWorks", EMPWorks}, {"EmpPPS", EmpPPS}, {"EmpNameKey", EmpNameKey}};
+inline constexpr EnumMemberDesc kGridMatchKey[] = {
+    {"eNoMatch", eNoMatch}, {"eWorksNo", eWorksNo}, {"eName", eName}, {"ePPS", ePPS}};
+inline constexpr EnumMemberDesc kImportFormats[] = {{"eTabFormat", eTabFormat}, {"eCommaFormat", eCommaFormat}};
+}  // namespace enums
+
+inline constexpr std::array<EnumDesc, 3> kEnums{{
+    {"EmpArray", kEmpArrayId, ValueType::EmpArray, enums::kEmpArray},
+    {"GridMatchKey", kGridMatchKeyId, ValueType::GridMatchKey, enums::kGridMatchKey},
+    {"ImportFormats", kImportFormatsId, ValueType::ImportFormats, enums::kImportFormats},
 }};
 
 // The described member with this identifier and kind, if any.

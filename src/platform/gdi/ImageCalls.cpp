@@ -55,11 +55,13 @@ std::optional<PixelBuffer> loadBitmap(HINSTANCE instance, const char* name, uint
 
 }  // namespace
 
-std::optional<std::span<const uint8_t>> findResource(uint32_t id) {
+std::optional<std::span<const uint8_t>> findResource(std::string_view type, uint32_t id) {
     for (const EmbeddedResource& resource : embeddedResources())
-        if (resource.id == id) return std::span<const uint8_t>(resource.data, resource.size);
+        if (resource.type == type && resource.id == id) return std::span<const uint8_t>(resource.data, resource.size);
     return std::nullopt;
 }
+
+std::optional<std::span<const uint8_t>> findResource(uint32_t id) { return findResource(kBitmapResourceType, id); }
 
 HINSTANCE libraryInstance() { return HINSTANCE(kLibraryInstance); }
 
