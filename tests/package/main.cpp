@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <marlwick/HeadlessHost.h>
+#include <marlwick/TypeLibrary.h>
 #include <marlwick/Version.h>
 
 int main(int argc, char** argv) {
@@ -27,6 +28,16 @@ int main(int argc, char** argv) {
                      grid.Cols());
         return 1;
     }
+    // The installed library carries its type library, and a host reads it.
+    const marlwick::TypeLibReadResult typelib = marlwick::readTypeLibrary(marlwick::embeddedTypeLibrary());
+    if (typelib.error != marlwick::TypeLibError::None || typelib.library.interfaces.empty()) {
+        std::fprintf(stderr, "package-check: the type library does not read (error %d at %zu)\n",
+                     static_cast<int>(typelib.error), typelib.offset);
+        return 1;
+    }
+    std::printf("marlwick %s: type library %s %u.%u, %zu members\n", MARLWICK_VERSION_STRING,
+                typelib.library.name.c_str(), unsigned{typelib.library.versionMajor},
+                unsigned{typelib.library.versionMinor}, typelib.library.interfaces[0].members.size());
     std::printf("marlwick %s: %s gives rows 0..%d, %d columns\n", MARLWICK_VERSION_STRING, argv[1], grid.Rows(),
                 grid.Cols());
     return 0;
