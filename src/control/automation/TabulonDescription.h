@@ -3,7 +3,8 @@
 // the dispatch interface _Tabulon in their fixed order with their fixed
 // dispatch identifiers, and the events of __Tabulon. Name lookup, argument
 // checks and coercion in Dispatch.cpp read it, the tests build their tables
-// from it, and a type description for hosts can be written from it alone.
+// from it, and the build writes the type library (resource "TYPELIB" 1) from
+// it and the enumerations below alone.
 // The order and the identifiers never change: hosts bind to them.
 #include <array>
 #include <cstdint>
