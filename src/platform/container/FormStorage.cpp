@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/Fault.h"
+#include "support/QuotedText.h"
 
 namespace marlwick {
 namespace {
@@ -25,76 +26,6 @@ std::string_view trimmed(std::string_view s) {
 bool isKey(std::string_view key) {
     return !key.empty() && key.size() <= FormStorage::kMaxKeyBytes && isKeyStart(key.front()) &&
            std::all_of(key.begin() + 1, key.end(), isKeyPart);
-}
-
-int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
-
-// A quoted string from its opening quote to the end of the (trimmed) value;
-// nothing when it cannot be read.
-std::optional<std::string> unquoted(std::string_view s) {
-    std::string out;
-    std::size_t i = 1;
-    while (i < s.size()) {
-        const char c = s[i];
-        if (c == '"') {
-            if (i + 1 != s.size()) return std::nullopt;  // something after the closing quote
-            return out;
-        }
-        if (c == '\\') {
-            if (i + 1 >= s.size()) return std::nullopt;
-            const char e = s[i + 1];
-            i += 2;
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'x':
-                    if (i + 2 > s.size() || !isHexDigit(s[i]) || !isHexDigit(s[i + 1])) return std::nullopt;
-                    out += static_cast<char>(hexValue(s[i]) * 16 + hexValue(s[i + 1]));
-                    i += 2;
-                    break;
-                default: return std::nullopt;
-            }
-        } else {
-            out += c;
-            ++i;
-        }
-        if (out.size() > FormStorage::kMaxValueBytes) return std::nullopt;
-    }
-    return std::nullopt;  // no closing quote
-}
-
-// Only printable ASCII is written as it is, so the text is ASCII whatever a
-// string holds and no editor or encoding can change what it reads as.
-std::string quoted(std::string_view s) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\r': out += "\\r"; continue;
-            case '\t': out += "\\t"; continue;
-            default: break;
-        }
-        if (b < 0x20 || b >= 0x7F) {
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
 }
 
 // The value when the whole text is one, in range.
@@ -179,7 +110,7 @@ FormStorage FormStorage::parse(std::string_view text) {
         if (value.empty()) {
             into.erase(key);
         } else if (value.front() == '"') {
-            std::optional<std::string> s = unquoted(value);
+            std::optional<std::string> s = unquotedText(value.substr(1), FormStorage::kMaxValueBytes);
             if (s)
                 into.put(key, Kind::Quoted).text = std::move(*s);
             else
@@ -206,7 +137,11 @@ void FormStorage::appendText(std::string& out, std::size_t depth) const {
         out += item->first;
         switch (entry.kind) {
             case Kind::Bare: out += " = " + entry.text + "\n"; break;
-            case Kind::Quoted: out += " = " + quoted(entry.text) + "\n"; break;
+            case Kind::Quoted:
+                out += " = ";
+                appendQuotedText(out, entry.text);
+                out += '\n';
+                break;
             case Kind::Block:
                 out += " {\n";
                 if (entry.block) entry.block->appendText(out, depth + 1);

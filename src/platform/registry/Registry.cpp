@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "support/QuotedText.h"
+
 namespace marlwick {
 namespace {
 
@@ -14,77 +16,9 @@ constexpr std::string_view kAssign = " = \"";
 bool isPrintable(char c) { return c >= 0x20 && c <= 0x7E; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool isNameStart(char c) { return isLetter(c) || c == '_'; }
 bool isNamePart(char c) { return isNameStart(c) || isDigit(c) || c == '.' || c == '-'; }
 bool isKeyByte(char c) { return isPrintable(c) && c != ' ' && c != '[' && c != ']'; }
-
-int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
-
-// The value of a quoted string that runs to the end of the line, from just
-// after its opening quote; nothing when it cannot be read.
-std::optional<std::string> unquoted(std::string_view s) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const char c = s[i];
-        if (c == '"') {
-            if (i + 1 != s.size()) return std::nullopt;  // something after the closing quote
-            return out;
-        }
-        if (c == '\\') {
-            if (i + 1 >= s.size()) return std::nullopt;
-            const char e = s[i + 1];
-            i += 2;
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'x':
-                    if (i + 2 > s.size() || !isHexDigit(s[i]) || !isHexDigit(s[i + 1])) return std::nullopt;
-                    out += static_cast<char>(hexValue(s[i]) * 16 + hexValue(s[i + 1]));
-                    i += 2;
-                    break;
-                default: return std::nullopt;
-            }
-        } else {
-            out += c;
-            ++i;
-        }
-        if (out.size() > RegistryEntries::kMaxValueBytes) return std::nullopt;
-    }
-    return std::nullopt;  // no closing quote
-}
-
-void appendQuoted(std::string& out, std::string_view s) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += '"';
-    for (const char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\r': out += "\\r"; continue;
-            case '\t': out += "\\t"; continue;
-            default: break;
-        }
-        if (isPrintable(c)) {
-            out += c;
-        } else {
-            const auto b = static_cast<unsigned char>(c);
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
-        }
-    }
-    out += '"';
-}
 
 }  // namespace
 
@@ -151,7 +85,7 @@ std::string RegistryEntries::text() const {
         for (const auto& [name, value] : values) {
             out += name;
             out += " = ";
-            appendQuoted(out, value);
+            appendQuotedText(out, value);
             out += '\n';
         }
     }
@@ -208,7 +142,8 @@ RegistryRead RegistryText::parse(std::string_view text) {
         const std::string_view name = line.substr(0, nameEnd);
         if (!current || !RegistryEntries::isName(name) || line.substr(nameEnd, kAssign.size()) != kAssign)
             return refuse(RegistryReadError::NotARegistry);
-        std::optional<std::string> value = unquoted(line.substr(nameEnd + kAssign.size()));
+        std::optional<std::string> value =
+            unquotedText(line.substr(nameEnd + kAssign.size()), RegistryEntries::kMaxValueBytes);
         if (!value) return refuse(RegistryReadError::NotARegistry);
         if (!current->try_emplace(std::string(name), std::move(*value)).second)
             return refuse(RegistryReadError::NotARegistry);
