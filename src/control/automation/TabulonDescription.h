@@ -14,28 +14,16 @@
 
 #include "marlwick/Enums.h"
 #include "marlwick/Identifiers.h"
+#include "marlwick/TypeLibrary.h"
 
 namespace marlwick::automation {
 
-enum class MemberKind : uint8_t { Method, PropertyGet, PropertyLet, PropertySet };
-
-// The types at the boundary. Boolean is 16 bits, -1 true and 0 false;
-// OleColor is an unsigned 32-bit colour; Font is the font object.
-enum class ValueType : uint8_t {
-    None,  // a member without a result
-    Long,
-    Integer,
-    Boolean,
-    Single,
-    String,
-    Currency,
-    Variant,
-    OleColor,
-    Font,
-    GridMatchKey,
-    ImportFormats,
-    EmpArray,
-};
+// The kinds of member and the types at the boundary are the type library's
+// own, so the description and the library it is written into share them.
+// Boolean is 16 bits, -1 true and 0 false; OleColor is an unsigned 32-bit
+// colour; Font is the font object.
+using MemberKind = TypeLibMemberKind;
+using ValueType = TypeLibType;
 
 struct ParamDesc {
     std::string_view name;  // empty for a property's value

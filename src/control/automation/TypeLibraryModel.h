@@ -13,7 +13,4 @@ inline constexpr uint16_t kEventInterfaceIndex = 1;
 
 TypeLibrary describedTypeLibrary();
 
-TypeLibType typeLibType(ValueType type);
-TypeLibMemberKind typeLibKind(MemberKind kind);
-
 }  // namespace marlwick::automation
