@@ -15,6 +15,7 @@
 #include "control/automation/TabulonDescription.h"
 #include "marlwick/Automation.h"
 #include "marlwick/Identifiers.h"
+#include "control/automation/InvokeSamples.h"
 #include "support/HostFixture.h"
 #include "support/VariantPrinter.h"
 
@@ -24,16 +25,6 @@ namespace {
 using automation::MemberDesc;
 using automation::MemberKind;
 using automation::ValueType;
-
-uint16_t flagOf(MemberKind kind) {
-    switch (kind) {
-        case MemberKind::Method: return kInvokeMethod;
-        case MemberKind::PropertyGet: return kInvokePropertyGet;
-        case MemberKind::PropertyLet: return kInvokePropertyPut;
-        case MemberKind::PropertySet: return kInvokePropertyPutRef;
-    }
-    return 0;
-}
 
 std::string upper(std::string_view s) {
     std::string out(s);
@@ -108,25 +99,6 @@ TEST(Identifiers, AreDistinctAndNotNull) {
 
 // --- Every member ------------------------------------------------------------------
 
-// An argument of the parameter's type, of its own type at the boundary.
-Variant sampleOf(ValueType type) {
-    switch (type) {
-        case ValueType::Long: return Variant(int32_t{0});
-        case ValueType::Integer: return Variant(int16_t{1});
-        case ValueType::Boolean: return Variant(true);
-        case ValueType::Single: return Variant(1.5f);
-        case ValueType::String: return Variant("Name");
-        case ValueType::Currency: return Variant(Currency{10000});
-        case ValueType::Variant: return Variant(int32_t{0});
-        case ValueType::OleColor: return Variant(int32_t{0x00332211});
-        case ValueType::GridMatchKey: return Variant(int32_t{eName});
-        case ValueType::ImportFormats: return Variant(int32_t{eTabFormat});
-        case ValueType::EmpArray: return Variant(int32_t{EmpName});
-        case ValueType::Font:
-        case ValueType::None: break;
-    }
-    return Variant();
-}
 
 // The variant type a result of this type comes back as; nullopt: any.
 std::optional<Variant::Type> resultTypeOf(ValueType type) {

@@ -16,6 +16,7 @@
 #include "marlwick/Automation.h"
 #include "marlwick/Identifiers.h"
 #include "marlwick/TypeLibrary.h"
+#include "control/automation/InvokeSamples.h"
 #include "support/HostFixture.h"
 
 namespace marlwick::test {
@@ -157,35 +158,6 @@ TEST(TypeLibrary, EventMembersAreTheDescribedEventsInOrder) {
 
 // --- Against the dispatch interface ------------------------------------------------
 
-uint16_t flagOf(TypeLibMemberKind kind) {
-    switch (kind) {
-        case TypeLibMemberKind::Method: return kInvokeMethod;
-        case TypeLibMemberKind::PropertyGet: return kInvokePropertyGet;
-        case TypeLibMemberKind::PropertyLet: return kInvokePropertyPut;
-        case TypeLibMemberKind::PropertySet: return kInvokePropertyPutRef;
-    }
-    return 0;
-}
-
-// An argument of a listed parameter type, in the form a host would pass it.
-Variant argumentOf(TypeLibType type) {
-    switch (type) {
-        case TypeLibType::Long:
-        case TypeLibType::Variant: return Variant(int32_t{0});
-        case TypeLibType::Integer: return Variant(int16_t{1});
-        case TypeLibType::Boolean: return Variant(true);
-        case TypeLibType::Single: return Variant(1.5f);
-        case TypeLibType::String: return Variant("Name");
-        case TypeLibType::Currency: return Variant(Currency{10000});
-        case TypeLibType::OleColor: return Variant(int32_t{0x00332211});
-        case TypeLibType::GridMatchKey: return Variant(int32_t{eName});
-        case TypeLibType::ImportFormats: return Variant(int32_t{eTabFormat});
-        case TypeLibType::EmpArray: return Variant(int32_t{EmpName});
-        case TypeLibType::Font:
-        case TypeLibType::None: break;
-    }
-    return Variant();
-}
 
 class TypeLibraryDispatchTest : public HostFixture {
 protected:
@@ -210,7 +182,7 @@ TEST_F(TypeLibraryDispatchTest, EveryListedMemberIsInvocableByNameAndIdentifierW
             continue;
         }
         std::vector<Variant> args;
-        for (const TypeLibParam& p : m.params) args.push_back(argumentOf(p.type));
+        for (const TypeLibParam& p : m.params) args.push_back(sampleOf(p.type));
         Variant result = Variant::null();
         const int32_t status = dispatch.Invoke(m.dispid, flagOf(m.kind), args, &result);
         if (m.name == "MouseWheel") {
