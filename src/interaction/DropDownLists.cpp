@@ -136,7 +136,7 @@ void DropDownLists::employeeChosen() {
 // Escape only hides the list; the open flag and the recorded column or line
 // stay until the list loses the focus or opens again.
 void DropDownLists::onListKeyPress(ListBox& list, int16_t& keyAscii) {
-    if (keyAscii == 27) step([&] { list.Visible(false); });
+    if (keyAscii == kKeyEscape) step([&] { list.Visible(false); });
 }
 
 void DropDownLists::onListLostFocus(ListBox& list) {

@@ -14,15 +14,6 @@ constexpr int32_t kRepeatTimer = 1;
 constexpr int64_t kWheelRowsPerNotch = 3;
 constexpr int64_t kWheelNotch = 120;
 
-constexpr int16_t kKeyPageUp = 33;
-constexpr int16_t kKeyPageDown = 34;
-constexpr int16_t kKeyEnd = 35;
-constexpr int16_t kKeyHome = 36;
-constexpr int16_t kKeyLeft = 37;
-constexpr int16_t kKeyUp = 38;
-constexpr int16_t kKeyRight = 39;
-constexpr int16_t kKeyDown = 40;
-
 // The pixel a mouse position falls in; a position that is not a number
 // falls outside every list.
 int32_t pixelOf(float v) {

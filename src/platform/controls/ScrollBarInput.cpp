@@ -20,17 +20,6 @@ int32_t pixelOf(float v) {
 
 Point pointOf(const MouseInput& input) { return {pixelOf(input.x), pixelOf(input.y)}; }
 
-enum Key : int16_t {
-    kPageUp = 33,
-    kPageDown = 34,
-    kEnd = 35,
-    kHome = 36,
-    kLeft = 37,
-    kUp = 38,
-    kRight = 39,
-    kDown = 40,
-};
-
 }  // namespace
 
 bool ScrollBar::held() const {
@@ -101,14 +90,14 @@ void ScrollBar::onTimer(int32_t id) {
 
 void ScrollBar::onKeyDown(int16_t keyCode, int16_t /*shift*/) {
     switch (keyCode) {
-        case kUp:
-        case kLeft: stepFor(ScrollPart::DecrementButton); break;
-        case kDown:
-        case kRight: stepFor(ScrollPart::IncrementButton); break;
-        case kPageUp: stepFor(ScrollPart::TrackBefore); break;
-        case kPageDown: stepFor(ScrollPart::TrackAfter); break;
-        case kHome: setValue(m_min); break;
-        case kEnd: setValue(m_max); break;
+        case kKeyUp:
+        case kKeyLeft: stepFor(ScrollPart::DecrementButton); break;
+        case kKeyDown:
+        case kKeyRight: stepFor(ScrollPart::IncrementButton); break;
+        case kKeyPageUp: stepFor(ScrollPart::TrackBefore); break;
+        case kKeyPageDown: stepFor(ScrollPart::TrackAfter); break;
+        case kKeyHome: setValue(m_min); break;
+        case kKeyEnd: setValue(m_max); break;
         default: break;
     }
 }

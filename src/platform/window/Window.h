@@ -32,6 +32,18 @@ inline constexpr int16_t kShiftMask = 1;
 inline constexpr int16_t kCtrlMask = 2;
 inline constexpr int16_t kAltMask = 4;
 
+// The virtual-key codes the controls act on; a key press reports Escape as
+// the character 27 too.
+inline constexpr int16_t kKeyEscape = 27;
+inline constexpr int16_t kKeyPageUp = 33;
+inline constexpr int16_t kKeyPageDown = 34;
+inline constexpr int16_t kKeyEnd = 35;
+inline constexpr int16_t kKeyHome = 36;
+inline constexpr int16_t kKeyLeft = 37;
+inline constexpr int16_t kKeyUp = 38;
+inline constexpr int16_t kKeyRight = 39;
+inline constexpr int16_t kKeyDown = 40;
+
 // A mouse message: the button (the one that changed for a press or release,
 // those held for a move), the modifier keys, and the position in the
 // receiving window's client pixels, fractions kept.
