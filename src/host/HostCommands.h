@@ -1,0 +1,38 @@
+#pragma once
+// The host program's own commands, reached from the keyboard in the window.
+// One table gives each command its key and its line of help, so the window's
+// key handling and the help it shows cannot disagree.
+#include <array>
+#include <string_view>
+
+namespace marlwick::host {
+
+enum class HostCommand { Help, SelectAll, SelectNone, MatchWorks, MatchName, MatchPps, Import, Quit };
+
+struct HostKey {
+    HostCommand command;
+    // The key: a letter or digit ('A'..'Z', '0'..'9'), or 0 with `function`
+    // naming F1..F12. Letters are given upper case and match either case.
+    char key;
+    int function;
+    bool ctrl;
+    bool shift;
+    std::string_view keysText;
+    std::string_view description;
+};
+
+// The control keeps every key without Ctrl (arrows, Page Up/Down, Escape,
+// digits, letters typed into a list), so the host's commands use Ctrl or a
+// function key.
+inline constexpr std::array<HostKey, 8> kHostKeys{{
+    {HostCommand::Help, 0, 1, false, false, "F1", "show these keys"},
+    {HostCommand::SelectAll, 'A', 0, true, false, "Ctrl+A", "check every line"},
+    {HostCommand::SelectNone, 'A', 0, true, true, "Ctrl+Shift+A", "uncheck every line"},
+    {HostCommand::MatchWorks, '1', 0, true, false, "Ctrl+1", "match lines by works number"},
+    {HostCommand::MatchName, '2', 0, true, false, "Ctrl+2", "match lines by name"},
+    {HostCommand::MatchPps, '3', 0, true, false, "Ctrl+3", "match lines by PPS number"},
+    {HostCommand::Import, 'S', 0, true, false, "Ctrl+S", "import the checked lines into the output file"},
+    {HostCommand::Quit, 'Q', 0, true, false, "Ctrl+Q", "quit"},
+}};
+
+}  // namespace marlwick::host
