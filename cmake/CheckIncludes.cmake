@@ -4,7 +4,7 @@
 # Each folder of src/ is a layer; a file may include its own layer and those
 # below it. The public headers (include/marlwick/) are the bottom: they
 # include only each other, so a host never sees an internal type.
-set(layers marlwick support platform state document mapping matching render interaction control host)
+set(layers marlwick support platform lookup state document mapping matching render interaction control host)
 # Painting works on a device context and the read-only state: it never
 # reaches the container's services, the child controls or the file system.
 set(render_forbidden platform/container/ platform/controls/ platform/window/ platform/file/)

@@ -3,6 +3,7 @@
 // client size and a Tabulon on it, created, initialised and shown in the
 // order a windowed container uses.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     // The storage keys the control reported changed, in order.
     const std::vector<std::string>& propertyChanges() const;
 
+    // Hears each storage key the control reports changed, as it is reported
+    // (propertyChanges() already holds it); an empty function for none.
+    void setPropertyChangeListener(std::function<void(std::string_view key)> listener);
     // Receives the control's events; nullptr for none.
     void setEventSink(TabulonEvents* sink);
     // Reads amounts with the separators of this locale ("" = the environment's).
@@ -73,7 +77,8 @@ public:
     void keyUp(int16_t keyCode, int16_t shift);
     // The host's wheel handling: MouseWheel(0, rotation, the screen point),
     // then the wheel goes to the focused window (an open list scrolls).
-    void wheel(int32_t rotation, float x, float y);
+    // Answers MouseWheel's status.
+    int32_t wheel(int32_t rotation, float x, float y);
     // The host's window loses the focus to another application.
     void focusAway();
 

@@ -51,6 +51,17 @@ inline constexpr Guid kTabulonAlias5Id{0xec6088a0, 0x8fa0, 0xc0ae, {0x63, 0xeb, 
 inline constexpr Guid kTabulonAliasIds[6] = {kTabulonAlias0Id, kTabulonAlias1Id, kTabulonAlias2Id,
                                              kTabulonAlias3Id, kTabulonAlias4Id, kTabulonAlias5Id};
 
+// The component model's own interfaces (marlwick/Component.h).
+// Unknown: 390a4f8a-85a0-40cb-8f72-af2e90dd924f
+inline constexpr Guid kUnknownInterfaceId{0x390a4f8a, 0x85a0, 0x40cb, {0x8f, 0x72, 0xaf, 0x2e, 0x90, 0xdd, 0x92, 0x4f}};
+// ClassFactory: ee9f4e4a-f809-4c34-b6cf-83144d04a5eb
+inline constexpr Guid kClassFactoryInterfaceId{0xee9f4e4a, 0xf809, 0x4c34, {0xb6, 0xcf, 0x83, 0x14, 0x4d, 0x04, 0xa5, 0xeb}};
+// HeadlessView: d788e7fa-1f25-4403-9ec7-21602997d027
+inline constexpr Guid kHeadlessViewInterfaceId{0xd788e7fa, 0x1f25, 0x4403, {0x9e, 0xc7, 0x21, 0x60, 0x29, 0x97, 0xd0, 0x27}};
+
+// The class's programmatic name, as registered.
+inline constexpr std::string_view kTabulonProgId = "Marlwick.Tabulon";
+
 // The library as hosts find it.
 inline constexpr std::string_view kLibraryName = "Marlwick";
 inline constexpr std::string_view kLibraryHelp = "Marlwick";

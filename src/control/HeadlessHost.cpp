@@ -58,6 +58,10 @@ const std::vector<std::string>& HeadlessHost::propertyChanges() const {
     return m_parts->container.changedProperties();
 }
 
+void HeadlessHost::setPropertyChangeListener(std::function<void(std::string_view key)> listener) {
+    m_parts->container.setPropertyChangeListener(std::move(listener));
+}
+
 void HeadlessHost::setEventSink(TabulonEvents* sink) { m_parts->container.setEventSink(sink); }
 
 bool HeadlessHost::setNumberLocale(std::string_view localeName) {
@@ -168,13 +172,15 @@ void HeadlessHost::keyUp(int16_t keyCode, int16_t shift) {
     pumpMessages();
 }
 
-void HeadlessHost::wheel(int32_t rotation, float x, float y) {
+int32_t HeadlessHost::wheel(int32_t rotation, float x, float y) {
     HeadlessContainer& c = m_parts->container;
     const auto sx = static_cast<int32_t>(std::floor(x)) + screenLeft();
     const auto sy = static_cast<int32_t>(std::floor(y)) + screenTop();
-    c.queue().post([this, rotation, sx, sy] { m_parts->control->MouseWheel(0, rotation, sx, sy); });
+    int32_t status = 0;
+    c.queue().post([this, rotation, sx, sy, &status] { status = m_parts->control->MouseWheel(0, rotation, sx, sy); });
     c.windows().postWheel(rotation);
     pumpMessages();
+    return status;
 }
 
 void HeadlessHost::focusAway() {

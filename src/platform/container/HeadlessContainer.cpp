@@ -93,7 +93,10 @@ void HeadlessContainer::paintNow() {
     m_painting = false;
 }
 
-void HeadlessContainer::PropertyChanged(std::string_view key) { m_changed.emplace_back(key); }
+void HeadlessContainer::PropertyChanged(std::string_view key) {
+    m_changed.emplace_back(key);
+    if (m_propertyListener) m_propertyListener(key);
+}
 
 namespace {
 

@@ -2,7 +2,9 @@
 // A container without a display: it gives the control its surface services
 // and delivers the notifications a windowed container would, in the same
 // order, so that every behaviour can be driven and checked in-process.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marlwick/Events.h"
@@ -30,6 +32,10 @@ public:
         m_surface.attach(client);
     }
     void setEventSink(TabulonEvents* sink) { m_sink = sink; }
+    // Hears each reported storage key as it is recorded; empty for none.
+    void setPropertyChangeListener(std::function<void(std::string_view)> listener) {
+        m_propertyListener = std::move(listener);
+    }
     void setNumberFormat(NumberFormat format) { m_numberFormat = std::move(format); }
 
     // Changes the client size and delivers the resize notification.
@@ -108,6 +114,7 @@ private:
     bool m_invalidPosted = false;
     int m_paints = 0;
     std::vector<std::string> m_changed;
+    std::function<void(std::string_view)> m_propertyListener;
 };
 
 }  // namespace marlwick

@@ -1,0 +1,22 @@
+# marlwick_lookup: the static library a host links to use libMarlwick.so
+# without linking the control. It finds a class in the registry file, loads
+# the library the registry names and creates the control through the entry
+# points. It holds the registry reader and the public value types' code
+# (Variant), never the control: a host built on it and the public headers
+# has the control only through the loaded library.
+add_library(marlwick_lookup STATIC
+  ${PROJECT_SOURCE_DIR}/src/lookup/Lookup.cpp
+  ${PROJECT_SOURCE_DIR}/src/lookup/ComponentLibrary.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/registry/Registry.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/registry/RegistryFile.cpp
+  ${PROJECT_SOURCE_DIR}/src/support/GuidText.cpp
+  ${PROJECT_SOURCE_DIR}/src/support/QuotedText.cpp
+  ${PROJECT_SOURCE_DIR}/src/support/Variant.cpp)
+add_library(marlwick::lookup ALIAS marlwick_lookup)
+target_compile_features(marlwick_lookup PUBLIC cxx_std_20)
+target_include_directories(marlwick_lookup
+  PUBLIC  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+          $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+          $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+  PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(marlwick_lookup PRIVATE $<BUILD_INTERFACE:marlwick_warnings> PUBLIC ${CMAKE_DL_LIBS})

@@ -1,0 +1,17 @@
+# libMarlwick.so: the control for hosts that load it instead of linking it.
+# It holds the same objects as the static library plus the four C entry
+# points, and exports those alone: the sources are compiled hidden, and the
+# version script makes local whatever else the link brings in (the static
+# archives' symbols included), so no other name can clash with a host's.
+# Included after add_library(marlwick ...) and its platform libraries.
+add_library(marlwick_shared SHARED ${PROJECT_SOURCE_DIR}/src/control/component/Exports.cpp)
+set_target_properties(marlwick_shared PROPERTIES
+  OUTPUT_NAME Marlwick
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON
+  LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/libMarlwick.map)
+target_include_directories(marlwick_shared PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(marlwick_shared PRIVATE marlwick marlwick_warnings ${CMAKE_DL_LIBS})
+target_link_options(marlwick_shared PRIVATE
+  -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/libMarlwick.map
+  -Wl,--no-undefined)
