@@ -90,7 +90,8 @@ TEST(TabulonDescription, EventsAreNumberedAsTheControlRaisesThem) {
 TEST(Identifiers, AreDistinctAndNotNull) {
     const Guid all[] = {kLibraryId,       kTabulonClassId,  kTabulonInterfaceId, kTabulonEventsId, kEmpArrayId,
                         kGridMatchKeyId,  kImportFormatsId, kTabulonAlias0Id,    kTabulonAlias1Id, kTabulonAlias2Id,
-                        kTabulonAlias3Id, kTabulonAlias4Id, kTabulonAlias5Id};
+                        kTabulonAlias3Id, kTabulonAlias4Id, kTabulonAlias5Id, kUnknownInterfaceId,
+                        kClassFactoryInterfaceId, kHeadlessViewInterfaceId};
     for (std::size_t i = 0; i < std::size(all); ++i) {
         EXPECT_NE(all[i], Guid{}) << i;
         for (std::size_t j = i + 1; j < std::size(all); ++j) EXPECT_NE(all[i], all[j]) << i << " " << j;
