@@ -1,13 +1,18 @@
 # Install rules: the static library with its public headers, a CMake package
-# (find_package(marlwick) gives marlwick::marlwick) and a pkg-config file.
+# (find_package(marlwick) gives marlwick::marlwick and marlwick::lookup) and a
+# pkg-config file; libMarlwick.so beside them.
 # Included once the marlwick target and its platform libraries are set up.
 include(CMakePackageConfigHelpers)
 
 set(MARLWICK_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/marlwick)
 set(MARLWICK_PKGCONFIG_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-install(TARGETS marlwick EXPORT marlwickTargets
+install(TARGETS marlwick marlwick_lookup EXPORT marlwickTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The component a host loads rather than links: not part of the package's
+# targets (nothing links it), installed beside them for registration.
+install(TARGETS marlwick_shared
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # Every header under include/marlwick/ is public, whichever there are when the
 # install runs, plus the generated version header.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/marlwick

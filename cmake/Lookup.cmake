@@ -13,6 +13,7 @@ add_library(marlwick_lookup STATIC
   ${PROJECT_SOURCE_DIR}/src/support/QuotedText.cpp
   ${PROJECT_SOURCE_DIR}/src/support/Variant.cpp)
 add_library(marlwick::lookup ALIAS marlwick_lookup)
+set_target_properties(marlwick_lookup PROPERTIES EXPORT_NAME lookup)
 target_compile_features(marlwick_lookup PUBLIC cxx_std_20)
 target_include_directories(marlwick_lookup
   PUBLIC  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>

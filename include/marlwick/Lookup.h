@@ -44,6 +44,8 @@ int32_t findClass(const Guid& clsid, ClassRegistration& out);
 // One loaded component library. It is closed only when the library says it
 // may be (DllCanUnloadNow answers 0): a library whose objects are still alive
 // stays loaded for as long as the process runs, since their code lives in it.
+// (libMarlwick.so itself asks the loader to keep its code mapped after the
+// last close, so closing it gives back the handle only.)
 class ComponentLibrary {
 public:
     ComponentLibrary() = default;
