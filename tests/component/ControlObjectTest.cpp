@@ -213,6 +213,30 @@ TEST_F(ControlObjectTest, EveryEventReachesTheSinkFromTheHeadlessInput) {
     EXPECT_EQ(control->Unadvise(cookie), kCONNECT_E_NOCONNECTION);
 }
 
+// A sink that changes an event's arguments, as a handler may.
+class RewritingSink final : public EventSink {
+public:
+    void Invoke(int32_t dispid, std::span<Variant* const> args) override {
+        if (dispid == 6) *args[0] = Variant(int16_t{4});
+    }
+};
+
+TEST_F(ControlObjectTest, SinksShareTheArgumentsByReference) {
+    loadSmallFile(*control, dir);
+    RewritingSink rewriter;
+    RecordingSink recorder;
+    uint32_t first = 0;
+    uint32_t second = 0;
+    ASSERT_EQ(control->Advise(&rewriter, &first), kS_OK);
+    ASSERT_EQ(control->Advise(&recorder, &second), kS_OK);
+    ASSERT_EQ(view->Click(250, 200), kS_OK);
+    ASSERT_EQ(recorder.events.size(), 3u);
+    EXPECT_EQ(recorder.events[0].args[0], Variant(int16_t{4}));  // MouseDown's button, as the first sink left it
+    EXPECT_EQ(recorder.events[1].args[0], Variant(int16_t{1}));  // MouseUp's own
+    EXPECT_EQ(control->Unadvise(first), kS_OK);
+    EXPECT_EQ(control->Unadvise(second), kS_OK);
+}
+
 // A sink that lets go of the control from inside an event: the call that
 // raised it must still finish on a live object.
 class ReleasingSink final : public EventSink {
