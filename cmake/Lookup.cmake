@@ -7,11 +7,15 @@
 add_library(marlwick_lookup STATIC
   ${PROJECT_SOURCE_DIR}/src/lookup/Lookup.cpp
   ${PROJECT_SOURCE_DIR}/src/lookup/ComponentLibrary.cpp
+  ${PROJECT_SOURCE_DIR}/src/lookup/LibraryFile.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/registry/Registry.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/registry/RegistryFile.cpp
   ${PROJECT_SOURCE_DIR}/src/support/GuidText.cpp
   ${PROJECT_SOURCE_DIR}/src/support/QuotedText.cpp
-  ${PROJECT_SOURCE_DIR}/src/support/Variant.cpp)
+  ${PROJECT_SOURCE_DIR}/src/support/ResourcePack.cpp
+  ${PROJECT_SOURCE_DIR}/src/support/TypeLibraryFormat.cpp
+  ${PROJECT_SOURCE_DIR}/src/support/Variant.cpp
+  ${PROJECT_SOURCE_DIR}/src/support/VersionText.cpp)
 add_library(marlwick::lookup ALIAS marlwick_lookup)
 set_target_properties(marlwick_lookup PROPERTIES EXPORT_NAME lookup)
 target_compile_features(marlwick_lookup PUBLIC cxx_std_20)

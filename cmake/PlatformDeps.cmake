@@ -34,14 +34,39 @@ add_custom_command(
   COMMENT "Writing the type library"
   VERBATIM)
 
+# The version information, resource "VERSION" 1: one "name<TAB>value" line an
+# entry, in the order a host lists them; the self-registration marker has an
+# empty value. Hosts compare the version strings, so the minor and patch
+# numbers are padded to fixed widths (1.0.40 is "1.00.0040").
+string(LENGTH "${PROJECT_VERSION_MINOR}" minor_length)
+string(LENGTH "${PROJECT_VERSION_PATCH}" patch_length)
+if(minor_length GREATER 2 OR patch_length GREATER 4)
+  message(FATAL_ERROR "the version ${PROJECT_VERSION} does not fit the padded form")
+endif()
+math(EXPR minor_pad_length "2 - ${minor_length}")
+math(EXPR patch_pad_length "4 - ${patch_length}")
+string(REPEAT "0" ${minor_pad_length} minor_pad)
+string(REPEAT "0" ${patch_pad_length} patch_pad)
+set(MARLWICK_PADDED_VERSION "${PROJECT_VERSION_MAJOR}.${minor_pad}${PROJECT_VERSION_MINOR}.${patch_pad}${PROJECT_VERSION_PATCH}")
+set(MARLWICK_VERSION_FILE ${PROJECT_BINARY_DIR}/generated/version/1.txt)
+file(CONFIGURE OUTPUT ${MARLWICK_VERSION_FILE} CONTENT
+"FileVersion\t${MARLWICK_PADDED_VERSION}
+ProductVersion\t${MARLWICK_PADDED_VERSION}
+ProductName\t${PROJECT_NAME}
+InternalName\t${PROJECT_NAME}
+OriginalFilename\tlib${PROJECT_NAME}.so
+OLESelfRegister\t
+")
+
 file(GLOB MARLWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.bmp)
 set(MARLWICK_RESOURCE_SOURCE ${PROJECT_BINARY_DIR}/generated/EmbeddedResourceData.cpp)
-string(REPLACE ";" "|" MARLWICK_RESOURCE_LIST "${MARLWICK_RESOURCE_FILES}|TYPELIB=${MARLWICK_TYPELIB_FILE}")
+string(REPLACE ";" "|" MARLWICK_RESOURCE_LIST
+  "${MARLWICK_RESOURCE_FILES}|TYPELIB=${MARLWICK_TYPELIB_FILE}|VERSION=${MARLWICK_VERSION_FILE}")
 add_custom_command(
   OUTPUT ${MARLWICK_RESOURCE_SOURCE}
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${MARLWICK_RESOURCE_SOURCE} "-DINPUTS=${MARLWICK_RESOURCE_LIST}"
           -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
-  DEPENDS ${MARLWICK_RESOURCE_FILES} ${MARLWICK_TYPELIB_FILE} ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
+  DEPENDS ${MARLWICK_RESOURCE_FILES} ${MARLWICK_TYPELIB_FILE} ${MARLWICK_VERSION_FILE} ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
   COMMENT "Embedding resources"
   VERBATIM)
 target_sources(marlwick PRIVATE ${MARLWICK_RESOURCE_SOURCE})

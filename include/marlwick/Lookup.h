@@ -16,10 +16,21 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "marlwick/Component.h"
 #include "marlwick/Identifiers.h"
+#include "marlwick/TypeLibrary.h"
+#include "marlwick/VersionInfo.h"
 
 namespace marlwick {
+
+// The library file is not one a resource can be read from (not a 64-bit
+// little-endian ELF file, or without the resource block), or its resource
+// does not read as one.
+inline constexpr int32_t kE_INVALIDDATA = static_cast<int32_t>(0x8007000Du);
+// The library's resource block has no resource of that type and number.
+inline constexpr int32_t kE_RESOURCE_NOT_FOUND = static_cast<int32_t>(0x80070716u);
 
 // What the registry holds for a class.
 struct ClassRegistration {
@@ -90,5 +101,15 @@ private:
 // DllGetClassObject and CreateInstance; *out is null on any failure.
 int32_t createInstance(std::string_view idOrProgId, Site& site, const Guid& iid, void** out,
                        ComponentLibrary& library);
+
+// A library file's resources, read from the file without loading it (no code
+// of it runs): "TYPELIB" 1, the type library; "VERSION" 1, the version
+// information; "BITMAP" 30000, the toolbox bitmap. Statuses: kS_OK with `out`
+// filled; kE_MOD_NOT_FOUND when the file cannot be opened; kE_INVALIDDATA;
+// kE_RESOURCE_NOT_FOUND. `out` is left as it was on a failure.
+int32_t readLibraryResource(const std::string& libraryPath, std::string_view type, uint32_t id,
+                            std::vector<uint8_t>& out);
+int32_t readLibraryVersionInfo(const std::string& libraryPath, VersionInfo& out);
+int32_t readLibraryTypeLibrary(const std::string& libraryPath, TypeLibrary& out);
 
 }  // namespace marlwick

@@ -2,7 +2,8 @@
 // The library's resources, compiled in by the build
 // (cmake/EmbedResources.cmake writes their definition): the bitmaps from
 // resources/<id>.bmp, and resources of a named type the build writes (the
-// type library, "TYPELIB" 1).
+// type library, "TYPELIB" 1; the version information, "VERSION" 1), packed
+// as support/ResourcePack.h lays out.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,14 +14,7 @@ namespace marlwick {
 
 inline constexpr std::string_view kBitmapResourceType = "BITMAP";
 
-struct EmbeddedResource {
-    std::string_view type;
-    uint16_t id;
-    const uint8_t* data;
-    std::size_t size;
-};
-
-std::span<const EmbeddedResource> embeddedResources();
+std::span<const uint8_t> embeddedResourcePack();
 
 // The bytes of bitmap resource `id`, if the library has it.
 std::optional<std::span<const uint8_t>> findResource(uint32_t id);

@@ -8,6 +8,7 @@
 #include "platform/gdi/EmbeddedResources.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/HandleTable.h"
+#include "support/ResourcePack.h"
 #include "support/Fault.h"
 
 namespace marlwick {
@@ -56,9 +57,7 @@ std::optional<PixelBuffer> loadBitmap(HINSTANCE instance, const char* name, uint
 }  // namespace
 
 std::optional<std::span<const uint8_t>> findResource(std::string_view type, uint32_t id) {
-    for (const EmbeddedResource& resource : embeddedResources())
-        if (resource.type == type && resource.id == id) return std::span<const uint8_t>(resource.data, resource.size);
-    return std::nullopt;
+    return findPackedResource(embeddedResourcePack(), type, id);
 }
 
 std::optional<std::span<const uint8_t>> findResource(uint32_t id) { return findResource(kBitmapResourceType, id); }
