@@ -86,14 +86,14 @@ std::optional<std::string> ScriptRunner::run(const ScriptCommand& c) {
             std::remove(part.c_str());
             return "screenshot: cannot write " + c.path;
         }
-        std::fprintf(m_messages, "screenshot written to %s\n", c.path.c_str());
+        std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", c.path.c_str());
         break;
     }
-    case ScriptOp::Match: std::fprintf(m_messages, "%s\n", m_session.match(c.key).c_str()); break;
+    case ScriptOp::Match: std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key).c_str()); break;
     case ScriptOp::Import: {
         ImportOutcome outcome = m_session.importTo(c.path, c.format);
         if (!outcome.ok) return outcome.message;
-        std::fprintf(m_messages, "%s\n", outcome.message.c_str());
+        std::fprintf(m_messages, "marlwick-host: %s\n", outcome.message.c_str());
         break;
     }
     }

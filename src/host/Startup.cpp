@@ -118,11 +118,11 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
     }
     if (grid.Cols() > 0) {
         MappingHelpResult help = applyMappingHelp(grid, fields, saved ? &*saved : nullptr);
-        if (help.byHeader || help.restored)
-            reporter.status("mapped " + std::to_string(help.byHeader) + " columns by their header, restored " +
-                            std::to_string(help.restored) +
-                            (saved ? (help.byPosition ? " saved mappings by position" : " saved mappings by header")
-                                   : std::string(" saved mappings")));
+        std::string line = "mapped " + std::to_string(help.byHeader) + " columns by their header";
+        if (saved)
+            line += ", restored " + std::to_string(help.restored) + " saved mappings by " +
+                    (help.byPosition ? "position" : "header");
+        if (help.byHeader || saved) reporter.status(line);
     }
 
     if (options.match != eNoMatch) {
