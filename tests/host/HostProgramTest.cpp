@@ -41,11 +41,14 @@ std::string shellQuoted(const std::string& s) {
 class HostProgramTest : public ::testing::Test {
 protected:
     // Runs the program in the temporary folder with these arguments and
-    // standard input; DISPLAY is unset, so it runs headless.
+    // standard input; DISPLAY is unset, so it runs headless, and its
+    // temporary folder is tmp/ in ours.
     Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
         const std::string in = dir.write("stdin.txt", input);
-        std::string command = "cd " + shellQuoted(dir.path().string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                              shellQuoted(MARLWICK_HOST_PROGRAM);
+        fs::create_directories(dir.path() / "tmp");
+        std::string command = "cd " + shellQuoted(dir.path().string()) +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" +
+                              shellQuoted((dir.path() / "tmp").string()) + " " + shellQuoted(MARLWICK_HOST_PROGRAM);
         for (const std::string& a : args) command += " " + shellQuoted(a);
         command += " <" + shellQuoted(in) + " >" + shellQuoted((dir.path() / "out.txt").string()) + " 2>" +
                    shellQuoted((dir.path() / "err.txt").string());
@@ -196,11 +199,8 @@ TEST_F(HostProgramTest, LfFileIsLoadedThroughACrLfCopyUnlessKept) {
     r = run({"lf.csv", "--keep-lf", "--script", "-"}, "get Rows\ncall GetCellText 0 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "0\nName\\nW7\n");
-    // No copy is left in the temporary folder.
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-        EXPECT_FALSE(entry.path().filename().string().starts_with("marlwick-crlf-") &&
-                     fs::last_write_time(entry) > fs::last_write_time(path("lf.csv")))
-            << entry.path();
+    // The copy went with the load: the program's temporary folder is empty.
+    EXPECT_TRUE(fs::is_empty(dir.path() / "tmp"));
 }
 
 TEST_F(HostProgramTest, FormStorageReadAtStartWrittenAtExit) {

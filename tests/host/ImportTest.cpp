@@ -214,3 +214,25 @@ TEST_F(ImportTest, MappingsSavedBesideTheOutputWithTheHeaders) {
 
 }  // namespace
 }  // namespace marlwick::host
+
+namespace marlwick::host {
+namespace {
+
+TEST(ImportProgressTest, ReportedBetweenBatchesAndAtTheEnd) {
+    test::TempDir dir;
+    std::string file;
+    const int lines = static_cast<int>(2 * kImportBatch + 7);
+    for (int i = 0; i < lines; ++i) file += "W" + std::to_string(i) + "\t" + std::to_string(i) + "\r\n";
+    HeadlessHost host(300, 200);
+    ASSERT_TRUE(host.control().OpenFile(dir.write("t.txt", file), eTabFormat));
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    ImportOutcome outcome = runImport(host.control(), (dir.path() / "o.csv").string(), OutputFormat::Csv, {},
+                                      [&](std::size_t done, std::size_t total) { calls.emplace_back(done, total); });
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    const std::size_t n = static_cast<std::size_t>(lines);
+    EXPECT_EQ(calls, (std::vector<std::pair<std::size_t, std::size_t>>{
+                         {kImportBatch, n}, {2 * kImportBatch, n}, {n, n}}));
+}
+
+}  // namespace
+}  // namespace marlwick::host
