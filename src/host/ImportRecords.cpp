@@ -6,6 +6,15 @@
 #include "host/ValueText.h"
 
 namespace marlwick::host {
+namespace {
+
+std::string folded(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+}  // namespace
 
 std::vector<ImportField> importFields(const Tabulon& grid, const std::vector<std::string>& amountFields) {
     std::vector<ImportField> fields = {
@@ -15,14 +24,16 @@ std::vector<ImportField> importFields(const Tabulon& grid, const std::vector<std
         {"Works No", FieldKind::Employee, -1, EMPWorks},
         {"PPS No", FieldKind::Employee, -1, EmpPPS},
     };
+    // Names are told apart ignoring ASCII case, as SQLite tells its column
+    // names apart, so every format gets the same names.
     std::set<std::string> taken;
-    for (const ImportField& f : fields) taken.insert(f.name);
+    for (const ImportField& f : fields) taken.insert(folded(f.name));
     for (int32_t c = 0; c < grid.Cols(); ++c) {
         const std::string mapping = grid.GetFieldMappingForCol(Variant(c));
         if (mapping == "(Ignore)" || mapping.empty()) continue;
         std::string name = mapping;
-        for (int n = 2; taken.contains(name); ++n) name = mapping + " (" + std::to_string(n) + ")";
-        taken.insert(name);
+        for (int n = 2; taken.contains(folded(name)); ++n) name = mapping + " (" + std::to_string(n) + ")";
+        taken.insert(folded(name));
         const bool amount = std::find(amountFields.begin(), amountFields.end(), mapping) != amountFields.end();
         fields.push_back({name, amount ? FieldKind::Amount : FieldKind::Text, c, EMPGUID});
     }

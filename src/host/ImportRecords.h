@@ -34,7 +34,8 @@ using ImportRecord = std::vector<FieldValue>;
 // "Line", "Employee ID", "Employee Name", "Works No", "PPS No", then every
 // column not mapped to "(Ignore)" in column order. A name already taken (one
 // of the five, or another column's) gets " (2)", " (3)", ... A column whose
-// mapping is one of `amountFields` is read as an amount.
+// mapping is one of `amountFields` is read as an amount. Names are compared
+// ignoring ASCII case ("gross" repeats "Gross").
 std::vector<ImportField> importFields(const Tabulon& grid, const std::vector<std::string>& amountFields);
 
 // The checked rows, ascending (row 0 is the header line when there is one).

@@ -98,7 +98,7 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
             return false;
         }
         std::string list = *text;
-        if (list.find('\r') == std::string::npos && !options.keepLf) list = withCrLf(list);
+        if (list.find('\r') == std::string::npos) list = withCrLf(list);
         // A last line end would make one more, empty, employee, whom every
         // line with an empty key cell would match.
         while (list.size() >= 2 && list.compare(list.size() - 2, 2, "\r\n") == 0) list.resize(list.size() - 2);

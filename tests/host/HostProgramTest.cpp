@@ -155,6 +155,24 @@ TEST_F(HostProgramTest, ImportsAndScreenshotFromAScript) {
     EXPECT_NE(r.err.find("imported 2 records into o.db (table import)"), std::string::npos) << r.err;
 }
 
+TEST_F(HostProgramTest, SavedMappingsOpenTheNextFileOfTheLayoutMapped) {
+    Outcome r = run({"t.csv", "--headers", "--out", "o.csv", "--script", "-"},
+                    "call SetAllFieldMappings \"Works No\\t(Ignore)\\tGross\"\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readText(path("o.csv")), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Gross\n"
+                                       "1,,,,,W7,\"\xE2\x82\xAC" "1,320.00\"\n2,,,,,W9,\xC2\xA3" "18.40\n");
+    EXPECT_EQ(readText(path("o.csv.mappings")), "Works No\t(Ignore)\tGross\nWorks No\tName\tGross\n");
+
+    // The columns moved and one came in: mapped by their headers.
+    dir.write("moved.csv", "gross,Extra,WORKS NO\r\n5,x,W7\r\n");
+    r = run({"moved.csv", "--headers", "--mappings", "o.csv.mappings", "--script", "-"}, "call GetAllFieldMappings\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Gross\t(Ignore)\tWorks No\n");
+    // Without a header line: by position.
+    r = run({"moved.csv", "--mappings", "o.csv.mappings", "--script", "-"}, "call GetAllFieldMappings\n");
+    EXPECT_EQ(r.out, "Works No\t(Ignore)\tGross\n");
+}
+
 TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
     dir.write("binary.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     fs::create_directory(path("folder.csv"));

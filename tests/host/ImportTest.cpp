@@ -120,6 +120,19 @@ TEST_F(ImportTest, JsonHasNumbersForLinesAndAmounts) {
               "]\n");
 }
 
+TEST_F(ImportTest, NamesRepeatIgnoringCaseSoSqliteTakesThemToo) {
+    grid.SetAllFieldMappings("works no\tLINE\tGross\tgross\t(Ignore)\t\tGROSS");
+    ImportOutcome outcome = import("case.sqlite", OutputFormat::Sqlite);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(query((dir.path() / "case.sqlite").string(), "SELECT group_concat(name, ',') FROM pragma_table_info('import')"),
+              "Line,Employee ID,Employee Name,Works No,PPS No,works no (2),LINE (2),Gross,gross (2),GROSS (3):text\n");
+    // Only the mapping named exactly as in the amounts is an amount; an
+    // empty mapping is no field.
+    EXPECT_EQ(query((dir.path() / "case.sqlite").string(),
+                    "SELECT Gross, \"gross (2)\", \"GROSS (3)\" FROM import WHERE Line = 1"),
+              "1320.5:real|say hi:text|1:text\n");
+}
+
 TEST_F(ImportTest, NothingCheckedWritesTheFieldsAndNoRecord) {
     grid.SelectNone();
     ASSERT_TRUE(import("none.json", OutputFormat::Json).ok);
