@@ -13,7 +13,9 @@ ImportOutcome runImport(const Tabulon& grid, const std::string& path, OutputForm
                         const std::vector<std::string>& amountFields, const ImportProgress& progress) {
     ImportOutcome outcome;
     const std::vector<ImportField> fields = importFields(grid, amountFields);
-    const std::vector<int32_t> lines = checkedLines(grid);
+    // Counted first and read row by row: a list of the checked rows of a
+    // file of 100 million lines would be 400 MB.
+    const std::size_t total = checkedLineCount(grid);
     std::unique_ptr<RecordWriter> writer = makeRecordWriter(format);
     std::string error;
     auto failed = [&](const std::string& why) {
@@ -21,15 +23,18 @@ ImportOutcome runImport(const Tabulon& grid, const std::string& path, OutputForm
         return outcome;
     };
     if (!writer->begin(path, fields, error)) return failed(error);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!writer->add(importRecord(grid, fields, lines[i]), error)) return failed(error);
-        if (progress && (i + 1) % kImportBatch == 0) progress(i + 1, lines.size());
+    std::size_t written = 0;
+    for (int32_t r = 0; r <= grid.Rows(); ++r) {
+        if (!grid.GetChecked(r)) continue;
+        if (!writer->add(importRecord(grid, fields, r), error)) return failed(error);
+        ++written;
+        if (progress && written % kImportBatch == 0) progress(written, total);
     }
     if (!writer->finish(error)) return failed(error);
-    if (progress) progress(lines.size(), lines.size());
+    if (progress) progress(total, total);
     outcome.ok = true;
-    outcome.records = lines.size();
-    outcome.message = "imported " + std::to_string(lines.size()) + (lines.size() == 1 ? " record" : " records") +
+    outcome.records = total;
+    outcome.message = "imported " + std::to_string(total) + (total == 1 ? " record" : " records") +
                       " into " + path;
     if (format == OutputFormat::Sqlite) outcome.message += std::string(" (table ") + kSqliteTable + ")";
     const std::string mappingsPath = mappingsPathFor(path);

@@ -40,11 +40,10 @@ std::vector<ImportField> importFields(const Tabulon& grid, const std::vector<std
     return fields;
 }
 
-std::vector<int32_t> checkedLines(const Tabulon& grid) {
-    std::vector<int32_t> rows;
-    for (int32_t r = 0; r <= grid.Rows(); ++r)
-        if (grid.GetChecked(r)) rows.push_back(r);
-    return rows;
+std::size_t checkedLineCount(const Tabulon& grid) {
+    std::size_t count = 0;
+    for (int32_t r = 0; r <= grid.Rows(); ++r) count += grid.GetChecked(r) ? 1 : 0;
+    return count;
 }
 
 ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row) {

@@ -38,8 +38,8 @@ using ImportRecord = std::vector<FieldValue>;
 // ignoring ASCII case ("gross" repeats "Gross").
 std::vector<ImportField> importFields(const Tabulon& grid, const std::vector<std::string>& amountFields);
 
-// The checked rows, ascending (row 0 is the header line when there is one).
-std::vector<int32_t> checkedLines(const Tabulon& grid);
+// How many rows are checked, the header line (row 0) included when it is.
+std::size_t checkedLineCount(const Tabulon& grid);
 
 ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row);
 
