@@ -19,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
 
     std::vector<uint8_t> bytes = {1, 2, 3};
-    if (readLibraryResource(path, "TYPELIB", 1, bytes) != kS_OK && bytes != std::vector<uint8_t>{1, 2, 3})
+    if (readLibraryResource(path, "TYPELIB", 1, bytes) == kS_OK) {
+        if (bytes.size() > size) std::abort();  // a resource is bytes of the file
+    } else if (bytes != std::vector<uint8_t>{1, 2, 3}) {
         std::abort();
-    if (bytes.size() > size) std::abort();
+    }
     TypeLibrary library;
     library.name = "untouched";
     if (readLibraryTypeLibrary(path, library) != kS_OK && library.name != "untouched") std::abort();

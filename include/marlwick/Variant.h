@@ -53,6 +53,8 @@ public:
 
     // The text held, or nullptr when the variant holds no string.
     const std::string* asString() const { return std::get_if<std::string>(&m_value); }
+    // The amount held, exactly, or nullptr when the variant holds no currency.
+    const Currency* asCurrency() const { return std::get_if<Currency>(&m_value); }
 
     // The value as a number, for comparisons and arithmetic.
     std::optional<double> toNumber() const;

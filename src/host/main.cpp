@@ -1,54 +1,59 @@
-// marlwick-host: opens a delimited file in the control and prints what the
-// control holds. (The windowed host replaces this.)
+// marlwick-host: prepares a tab- or comma-separated file for import, in a
+// window or headless (see --help).
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "host/CommandLine.h"
+#include "host/Files.h"
+#include "host/Headless.h"
+#include "host/Session.h"
+#include "host/Startup.h"
+#include "host/WindowMode.h"
 #include "marlwick/HeadlessHost.h"
 
-int main(int argc, char** argv) {
-    const char* file = nullptr;
-    const char* png = nullptr;
-    int32_t width = 800;
-    int32_t height = 600;
-    marlwick::ImportFormats format = marlwick::eTabFormat;
-    bool headers = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--comma") == 0) format = marlwick::eCommaFormat;
-        else if (std::strcmp(argv[i], "--tab") == 0) format = marlwick::eTabFormat;
-        else if (std::strcmp(argv[i], "--headers") == 0) headers = true;
-        else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) png = argv[++i];
-        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
-        else file = argv[i];
+namespace {
+
+int run(const marlwick::host::Options& options) {
+    using namespace marlwick::host;
+    std::string error;
+    std::string stored;
+    if (!readFormStorage(options.formFile, stored, error)) {
+        std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
+        return 1;
     }
-    if (!file) {
-        std::fprintf(stderr, "usage: marlwick-host FILE [--comma|--tab] [--headers] [--size WxH] [--png OUT]\n");
+    marlwick::HeadlessHost host(options.width, options.height, stored);
+    Session session(host, options);
+    const bool headless = options.headless || !windowAvailable();
+    const int status = headless ? runHeadless(session, options) : runWindow(session, options);
+    if (status == 0 && !options.formFile.empty() &&
+        !writeFileAtomically(options.formFile, host.storedProperties(), error)) {
+        std::fprintf(stderr, "marlwick-host: --form %s\n", error.c_str());
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    marlwick::host::ParsedCommandLine parsed = marlwick::host::parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "marlwick-host: %s\n", parsed.error.c_str());
         return 2;
     }
-
-    marlwick::HeadlessHost host(width, height);
-    auto& grid = host.control();
-    grid.HasHeaders(headers);
-    if (!grid.OpenFile(file, format)) {
-        std::fprintf(stderr, "marlwick-host: cannot read %s\n", file);
+    if (parsed.options.help) {
+        std::fputs(marlwick::host::helpText().c_str(), stdout);
+        return 0;
+    }
+    try {
+        return run(parsed.options);
+    } catch (const std::exception& e) {
+        // Nothing the control does throws; this is running out of memory.
+        std::fprintf(stderr, "marlwick-host: %s\n", e.what());
         return 1;
     }
-    std::printf("%s: %d rows, %d columns, %d checked\n", file, grid.Rows() + 1, grid.Cols(),
-                grid.CheckedRowsCount());
-    for (int32_t r = 0; r <= grid.Rows(); ++r) {
-        std::printf("%4d", r);
-        // Written by its length: printf's "%s" would stop at a NUL the cell
-        // keeps, and cannot print a text of 2 GiB or more at all.
-        for (int32_t c = 0; c < grid.Cols(); ++c) {
-            const std::string text = grid.GetCellText(r, c);
-            std::fputs(" | ", stdout);
-            std::fwrite(text.data(), 1, text.size(), stdout);
-        }
-        std::printf("\n");
-    }
-    if (png && !host.snapshot().savePng(png)) {
-        std::fprintf(stderr, "marlwick-host: cannot write %s\n", png);
-        return 1;
-    }
-    return 0;
 }

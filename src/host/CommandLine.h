@@ -1,0 +1,54 @@
+#pragma once
+// The host program's command line: what the options mean and the one-line
+// error a bad one gets. Parsing only: files are opened later, by the start-up.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marlwick/Enums.h"
+
+namespace marlwick::host {
+
+enum class OutputFormat { Csv, Json, Sqlite };
+
+struct Options {
+    std::string file;  // the file to load; empty when only a script runs
+    ImportFormats format = eTabFormat;
+    bool headers = false;
+    int width = 800;  // the control's client size in pixels
+    int height = 600;
+    std::string fieldsFile;
+    std::string employeesFile;
+    GridMatchKey match = eNoMatch;
+    std::string mappingsFile;
+    std::string formFile;  // appearance properties: read at start, written at exit
+    std::string outFile;
+    OutputFormat outFormat = OutputFormat::Csv;
+    std::vector<std::string> amounts;  // target fields written as amounts
+    int zoom = 1;
+    bool keepLf = false;
+    bool headless = false;
+    std::string scriptFile;  // "-" for standard input
+    bool help = false;
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error;  // one line naming the bad option; empty when parsed
+};
+
+// `args` without the program's name. Options take their value as the next
+// argument or after '=' (--size=800x600).
+ParsedCommandLine parseCommandLine(std::span<const std::string_view> args);
+
+// The format an output file's extension names (.csv, .json, .sqlite, .db).
+std::optional<OutputFormat> outputFormatOf(std::string_view path);
+// The key a --match or script word names (works, name, pps).
+std::optional<GridMatchKey> matchKeyOf(std::string_view word);
+
+// --help: every option, the keys of the window and an example.
+std::string helpText();
+
+}  // namespace marlwick::host

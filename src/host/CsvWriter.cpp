@@ -1,0 +1,69 @@
+// CSV: UTF-8 without a byte-order mark, a header row of the field names,
+// fields quoted as RFC 4180 asks (only those holding a comma, a quote or a
+// line break, quotes doubled), LF line ends.
+#include "host/Files.h"
+#include "host/RecordWriter.h"
+
+namespace marlwick::host {
+namespace {
+
+void appendCsvField(std::string& out, const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+class CsvWriter final : public RecordWriter {
+public:
+    bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) override {
+        if (!m_file.open(path, error)) return false;
+        std::string line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i) line += ',';
+            appendCsvField(line, fields[i].name);
+        }
+        return put(line + '\n', error);
+    }
+
+    bool add(const ImportRecord& record, std::string& error) override {
+        std::string line;
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            if (i) line += ',';
+            appendCsvField(line, record[i].text);
+        }
+        return put(line + '\n', error);
+    }
+
+    bool finish(std::string& error) override { return m_file.commit(error); }
+
+private:
+    bool put(const std::string& bytes, std::string& error) {
+        if (m_file.write(bytes)) return true;
+        error = "write error";
+        return false;
+    }
+
+    AtomicFile m_file;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordWriter> makeCsvWriter() { return std::make_unique<CsvWriter>(); }
+
+std::unique_ptr<RecordWriter> makeRecordWriter(OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Csv: return makeCsvWriter();
+    case OutputFormat::Json: return makeJsonWriter();
+    case OutputFormat::Sqlite: return makeSqliteWriter();
+    }
+    return makeCsvWriter();
+}
+
+}  // namespace marlwick::host

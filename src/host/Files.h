@@ -1,0 +1,43 @@
+#pragma once
+// The host's file handling: whole small files read with a one-line error,
+// and output written to a temporary name beside its place and renamed over
+// it, so a crash or a failure never leaves half a file.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace marlwick::host {
+
+// The file's bytes, or nullopt with `error` saying why ("FILE: No such file
+// or directory").
+std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
+
+// The reason an output file could not be created there, or "" when its
+// folder exists and is a folder.
+std::string outputFolderProblem(const std::string& path);
+
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile();  // removes the temporary file unless committed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file beside `path`; false with `error` set.
+    bool open(const std::string& path, std::string& error);
+    bool write(std::string_view bytes);
+    // Flushes, closes and renames the file into place.
+    bool commit(std::string& error);
+
+private:
+    std::string m_path;
+    std::string m_temp;
+    std::FILE* m_file = nullptr;
+    bool m_failed = false;
+};
+
+// Writes `bytes` to `path` through an AtomicFile.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace marlwick::host

@@ -1,0 +1,55 @@
+#include "host/Headless.h"
+
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "host/Files.h"
+#include "host/ScriptRunner.h"
+#include "host/Startup.h"
+
+namespace marlwick::host {
+namespace {
+
+class StderrReporter final : public Reporter {
+public:
+    void status(std::string_view line) override {
+        std::fprintf(stderr, "marlwick-host: %.*s\n", static_cast<int>(line.size()), line.data());
+    }
+    void busy(bool) override {}
+};
+
+}  // namespace
+
+int runHeadless(Session& session, const Options& options) {
+    StderrReporter reporter;
+    std::string error;
+    // The script is read first: one that cannot be read runs nothing.
+    std::optional<std::string> script;
+    if (options.scriptFile == "-") {
+        script = std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else if (!options.scriptFile.empty()) {
+        script = readWholeFile(options.scriptFile, error);
+        if (!script) {
+            std::fprintf(stderr, "marlwick-host: --script %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!startSession(session, options, reporter, error)) {
+        std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
+        return 1;
+    }
+    if (script) {
+        const std::string name = options.scriptFile == "-" ? "stdin" : options.scriptFile;
+        if (int status = runScript(session, *script, name, stdout, stderr); status != 0) return status;
+    }
+    if (!options.outFile.empty()) {
+        ImportOutcome outcome = session.importToOutput();
+        reporter.status(outcome.message);
+        if (!outcome.ok) return 1;
+    }
+    return 0;
+}
+
+}  // namespace marlwick::host

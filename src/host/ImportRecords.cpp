@@ -1,0 +1,67 @@
+#include "host/ImportRecords.h"
+
+#include <algorithm>
+#include <set>
+
+#include "host/ValueText.h"
+
+namespace marlwick::host {
+namespace {
+
+std::string folded(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+}  // namespace
+
+std::vector<ImportField> importFields(const Tabulon& grid, const std::vector<std::string>& amountFields) {
+    std::vector<ImportField> fields = {
+        {"Line", FieldKind::Line, -1, EMPGUID},
+        {"Employee ID", FieldKind::Employee, -1, EMPGUID},
+        {"Employee Name", FieldKind::Employee, -1, EmpName},
+        {"Works No", FieldKind::Employee, -1, EMPWorks},
+        {"PPS No", FieldKind::Employee, -1, EmpPPS},
+    };
+    // Names are told apart ignoring ASCII case, as SQLite tells its column
+    // names apart, so every format gets the same names.
+    std::set<std::string> taken;
+    for (const ImportField& f : fields) taken.insert(folded(f.name));
+    for (int32_t c = 0; c < grid.Cols(); ++c) {
+        const std::string mapping = grid.GetFieldMappingForCol(Variant(c));
+        if (mapping == "(Ignore)" || mapping.empty()) continue;
+        std::string name = mapping;
+        for (int n = 2; taken.contains(folded(name)); ++n) name = mapping + " (" + std::to_string(n) + ")";
+        taken.insert(folded(name));
+        const bool amount = std::find(amountFields.begin(), amountFields.end(), mapping) != amountFields.end();
+        fields.push_back({name, amount ? FieldKind::Amount : FieldKind::Text, c, EMPGUID});
+    }
+    return fields;
+}
+
+std::size_t checkedLineCount(const Tabulon& grid) {
+    std::size_t count = 0;
+    for (int32_t r = 0; r <= grid.Rows(); ++r) count += grid.GetChecked(r) ? 1 : 0;
+    return count;
+}
+
+ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row) {
+    ImportRecord record;
+    record.reserve(fields.size());
+    for (const ImportField& f : fields) {
+        switch (f.kind) {
+        case FieldKind::Line: record.push_back({std::to_string(row), true}); break;
+        case FieldKind::Employee: {
+            const Variant value = grid.GetEmployeeDataForLine(row, f.employee);
+            record.push_back({value.asString() ? *value.asString() : std::string(), false});
+            break;
+        }
+        case FieldKind::Text: record.push_back({grid.GetCellText(row, f.column), false}); break;
+        case FieldKind::Amount: record.push_back({decimalText(grid.GetCellValue(row, f.column)), true}); break;
+        }
+    }
+    return record;
+}
+
+}  // namespace marlwick::host

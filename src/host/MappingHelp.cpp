@@ -1,0 +1,138 @@
+#include "host/MappingHelp.h"
+
+#include <algorithm>
+
+namespace marlwick::host {
+namespace {
+
+std::vector<std::string> splitTabs(std::string_view s) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t tab = s.find('\t', start);
+        parts.emplace_back(s.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return parts;
+        start = tab + 1;
+    }
+}
+
+std::string flattened(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+// The form headers and field names are compared in.
+std::string comparable(const std::string& text) {
+    std::string s = flattened(text);
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    s = s.substr(a, s.find_last_not_of(' ') - a + 1);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string_view withoutLineEnd(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+std::string savedMappingsText(const Tabulon& grid) {
+    std::string text = grid.GetAllFieldMappings() + "\n";
+    if (grid.HasHeaders()) {
+        for (int32_t c = 0; c < grid.Cols(); ++c) text += (c ? "\t" : "") + flattened(grid.GetCellText(0, c));
+        text += "\n";
+    }
+    return text;
+}
+
+SavedMappings parseSavedMappings(std::string_view text) {
+    SavedMappings saved;
+    std::size_t lf = text.find('\n');
+    saved.mappings = splitTabs(withoutLineEnd(text.substr(0, lf)));
+    if (lf != std::string_view::npos) {
+        std::string_view rest = text.substr(lf + 1);
+        std::string_view second = withoutLineEnd(rest.substr(0, rest.find('\n')));
+        if (!second.empty()) saved.headers = splitTabs(second);
+    }
+    return saved;
+}
+
+MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>& targetFields,
+                                   const SavedMappings* saved) {
+    MappingHelpResult result;
+    const int32_t cols = grid.Cols();
+    if (cols < 1) return result;
+    std::vector<std::string> mappings;
+    std::vector<std::string> headers;
+    for (int32_t c = 0; c < cols; ++c) {
+        mappings.push_back(grid.GetFieldMappingForCol(Variant(c)));
+        headers.push_back(grid.HasHeaders() ? comparable(grid.GetCellText(0, c)) : std::string());
+    }
+    std::vector<bool> decided(static_cast<std::size_t>(cols), false);
+
+    if (saved && !saved->mappings.empty()) {
+        const bool byHeader = grid.HasHeaders() && saved->headers.has_value();
+        result.byPosition = !byHeader;
+        std::vector<bool> used(saved->mappings.size(), false);
+        for (std::size_t c = 0; c < mappings.size(); ++c) {
+            std::optional<std::size_t> from;
+            if (!byHeader) {
+                if (c < saved->mappings.size()) from = c;
+            } else {
+                const std::vector<std::string>& savedHeaders = *saved->headers;
+                for (std::size_t j = 0; j < savedHeaders.size() && j < saved->mappings.size(); ++j)
+                    if (!used[j] && comparable(savedHeaders[j]) == headers[c]) {
+                        from = j;
+                        break;
+                    }
+            }
+            if (!from) continue;
+            used[*from] = true;
+            mappings[c] = saved->mappings[*from];
+            decided[c] = true;
+            if (mappings[c] != "(Ignore)") ++result.restored;
+        }
+    }
+    if (grid.HasHeaders()) {
+        for (std::size_t c = 0; c < mappings.size(); ++c) {
+            if (decided[c] || headers[c].empty()) continue;
+            for (const std::string& field : targetFields)
+                if (field != "(Ignore)" && comparable(field) == headers[c]) {
+                    mappings[c] = field;
+                    ++result.byHeader;
+                    break;
+                }
+        }
+    }
+    std::string joined;
+    for (std::size_t c = 0; c < mappings.size(); ++c) joined += (c ? "\t" : "") + mappings[c];
+    if (joined != grid.GetAllFieldMappings()) grid.SetAllFieldMappings(joined);
+    return result;
+}
+
+std::optional<std::vector<std::string>> parseFieldList(std::string_view text, std::string& error) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    std::size_t lineNo = 0;
+    while (start < text.size()) {
+        ++lineNo;
+        std::size_t lf = text.find('\n', start);
+        std::string_view line = withoutLineEnd(text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
+        start = lf == std::string_view::npos ? text.size() : lf + 1;
+        std::size_t a = line.find_first_not_of(' ');
+        if (a == std::string_view::npos) continue;
+        line = line.substr(a, line.find_last_not_of(' ') - a + 1);
+        if (line.find(',') != std::string_view::npos) {
+            error = "line " + std::to_string(lineNo) + ": a field name cannot hold a comma";
+            return std::nullopt;
+        }
+        if (std::find(fields.begin(), fields.end(), line) == fields.end()) fields.emplace_back(line);
+    }
+    return fields;
+}
+
+}  // namespace marlwick::host

@@ -1,0 +1,45 @@
+#pragma once
+// Columns that start mapped: a header text that names a target field, and
+// the mappings a person saved for a file of the same layout. All through the
+// control's public members (GetCellText of row 0, SetAllFieldMappings); the
+// person changes any of them as usual afterwards.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marlwick/Tabulon.h"
+
+namespace marlwick::host {
+
+// The mappings file written beside an import: the mapping string
+// (GetAllFieldMappings) on its first line and, for a file with a header line,
+// the header texts on the second, tab-separated (a tab or line break inside
+// a header written as a space). A file of one line holds mappings by position.
+struct SavedMappings {
+    std::vector<std::string> mappings;
+    std::optional<std::vector<std::string>> headers;
+};
+
+std::string savedMappingsText(const Tabulon& grid);
+SavedMappings parseSavedMappings(std::string_view text);
+
+struct MappingHelpResult {
+    int byHeader = 0;  // columns mapped because their header names a field
+    int restored = 0;  // columns given a saved mapping other than "(Ignore)"
+    bool byPosition = false;  // the saved mappings were applied by position
+};
+
+// With a header line, a column whose header equals a target field's name
+// (ASCII case and surrounding spaces ignored) is mapped to it. Saved
+// mappings then decide every column they cover: by header text when both
+// the file and the saved mappings have a header line, by position otherwise.
+MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>& targetFields,
+                                   const SavedMappings* saved);
+
+// The field names of a field-list file: one a line, surrounding spaces
+// removed, empty lines skipped. A name holding a comma (the control's list
+// separator) is an error naming its line.
+std::optional<std::vector<std::string>> parseFieldList(std::string_view text, std::string& error);
+
+}  // namespace marlwick::host

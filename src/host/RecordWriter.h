@@ -1,0 +1,30 @@
+#pragma once
+// One output format of an import. The import hands a writer the fields once,
+// then each record, then asks it to finish: only a finished writer leaves
+// anything behind (a file renamed into place, a committed transaction).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/CommandLine.h"
+#include "host/ImportRecords.h"
+
+namespace marlwick::host {
+
+class RecordWriter {
+public:
+    virtual ~RecordWriter() = default;
+    virtual bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) = 0;
+    virtual bool add(const ImportRecord& record, std::string& error) = 0;
+    virtual bool finish(std::string& error) = 0;
+};
+
+std::unique_ptr<RecordWriter> makeCsvWriter();
+std::unique_ptr<RecordWriter> makeJsonWriter();
+std::unique_ptr<RecordWriter> makeSqliteWriter();
+std::unique_ptr<RecordWriter> makeRecordWriter(OutputFormat format);
+
+// The SQLite table an import writes to.
+inline constexpr const char* kSqliteTable = "import";
+
+}  // namespace marlwick::host

@@ -1,0 +1,55 @@
+#pragma once
+// The headless script language, read whole before anything runs, so a
+// script with a mistake on its last line changes nothing. UTF-8, one command
+// a line (LF or CR LF), words separated by spaces, '#' starting a comment
+// line, strings in double quotes with \t \r \n \" and \\, numbers as
+// written (an optional minus, digits, an optional fraction), true, false.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/CommandLine.h"
+#include "marlwick/Enums.h"
+#include "marlwick/Variant.h"
+
+namespace marlwick::host {
+
+enum class ScriptOp {
+    Call, Get, Let,                    // members through the dispatch interface
+    MouseDown, MouseUp, MouseMove,     // B S X Y
+    Click, DoubleClick,                // X Y
+    Key,                               // CODE [SHIFT]
+    Wheel,                             // ROTATION X Y
+    Resize,                            // W H
+    FocusAway,
+    Screenshot,                        // FILE.png
+    Match,                             // works | name | pps
+    Import,                            // FILE.csv | .json | .sqlite | .db
+};
+
+struct ScriptCommand {
+    std::size_t line = 0;
+    ScriptOp op = ScriptOp::FocusAway;
+    std::string member;            // Call, Get, Let
+    std::vector<Variant> values;   // Call, Get, Let: the arguments in order
+    std::vector<double> numbers;   // the input commands' and Resize's numbers, checked for range
+    std::string path;              // Screenshot, Import
+    GridMatchKey key = eNoMatch;   // Match
+    OutputFormat format = OutputFormat::Csv;  // Import
+};
+
+struct ScriptError {
+    std::size_t line = 0;
+    std::string message;
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+    std::optional<ScriptError> error;  // the first mistake; no commands then
+};
+
+Script readScript(std::string_view text);
+
+}  // namespace marlwick::host

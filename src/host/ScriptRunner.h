@@ -1,0 +1,36 @@
+#pragma once
+// Runs a read script against the control: members through the dispatch
+// interface by name, input as a person gives it, pictures, matches and
+// imports. Results go to `out`, one a line; messages to `messages`.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "host/ScriptReader.h"
+#include "host/Session.h"
+#include "marlwick/Automation.h"
+
+namespace marlwick::host {
+
+class ScriptRunner {
+public:
+    ScriptRunner(Session& session, std::FILE* out, std::FILE* messages);
+
+    // The error message of a command that failed; the script stops there.
+    std::optional<std::string> run(const ScriptCommand& command);
+
+private:
+    std::optional<std::string> member(const ScriptCommand& command);
+
+    Session& m_session;
+    TabulonDispatch m_dispatch;
+    std::FILE* m_out;
+    std::FILE* m_messages;
+};
+
+// Reads and runs a whole script; `name` is how errors name it
+// ("NAME:LINE: message" on `messages`). Returns the exit status: 0, or 1
+// when the script had an error.
+int runScript(Session& session, std::string_view text, const std::string& name, std::FILE* out, std::FILE* messages);
+
+}  // namespace marlwick::host

@@ -1,0 +1,92 @@
+#include "host/Session.h"
+
+namespace marlwick::host {
+namespace {
+
+const char* keyWords(GridMatchKey key) {
+    switch (key) {
+    case eWorksNo: return "works number";
+    case eName: return "name";
+    case ePPS: return "PPS number";
+    case eNoMatch: break;
+    }
+    return "nothing";
+}
+
+int32_t firstDataRow(const Tabulon& grid) { return grid.HasHeaders() ? 1 : 0; }
+
+}  // namespace
+
+std::string keyFieldName(GridMatchKey key) {
+    switch (key) {
+    case eWorksNo: return "Works No";
+    case eName: return "Employee Name";
+    case ePPS: return "PPS No";
+    case eNoMatch: break;
+    }
+    return "";
+}
+
+bool keyColumnMapped(const Tabulon& grid, GridMatchKey key) {
+    const std::string field = keyFieldName(key);
+    for (int32_t c = 0; c < grid.Cols(); ++c)
+        if (grid.GetFieldMappingForCol(Variant(c)) == field) return true;
+    return false;
+}
+
+Session::Session(HeadlessHost& host, const Options& options)
+    : m_host(host), m_outFile(options.outFile), m_outFormat(options.outFormat), m_amounts(options.amounts) {}
+
+std::string Session::selectAll() {
+    grid().SelectAll();
+    return std::to_string(grid().CheckedRowsCount()) + " lines checked";
+}
+
+std::string Session::selectNone() {
+    grid().SelectNone();
+    return "no line checked";
+}
+
+std::string Session::match(GridMatchKey key) {
+    Tabulon& g = grid();
+    g.MatchWith(key);
+    if (!keyColumnMapped(g, key)) return "no column is mapped to " + keyFieldName(key) + ": no line matched";
+    int32_t matched = 0;
+    int32_t lines = 0;
+    for (int32_t r = firstDataRow(g); r <= g.Rows() && g.Cols() > 0; ++r) {
+        ++lines;
+        const Variant id = g.GetEmployeeDataForLine(r, EMPGUID);
+        const Variant name = g.GetEmployeeDataForLine(r, EmpName);
+        if ((id.asString() && !id.asString()->empty()) || (name.asString() && !name.asString()->empty())) ++matched;
+    }
+    return "matched " + std::to_string(matched) + " of " + std::to_string(lines) + " lines by " + keyWords(key);
+}
+
+ImportOutcome Session::importToOutput(const ImportProgress& progress) {
+    if (m_outFile.empty()) {
+        ImportOutcome none;
+        none.message = "no output file: start the program with --out FILE";
+        return none;
+    }
+    return importTo(m_outFile, m_outFormat, progress);
+}
+
+ImportOutcome Session::importTo(const std::string& path, OutputFormat format, const ImportProgress& progress) {
+    return runImport(grid(), path, format, m_amounts, progress);
+}
+
+std::string Session::run(HostCommand command, const ImportProgress& progress) {
+    switch (command) {
+    case HostCommand::SelectAll: return selectAll();
+    case HostCommand::SelectNone: return selectNone();
+    case HostCommand::MatchWorks: return match(eWorksNo);
+    case HostCommand::MatchName: return match(eName);
+    case HostCommand::MatchPps: return match(ePPS);
+    case HostCommand::Import: return importToOutput(progress).message;
+    case HostCommand::Help:
+    case HostCommand::Quit: break;
+    }
+    return "";
+}
+
+}  // namespace marlwick::host

@@ -1,0 +1,45 @@
+#pragma once
+// The host's commands over one control, shared by the window (its keys) and
+// the headless script (match, import): each returns the line the window
+// shows in its title and headless mode writes to standard error.
+#include <string>
+#include <vector>
+
+#include "host/CommandLine.h"
+#include "host/HostCommands.h"
+#include "host/Import.h"
+#include "marlwick/HeadlessHost.h"
+
+namespace marlwick::host {
+
+class Session {
+public:
+    Session(HeadlessHost& host, const Options& options);
+
+    HeadlessHost& host() { return m_host; }
+    Tabulon& grid() { return m_host.control(); }
+
+    std::string selectAll();
+    std::string selectNone();
+    std::string match(GridMatchKey key);
+    // To the --out file in its format; a failure when there is none.
+    ImportOutcome importToOutput(const ImportProgress& progress = {});
+    ImportOutcome importTo(const std::string& path, OutputFormat format, const ImportProgress& progress = {});
+
+    // SelectAll, SelectNone, the three matches and Import; "" for Help and
+    // Quit, which belong to the window.
+    std::string run(HostCommand command, const ImportProgress& progress = {});
+
+private:
+    HeadlessHost& m_host;
+    std::string m_outFile;
+    OutputFormat m_outFormat;
+    std::vector<std::string> m_amounts;
+};
+
+// The mapping name of a key's column ("Works No", "Employee Name", "PPS No").
+std::string keyFieldName(GridMatchKey key);
+// Whether some column is mapped to that field.
+bool keyColumnMapped(const Tabulon& grid, GridMatchKey key);
+
+}  // namespace marlwick::host

@@ -1,0 +1,151 @@
+// SQLite: the records as rows of the table "import", a column per field
+// (the line INTEGER, amounts NUMERIC, everything else TEXT), the table made
+// when it is missing. One import is one transaction, so a failed or killed
+// import leaves no row of it. A table of another shape is reported and left
+// as it is; a database file this import created is removed again on failure.
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "host/Files.h"
+#include "host/RecordWriter.h"
+
+namespace marlwick::host {
+namespace {
+
+std::string quotedName(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+const char* columnType(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Line: return "INTEGER";
+    case FieldKind::Amount: return "NUMERIC";
+    case FieldKind::Employee:
+    case FieldKind::Text: return "TEXT";
+    }
+    return "TEXT";
+}
+
+class SqliteWriter final : public RecordWriter {
+public:
+    ~SqliteWriter() override { abandon(); }
+
+    bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) override {
+        m_path = path;
+        if (std::string problem = outputFolderProblem(path); !problem.empty()) {
+            error = problem;
+            return false;
+        }
+        std::error_code ec;
+        m_created = !std::filesystem::exists(path, ec);
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            return fail(error);
+        if (!exec("BEGIN IMMEDIATE", error)) return false;
+        m_inTransaction = true;
+        std::vector<std::pair<std::string, std::string>> existing;
+        if (!tableColumns(existing, error)) return false;
+        std::string create = std::string("CREATE TABLE ") + quotedName(kSqliteTable) + " (";
+        std::string insert = std::string("INSERT INTO ") + quotedName(kSqliteTable) + " VALUES (";
+        bool sameShape = existing.size() == fields.size();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i) {
+                create += ", ";
+                insert += ", ";
+            }
+            create += quotedName(fields[i].name) + " " + columnType(fields[i].kind);
+            insert += "?";
+            if (sameShape && (existing[i].first != fields[i].name || existing[i].second != columnType(fields[i].kind)))
+                sameShape = false;
+        }
+        create += ")";
+        insert += ")";
+        if (!existing.empty() && !sameShape) {
+            std::string columns;
+            for (const auto& [name, type] : existing) columns += (columns.empty() ? "" : ", ") + name + " " + type;
+            error = path + ": table " + kSqliteTable + " has other columns (" + columns + "); left as it is";
+            return false;
+        }
+        if (existing.empty() && !exec(create, error)) return false;
+        if (sqlite3_prepare_v2(m_db, insert.c_str(), -1, &m_insert, nullptr) != SQLITE_OK) return fail(error);
+        return true;
+    }
+
+    bool add(const ImportRecord& record, std::string& error) override {
+        sqlite3_reset(m_insert);
+        for (std::size_t i = 0; i < record.size(); ++i)
+            sqlite3_bind_text(m_insert, static_cast<int>(i + 1), record[i].text.data(),
+                              static_cast<int>(record[i].text.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(m_insert) != SQLITE_DONE) return fail(error);
+        return true;
+    }
+
+    bool finish(std::string& error) override {
+        sqlite3_finalize(m_insert);
+        m_insert = nullptr;
+        if (!exec("COMMIT", error)) return false;
+        m_inTransaction = false;
+        m_created = false;  // committed: the file is the output now
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return true;
+    }
+
+private:
+    bool fail(std::string& error) {
+        error = m_path + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot open the database");
+        return false;
+    }
+
+    bool exec(const std::string& sql, std::string& error) {
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        return fail(error);
+    }
+
+    bool tableColumns(std::vector<std::pair<std::string, std::string>>& columns, std::string& error) {
+        const std::string sql = std::string("PRAGMA table_info(") + quotedName(kSqliteTable) + ")";
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return fail(error);
+        int rc = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            auto text = [&](int col) {
+                const unsigned char* t = sqlite3_column_text(stmt, col);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+            };
+            columns.emplace_back(text(1), text(2));
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) return fail(error);
+        return true;
+    }
+
+    void abandon() {
+        if (m_insert) sqlite3_finalize(m_insert);
+        m_insert = nullptr;
+        if (m_db && m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (m_db) sqlite3_close(m_db);
+        m_db = nullptr;
+        if (m_created) {
+            std::error_code ec;
+            std::filesystem::remove(m_path, ec);
+            std::filesystem::remove(m_path + "-journal", ec);
+        }
+    }
+
+    std::string m_path;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    bool m_inTransaction = false;
+    bool m_created = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordWriter> makeSqliteWriter() { return std::make_unique<SqliteWriter>(); }
+
+}  // namespace marlwick::host

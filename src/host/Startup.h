@@ -1,0 +1,32 @@
+#pragma once
+// What the host does before a person (or a script) gets the control, the
+// same in the window and headless: the field list, the employees, the file
+// (through a CR LF copy when its lines end in LF alone), the mapping help
+// and the match asked for.
+#include <string>
+#include <string_view>
+
+#include "host/CommandLine.h"
+#include "host/Session.h"
+
+namespace marlwick::host {
+
+// Where the start-up says what it is doing: the window's title, or standard
+// error headless.
+class Reporter {
+public:
+    virtual ~Reporter() = default;
+    virtual void status(std::string_view line) = 0;
+    // Around work that runs inside one call of the control (the load).
+    virtual void busy(bool on) = 0;
+};
+
+// False with `error` (one line naming the file or option) when something
+// the command line names cannot be used.
+bool startSession(Session& session, const Options& options, Reporter& reporter, std::string& error);
+
+// The form-storage text for the host's constructor: "" when the file does
+// not exist yet (it is written at exit); false when it cannot be read.
+bool readFormStorage(const std::string& path, std::string& text, std::string& error);
+
+}  // namespace marlwick::host

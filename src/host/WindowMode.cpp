@@ -1,0 +1,67 @@
+#include "host/WindowMode.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "host/Startup.h"
+#include "host/window/HostWindow.h"
+
+namespace marlwick::host {
+namespace {
+
+class TitleReporter final : public Reporter {
+public:
+    explicit TitleReporter(HostWindow& window) : m_window(window) {}
+    void status(std::string_view line) override {
+        m_window.setTitle("Marlwick - " + std::string(line));
+        m_window.present();
+    }
+    void busy(bool on) override { m_window.setBusy(on); }
+
+private:
+    HostWindow& m_window;
+};
+
+std::string keysHelp() {
+    std::string text;
+    for (const HostKey& key : kHostKeys) text += std::string(key.keysText) + "  " + std::string(key.description) + "\n";
+    return text;
+}
+
+}  // namespace
+
+bool windowSupported() { return true; }
+bool windowAvailable() { return HostWindow::displayAvailable(); }
+
+int runWindow(Session& session, const Options& options) {
+    try {
+        HostWindow window(session.host(), WindowOptions{"Marlwick", options.zoom});
+        TitleReporter reporter(window);
+        std::string error;
+        if (!startSession(session, options, reporter, error)) {
+            std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
+            return 1;
+        }
+        window.run([&](HostCommand command) {
+            switch (command) {
+            case HostCommand::Help: window.showMessage("Marlwick keys", keysHelp()); return;
+            case HostCommand::Quit: window.quit(); return;
+            case HostCommand::Import: {
+                ImportOutcome outcome = session.importToOutput([&](std::size_t done, std::size_t total) {
+                    reporter.status("importing: " + std::to_string(done) + " of " + std::to_string(total) + " records");
+                });
+                reporter.status(outcome.message);
+                if (!outcome.ok) window.showMessage("Import", outcome.message);
+                return;
+            }
+            default: reporter.status(session.run(command)); return;
+            }
+        });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "marlwick-host: cannot open a window: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace marlwick::host

@@ -1,0 +1,239 @@
+// The real marlwick-host, run as a person or another program runs it:
+// headless scripts and their output, bad input of every kind, the LF copy,
+// the form storage and the demo.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string shellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class HostProgramTest : public ::testing::Test {
+protected:
+    // Runs the program in the temporary folder with these arguments and
+    // standard input; DISPLAY is unset, so it runs headless, and its
+    // temporary folder is tmp/ in ours.
+    Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
+        const std::string in = dir.write("stdin.txt", input);
+        fs::create_directories(dir.path() / "tmp");
+        std::string command = "cd " + shellQuoted(dir.path().string()) +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" +
+                              shellQuoted((dir.path() / "tmp").string()) + " " + shellQuoted(MARLWICK_HOST_PROGRAM);
+        for (const std::string& a : args) command += " " + shellQuoted(a);
+        command += " <" + shellQuoted(in) + " >" + shellQuoted((dir.path() / "out.txt").string()) + " 2>" +
+                   shellQuoted((dir.path() / "err.txt").string());
+        Outcome r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = readText(dir.path() / "out.txt");
+        r.err = readText(dir.path() / "err.txt");
+        fs::remove(dir.path() / "stdin.txt");
+        fs::remove(dir.path() / "out.txt");
+        fs::remove(dir.path() / "err.txt");
+        return r;
+    }
+
+    std::string path(const std::string& name) const { return (dir.path() / name).string(); }
+
+    marlwick::test::TempDir dir;
+    const std::string sheet = dir.write("t.csv", "Works No,Name,Gross\r\nW7,\"Smith, Mary\",\"\xE2\x82\xAC" "1,320.00\"\r\n"
+                                                 "W9,Tom Brown,\xC2\xA3" "18.40\r\n");
+    const std::string employees = dir.write("e.txt", "G1\tMary Smith\tW7\t1234567T\nG2\tTom Brown\tW8\t7654321X\n");
+    const std::string fields = dir.write("f.txt", "Works No\nEmployee Name\nGross\n");
+};
+
+TEST_F(HostProgramTest, ScriptResultsAloneOnStandardOutput) {
+    Outcome r = run({"t.csv", "--headers", "--fields", "f.txt", "--employees", "e.txt", "--match", "works", "--script", "-"},
+                "get Rows\ncall GetAllFieldMappings\ncall GetCellValue 1 2\ncall GetCellText 1 1\n"
+                "call GetEmployeeDataForLine 1 0\ncall GetEmployeeDataForLine 2 0\nget HasHeaders\n"
+                "let HasHeaders false\nget HasHeaders\ncall SelectNone\nget CheckedRowsCount\n"
+                "call SetMapList \"a\\\\b\"\ncall OpenFile \"missing.csv\" 1\nget Cols\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2\nWorks No\t(Ignore)\tGross\n1320\nSmith, Mary\nG1\n\ntrue\nfalse\n0\nfalse\n3\n");
+    EXPECT_NE(r.err.find("marlwick-host: t.csv: 3 lines, 3 columns, loaded in"), std::string::npos) << r.err;
+}
+
+TEST_F(HostProgramTest, HeaderMappingAndMatchBeforeTheFirstLine) {
+    dir.write("s.txt", "call GetAllFieldMappings\ncall GetEmployeeDataForLine 1 1\ncall GetEmployeeDataForLine 2 1\n");
+    Outcome r = run({"t.csv", "--headers", "--fields", "f.txt", "--employees", "e.txt", "--mappings", "m.txt",
+                 "--match", "works", "--script", "s.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.ends_with("\nmarlwick-host: --mappings m.txt: No such file or directory\n")) << r.err;
+    EXPECT_EQ(r.out, "");
+
+    dir.write("m.txt", "Gross\tWorks No\nGross\tWorks No\n");
+    r = run({"t.csv", "--headers", "--fields", "f.txt", "--employees", "e.txt", "--mappings", "m.txt",
+             "--match", "works", "--script", "s.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Works No\t(Ignore)\tGross\nMary Smith\n\n");
+    EXPECT_NE(r.err.find("restored 2 saved mappings by header"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("matched 1 of 2 lines by works number"), std::string::npos) << r.err;
+}
+
+TEST_F(HostProgramTest, ScriptErrorsStopWithScriptLineMessage) {
+    // A mistake the reader finds runs nothing; one found running stops
+    // there, after what ran before it (a "get Rows" printing 2).
+    struct Case {
+        std::string script;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"get Rows\nget Rows\nwibble\n", "s.txt:3: unknown command wibble\n"},
+        {"get Rows\ncall NoSuchMember\nget Rows\n", "s.txt:2: unknown member NoSuchMember\n"},
+        {"get Rows\nget Rows\nlet Rows 5\n", "s.txt:3: let Rows: the member has no such kind (method, property "
+                                                "read or write)\n"},
+        {"get GetCellText 1 1\n", "s.txt:1: get GetCellText: the member has no such kind (method, property read or "
+                                  "write)\n"},
+        {"call GetCellText 1\n", "s.txt:1: call GetCellText: the wrong number of arguments\n"},
+        {"call GetCellText \"x\" 1\n", "s.txt:1: call GetCellText: an argument of the wrong type\n"},
+        {"let BorderStyle 40000\n", "s.txt:1: let BorderStyle: an argument out of range\n"},
+        {"import \"nowhere/o.csv\"\n", "s.txt:1: import failed, nothing written: nowhere/o.csv: folder nowhere "
+                                       "does not exist\n"},
+        {"screenshot \"nowhere/p.png\"\n", "s.txt:1: screenshot nowhere/p.png: folder nowhere does not exist\n"},
+    };
+    for (const Case& c : cases) {
+        dir.write("s.txt", c.script);
+        Outcome r = run({"t.csv", "--headers", "--script", "s.txt"});
+        EXPECT_EQ(r.status, 1) << c.script;
+        const bool ranFirstLine = c.script.starts_with("get Rows\n") && !c.script.ends_with("wibble\n");
+        EXPECT_EQ(r.out, ranFirstLine ? (c.script.starts_with("get Rows\nget Rows\n") ? "2\n2\n" : "2\n") : "")
+            << c.script;
+        ASSERT_GE(r.err.size(), c.err.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - c.err.size()), c.err) << c.script;
+    }
+}
+
+TEST_F(HostProgramTest, ScriptWithAMistakeRunsNothing) {
+    Outcome r = run({"t.csv", "--script", "-"}, "import \"early.csv\"\nscreenshot \"p.png\"\nclick 1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("stdin:3: usage: click X Y\n"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("early.csv")));
+    EXPECT_FALSE(fs::exists(path("p.png")));
+}
+
+TEST_F(HostProgramTest, ImportsAndScreenshotFromAScript) {
+    Outcome r = run({"t.csv", "--headers", "--fields", "f.txt", "--amounts", "Gross", "--script", "-"},
+                "import \"o.json\"\nimport o.db\nscreenshot \"p.png\"\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readText(path("o.json")),
+              "[\n  {\"Line\": 1, \"Employee ID\": \"\", \"Employee Name\": \"\", \"Works No\": \"\", \"PPS No\": \"\", "
+              "\"Works No (2)\": \"W7\", \"Gross\": 1320},\n"
+              "  {\"Line\": 2, \"Employee ID\": \"\", \"Employee Name\": \"\", \"Works No\": \"\", \"PPS No\": \"\", "
+              "\"Works No (2)\": \"W9\", \"Gross\": 18.4}\n]\n");
+    EXPECT_TRUE(fs::exists(path("o.db")));
+    EXPECT_EQ(readText(path("p.png")).substr(1, 3), "PNG");
+    EXPECT_NE(r.err.find("imported 2 records into o.db (table import)"), std::string::npos) << r.err;
+}
+
+TEST_F(HostProgramTest, SavedMappingsOpenTheNextFileOfTheLayoutMapped) {
+    Outcome r = run({"t.csv", "--headers", "--out", "o.csv", "--script", "-"},
+                    "call SetAllFieldMappings \"Works No\\t(Ignore)\\tGross\"\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readText(path("o.csv")), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Gross\n"
+                                       "1,,,,,W7,\"\xE2\x82\xAC" "1,320.00\"\n2,,,,,W9,\xC2\xA3" "18.40\n");
+    EXPECT_EQ(readText(path("o.csv.mappings")), "Works No\t(Ignore)\tGross\nWorks No\tName\tGross\n");
+
+    // The columns moved and one came in: mapped by their headers.
+    dir.write("moved.csv", "gross,Extra,WORKS NO\r\n5,x,W7\r\n");
+    r = run({"moved.csv", "--headers", "--mappings", "o.csv.mappings", "--script", "-"}, "call GetAllFieldMappings\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Gross\t(Ignore)\tWorks No\n");
+    // Without a header line: by position.
+    r = run({"moved.csv", "--mappings", "o.csv.mappings", "--script", "-"}, "call GetAllFieldMappings\n");
+    EXPECT_EQ(r.out, "Works No\t(Ignore)\tGross\n");
+}
+
+TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
+    dir.write("binary.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    fs::create_directory(path("folder.csv"));
+    dir.write("bad-fields.txt", "Gross, Net\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"missing.csv", "--headless"}, 1, "marlwick-host: missing.csv: No such file or directory\n"},
+        {{"folder.csv", "--headless"}, 1, "marlwick-host: folder.csv: is a directory\n"},
+        {{"binary.csv", "--headless"}, 1, "marlwick-host: binary.csv: not a text file (it holds NUL bytes)\n"},
+        {{"t.csv", "--fields", "nope.txt"}, 1, "marlwick-host: --fields nope.txt: No such file or directory\n"},
+        {{"t.csv", "--fields", "bad-fields.txt"}, 1,
+         "marlwick-host: --fields bad-fields.txt: line 1: a field name cannot hold a comma\n"},
+        {{"t.csv", "--employees", "folder.csv"}, 1, "marlwick-host: --employees folder.csv: is a directory\n"},
+        {{"t.csv", "--script", "nope.txt"}, 1, "marlwick-host: --script nope.txt: No such file or directory\n"},
+        {{"t.csv", "--form", "folder.csv"}, 1, "marlwick-host: --form folder.csv: is a directory\n"},
+        {{"t.csv", "--out", "no/dir/o.csv"}, 1,
+         "marlwick-host: import failed, nothing written: no/dir/o.csv: folder no/dir does not exist\n"},
+        {{"t.csv", "--zoom", "0"}, 2, "marlwick-host: --zoom: bad value \"0\" (a whole number from 1 to 8)\n"},
+        {{"--wat"}, 2, "marlwick-host: unknown option --wat\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << " " << r.err;
+        ASSERT_GE(r.err.size(), c.err.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - c.err.size()), c.err) << c.args[0];
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(HostProgramTest, LfFileIsLoadedThroughACrLfCopyUnlessKept) {
+    dir.write("lf.csv", "Works No,Name\nW7,\"Smith, Mary\"\nW9,Tom\n");
+    Outcome r = run({"lf.csv", "--script", "-"}, "get Rows\nget Cols\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2\n2\n");
+    EXPECT_NE(r.err.find("lf.csv: lines end in LF alone; loading a copy with CR LF line ends"), std::string::npos);
+    EXPECT_NE(r.err.find("(LF line ends converted)"), std::string::npos);
+
+    r = run({"lf.csv", "--keep-lf", "--script", "-"}, "get Rows\ncall GetCellText 0 1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0\nName\\nW7\n");
+    // The copy went with the load: the program's temporary folder is empty.
+    EXPECT_TRUE(fs::is_empty(dir.path() / "tmp"));
+}
+
+TEST_F(HostProgramTest, FormStorageReadAtStartWrittenAtExit) {
+    Outcome r = run({"t.csv", "--form", "form.txt", "--script", "-"}, "let BorderStyle 1\nlet BackColor 255\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(readText(path("form.txt")).empty());
+    r = run({"t.csv", "--form", "form.txt", "--script", "-"}, "get BorderStyle\nget BackColor\n");
+    EXPECT_EQ(r.out, "1\n255\n");
+}
+
+TEST_F(HostProgramTest, HelpGoesToStandardOutput) {
+    Outcome r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("usage: marlwick-host FILE [options]\n"));
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// An import written in each format, against the text expected of it; the
+// SQLite transaction, a table of another shape and an output folder that is
+// not there.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/Import.h"
+#include "marlwick/HeadlessHost.h"
+#include "support/TempFile.h"
+
+namespace marlwick::host {
+namespace {
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every row of a query, its values joined by '|' and rows by '\n' (NULL as
+// "NULL"), with each value's storage class after it: "1:integer".
+std::string query(const std::string& db, const std::string& sql) {
+    sqlite3* h = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                if (i) out += '|';
+                const unsigned char* t = sqlite3_column_text(stmt, i);
+                out += t ? reinterpret_cast<const char*>(t) : "NULL";
+                out += std::string(":") + (sqlite3_column_type(stmt, i) == SQLITE_INTEGER ? "integer"
+                                           : sqlite3_column_type(stmt, i) == SQLITE_FLOAT ? "real"
+                                           : sqlite3_column_type(stmt, i) == SQLITE_TEXT  ? "text"
+                                                                                          : "null");
+            }
+            out += '\n';
+        }
+    } else {
+        out = std::string("error: ") + sqlite3_errmsg(h);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(h);
+    return out;
+}
+
+void exec(const std::string& db, const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(h);
+}
+
+// Three data lines under a header line. The columns are mapped to a fixed
+// field's name twice over (Works No, Employee Name), to one field twice
+// (Gross) and to "Line"; one is ignored; the two Gross columns are amounts.
+// Line 1 matches an employee by works number, lines 2 and 3 nobody.
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string file = dir.write("t.csv",
+                                           "Works,Name,Gross,Note,Extra,Skip,Seq\r\n"
+                                           "W7,\"Smith, Mary\",\"\xE2\x82\xAC" "1,320.50\",\"say \"\"hi\"\"\",\xC2\xA3" "18.40,x,1\r\n"
+                                           "W9,Tom Brown,\xE2\x82\xAC" "0.00,\"two\nlines\",n/a,y,2\r\n"
+                                           "W10,Ann \\ Keane,-\xE2\x82\xAC" "3.0005,plain,7,z,3\r\n");
+        grid.HasHeaders(true);
+        ASSERT_TRUE(grid.OpenFile(file, eCommaFormat));
+        grid.SetEmpList("G1\tMary Smith\tW7\t1234567T\r\nG2\tTom Brown\tW2\t7654321X");
+        grid.SetAllFieldMappings("Works No\tEmployee Name\tGross\tNote \"n\"\tGross\t(Ignore)\tLine");
+        grid.MatchWith(eWorksNo);
+    }
+
+    ImportOutcome import(const std::string& name, OutputFormat format) {
+        return runImport(grid, (dir.path() / name).string(), format, {"Gross"});
+    }
+
+    test::TempDir dir;
+    HeadlessHost host{600, 300};
+    Tabulon& grid = host.control();
+};
+
+TEST_F(ImportTest, CsvQuotesAsTheRfcAsksWithLfLineEnds) {
+    ImportOutcome outcome = import("out.csv", OutputFormat::Csv);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(outcome.records, 3u);
+    EXPECT_EQ(readText(dir.path() / "out.csv"),
+              "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Employee Name (2),Gross,\"Note \"\"n\"\"\",Gross (2),"
+              "Line (2)\n"
+              "1,G1,Mary Smith,W7,1234567T,W7,\"Smith, Mary\",1320.5,say hi,18.4,1\n"
+              "2,,,,,W9,Tom Brown,0,\"two\nlines\",0,2\n"
+              "3,,,,,W10,Ann \\ Keane,-3.0005,plain,7,3\n");
+    EXPECT_EQ(outcome.message, "imported 3 records into " + (dir.path() / "out.csv").string() +
+                                   "; mappings saved in " + (dir.path() / "out.csv.mappings").string());
+}
+
+TEST_F(ImportTest, JsonHasNumbersForLinesAndAmounts) {
+    ImportOutcome outcome = import("out.json", OutputFormat::Json);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(readText(dir.path() / "out.json"),
+              "[\n"
+              "  {\"Line\": 1, \"Employee ID\": \"G1\", \"Employee Name\": \"Mary Smith\", \"Works No\": \"W7\", "
+              "\"PPS No\": \"1234567T\", \"Works No (2)\": \"W7\", \"Employee Name (2)\": \"Smith, Mary\", "
+              "\"Gross\": 1320.5, \"Note \\\"n\\\"\": \"say hi\", \"Gross (2)\": 18.4, \"Line (2)\": \"1\"},\n"
+              "  {\"Line\": 2, \"Employee ID\": \"\", \"Employee Name\": \"\", \"Works No\": \"\", \"PPS No\": \"\", "
+              "\"Works No (2)\": \"W9\", \"Employee Name (2)\": \"Tom Brown\", \"Gross\": 0, \"Note \\\"n\\\"\": "
+              "\"two\\nlines\", \"Gross (2)\": 0, \"Line (2)\": \"2\"},\n"
+              "  {\"Line\": 3, \"Employee ID\": \"\", \"Employee Name\": \"\", \"Works No\": \"\", \"PPS No\": \"\", "
+              "\"Works No (2)\": \"W10\", \"Employee Name (2)\": \"Ann \\\\ Keane\", \"Gross\": -3.0005, \"Note \\\"n\\\"\": "
+              "\"plain\", \"Gross (2)\": 7, \"Line (2)\": \"3\"}\n"
+              "]\n");
+}
+
+TEST_F(ImportTest, NamesRepeatIgnoringCaseSoSqliteTakesThemToo) {
+    grid.SetAllFieldMappings("works no\tLINE\tGross\tgross\t(Ignore)\t\tGROSS");
+    ImportOutcome outcome = import("case.sqlite", OutputFormat::Sqlite);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(query((dir.path() / "case.sqlite").string(), "SELECT group_concat(name, ',') FROM pragma_table_info('import')"),
+              "Line,Employee ID,Employee Name,Works No,PPS No,works no (2),LINE (2),Gross,gross (2),GROSS (3):text\n");
+    // Only the mapping named exactly as in the amounts is an amount; an
+    // empty mapping is no field.
+    EXPECT_EQ(query((dir.path() / "case.sqlite").string(),
+                    "SELECT Gross, \"gross (2)\", \"GROSS (3)\" FROM import WHERE Line = 1"),
+              "1320.5:real|say hi:text|1:text\n");
+}
+
+TEST_F(ImportTest, NothingCheckedWritesTheFieldsAndNoRecord) {
+    grid.SelectNone();
+    ASSERT_TRUE(import("none.json", OutputFormat::Json).ok);
+    EXPECT_EQ(readText(dir.path() / "none.json"), "[]\n");
+    ASSERT_TRUE(import("none.csv", OutputFormat::Csv).ok);
+    EXPECT_EQ(readText(dir.path() / "none.csv"),
+              "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Employee Name (2),Gross,\"Note \"\"n\"\"\",Gross (2),"
+              "Line (2)\n");
+}
+
+TEST_F(ImportTest, SqliteRowsWithTypedColumns) {
+    const std::string db = (dir.path() / "out.sqlite").string();
+    ImportOutcome outcome = import("out.sqlite", OutputFormat::Sqlite);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(query(db, "SELECT name, type FROM pragma_table_info('import')"),
+              "Line:text|INTEGER:text\nEmployee ID:text|TEXT:text\nEmployee Name:text|TEXT:text\n"
+              "Works No:text|TEXT:text\nPPS No:text|TEXT:text\nWorks No (2):text|TEXT:text\n"
+              "Employee Name (2):text|TEXT:text\nGross:text|NUMERIC:text\nNote \"n\":text|TEXT:text\n"
+              "Gross (2):text|NUMERIC:text\nLine (2):text|TEXT:text\n");
+    EXPECT_EQ(query(db, "SELECT * FROM import ORDER BY rowid"),
+              "1:integer|G1:text|Mary Smith:text|W7:text|1234567T:text|W7:text|Smith, Mary:text|1320.5:real|"
+              "say hi:text|18.4:real|1:text\n"
+              "2:integer|:text|:text|:text|:text|W9:text|Tom Brown:text|0:integer|two\nlines:text|0:integer|2:text\n"
+              "3:integer|:text|:text|:text|:text|W10:text|Ann \\ Keane:text|-3.0005:real|plain:text|7:integer|"
+              "3:text\n");
+    // A second import appends to the same table.
+    ASSERT_TRUE(import("out.sqlite", OutputFormat::Sqlite).ok);
+    EXPECT_EQ(query(db, "SELECT count(*) FROM import"), "6:integer\n");
+}
+
+TEST_F(ImportTest, SqliteInsertFailingHalfWayLeavesNoRow) {
+    const std::string db = (dir.path() / "out.db").string();
+    ASSERT_TRUE(import("out.db", OutputFormat::Sqlite).ok);
+    exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON import WHEN NEW.Line = 2 "
+             "BEGIN SELECT RAISE(ABORT, 'line 2 refused'); END;");
+    ImportOutcome outcome = import("out.db", OutputFormat::Sqlite);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, "import failed, nothing written: " + db + ": line 2 refused");
+    // Only the first import's three rows: line 1 of the second went back with the rest.
+    EXPECT_EQ(query(db, "SELECT Line FROM import ORDER BY rowid"), "1:integer\n2:integer\n3:integer\n");
+}
+
+TEST_F(ImportTest, SqliteTableOfAnotherShapeIsReportedNotAltered) {
+    const std::string db = (dir.path() / "other.sqlite").string();
+    exec(db, "CREATE TABLE import (Line INTEGER, Name TEXT); INSERT INTO import VALUES (9, 'kept');");
+    ImportOutcome outcome = import("other.sqlite", OutputFormat::Sqlite);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, "import failed, nothing written: " + db +
+                                   ": table import has other columns (Line INTEGER, Name TEXT); left as it is");
+    EXPECT_EQ(query(db, "SELECT * FROM import"), "9:integer|kept:text\n");
+    EXPECT_EQ(query(db, "SELECT count(*) FROM pragma_table_info('import')"), "2:integer\n");
+    EXPECT_FALSE(std::filesystem::exists(db + ".mappings"));
+}
+
+TEST_F(ImportTest, SqliteFileThatIsNoDatabaseIsLeftAsItIs) {
+    const std::string path = dir.write("text.db", "just text\n");
+    ImportOutcome outcome = import("text.db", OutputFormat::Sqlite);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, "import failed, nothing written: " + path + ": file is not a database");
+    EXPECT_EQ(readText(path), "just text\n");
+}
+
+TEST_F(ImportTest, MissingOutputFolderWritesNothingInEveryFormat) {
+    for (auto [name, format] : {std::pair{"no/such/out.csv", OutputFormat::Csv},
+                                std::pair{"no/such/out.json", OutputFormat::Json},
+                                std::pair{"no/such/out.sqlite", OutputFormat::Sqlite}}) {
+        const std::string path = (dir.path() / name).string();
+        ImportOutcome outcome = import(name, format);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.message, "import failed, nothing written: " + path + ": folder " +
+                                       (dir.path() / "no/such").string() + " does not exist");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
+}
+
+TEST_F(ImportTest, OutputReplacesTheOldFileWholeAndLeavesNoTemporaryFile) {
+    const std::string path = dir.write("out.csv", "old contents\n");
+    ASSERT_TRUE(import("out.csv", OutputFormat::Csv).ok);
+    EXPECT_EQ(readText(path).substr(0, 5), "Line,");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"out.csv", "out.csv.mappings", "t.csv"}));
+}
+
+TEST_F(ImportTest, MappingsSavedBesideTheOutputWithTheHeaders) {
+    ASSERT_TRUE(import("out.json", OutputFormat::Json).ok);
+    EXPECT_EQ(readText(dir.path() / "out.json.mappings"),
+              "Works No\tEmployee Name\tGross\tNote \"n\"\tGross\t(Ignore)\tLine\n"
+              "Works\tName\tGross\tNote\tExtra\tSkip\tSeq\n");
+}
+
+}  // namespace
+}  // namespace marlwick::host
+
+namespace marlwick::host {
+namespace {
+
+TEST(ImportProgressTest, ReportedBetweenBatchesAndAtTheEnd) {
+    test::TempDir dir;
+    std::string file;
+    const int lines = static_cast<int>(2 * kImportBatch + 7);
+    for (int i = 0; i < lines; ++i) file += "W" + std::to_string(i) + "\t" + std::to_string(i) + "\r\n";
+    HeadlessHost host(300, 200);
+    ASSERT_TRUE(host.control().OpenFile(dir.write("t.txt", file), eTabFormat));
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    ImportOutcome outcome = runImport(host.control(), (dir.path() / "o.csv").string(), OutputFormat::Csv, {},
+                                      [&](std::size_t done, std::size_t total) { calls.emplace_back(done, total); });
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    const std::size_t n = static_cast<std::size_t>(lines);
+    EXPECT_EQ(calls, (std::vector<std::pair<std::size_t, std::size_t>>{
+                         {kImportBatch, n}, {2 * kImportBatch, n}, {n, n}}));
+}
+
+}  // namespace
+}  // namespace marlwick::host

@@ -1,0 +1,123 @@
+// Files whose lines end in LF alone reach the control through a CR LF copy:
+// a 100 MB LF file gives the same rows as its CR LF twin.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/LineEnds.h"
+#include "marlwick/HeadlessHost.h"
+#include "support/TempFile.h"
+
+namespace marlwick::host {
+namespace {
+
+// Writes `lines` comma-separated lines ending in `lineEnd`, with a quoted
+// field holding a comma on every line.
+std::string writeLines(const std::filesystem::path& path, int lines, const char* lineEnd) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    std::string chunk;
+    for (int i = 0; i < lines; ++i) {
+        chunk += "W" + std::to_string(i) + ",\"Name " + std::to_string(i % 977) + ", X\"," +
+                 std::to_string(i % 100) + ".25,\xE2\x82\xAC" + std::to_string(i % 5000) + lineEnd;
+        if (chunk.size() > (1 << 20) || i + 1 == lines) {
+            EXPECT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), f), chunk.size());
+            chunk.clear();
+        }
+    }
+    std::fclose(f);
+    return path.string();
+}
+
+TEST(LineEndsTest, ScanTellsLineEndsAndNulBytes) {
+    test::TempDir dir;
+    std::string error;
+    struct Case {
+        std::string bytes;
+        bool lf, cr, nul, lfLineEnds;
+    };
+    const Case cases[] = {
+        {"a\nb\n", true, false, false, true},
+        {"a\r\nb\r\n", true, true, false, false},
+        {"a\r\nb\nc", true, true, false, false},  // a lone LF inside a CR LF file is a cell's
+        {"no line end", false, false, false, false},
+        {std::string("a\0b\n", 4), true, false, true, true},
+        {"", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        std::optional<FileScan> scan = scanFile(dir.write("f", c.bytes), error);
+        ASSERT_TRUE(scan);
+        EXPECT_EQ(scan->lineFeed, c.lf) << c.bytes;
+        EXPECT_EQ(scan->carriageReturn, c.cr) << c.bytes;
+        EXPECT_EQ(scan->nulByte, c.nul) << c.bytes;
+        EXPECT_EQ(scan->lfLineEnds(), c.lfLineEnds) << c.bytes;
+        EXPECT_EQ(scan->size, c.bytes.size());
+    }
+    EXPECT_FALSE(scanFile((dir.path() / "missing").string(), error));
+    EXPECT_EQ(error, (dir.path() / "missing").string() + ": No such file or directory");
+    EXPECT_FALSE(scanFile(dir.path().string(), error));
+    EXPECT_EQ(error, dir.path().string() + ": is a directory");
+}
+
+TEST(LineEndsTest, CopyIsRemovedWithItsOwner) {
+    test::TempDir dir;
+    const std::string source = dir.write("lf.txt", "a\nb\n\nc");
+    std::string path;
+    {
+        CrLfCopy copy;
+        std::string error;
+        ASSERT_TRUE(copy.write(source, error)) << error;
+        path = copy.path();
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        char buffer[32] = {};
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        std::fclose(f);
+        EXPECT_EQ(std::string(buffer, n), "a\r\nb\r\n\r\nc");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(withCrLf("x\ny\n"), "x\r\ny\r\n");
+}
+
+TEST(LineEndsTest, HundredMegabyteLfFileLoadsAsItsCrLfTwin) {
+    test::TempDir dir;
+    // About 36 bytes a line: 2.9 million lines make the LF file 100 MB.
+    constexpr int kLines = 2'900'000;
+    const std::string lf = writeLines(dir.path() / "lf.csv", kLines, "\n");
+    const std::string crlf = writeLines(dir.path() / "crlf.csv", kLines, "\r\n");
+    ASSERT_GE(std::filesystem::file_size(lf), 100u << 20);
+
+    HeadlessHost lfHost(300, 200);
+    HeadlessHost twinHost(300, 200);
+    {
+        CrLfCopy copy;
+        std::string error;
+        ASSERT_TRUE(copy.write(lf, error)) << error;
+        ASSERT_TRUE(lfHost.control().OpenFile(copy.path(), eCommaFormat));
+    }
+    ASSERT_TRUE(twinHost.control().OpenFile(crlf, eCommaFormat));
+    const Tabulon& a = lfHost.control();
+    const Tabulon& b = twinHost.control();
+    EXPECT_EQ(a.Rows(), kLines - 1);
+    EXPECT_EQ(b.Rows(), kLines - 1);
+    ASSERT_EQ(a.Cols(), 4);
+    EXPECT_EQ(b.Cols(), 4);
+    // Every cell of rows spread over the file, the last row included.
+    std::vector<int32_t> rows;
+    for (int32_t r = 0; r <= a.Rows(); r += a.Rows() / 997) rows.push_back(r);
+    rows.push_back(a.Rows());
+    for (int32_t r : rows)
+        for (int32_t c = 0; c < a.Cols(); ++c) ASSERT_EQ(a.GetCellText(r, c), b.GetCellText(r, c)) << r << "," << c;
+    EXPECT_EQ(a.GetCellText(0, 1), "Name 0, X");
+    EXPECT_EQ(a.GetCellValue(3, 3).units, b.GetCellValue(3, 3).units);
+
+    // Without the copy the same file is one line of line feeds.
+    HeadlessHost raw(300, 200);
+    ASSERT_TRUE(raw.control().OpenFile(writeLines(dir.path() / "small.csv", 30, "\n"), eCommaFormat));
+    EXPECT_EQ(raw.control().Rows(), 0);
+}
+
+}  // namespace
+}  // namespace marlwick::host

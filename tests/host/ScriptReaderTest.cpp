@@ -1,0 +1,130 @@
+// The script language as the reader takes it: what each command becomes, and
+// a table of malformed scripts with the line and message each gets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "host/ScriptReader.h"
+
+namespace marlwick::host {
+namespace {
+
+TEST(ScriptReaderTest, ValuesKeepTheirKinds) {
+    Script s = readScript("call GetCellText 1 -2.5 \"a\\tb\\r\\n\\\"q\\\"\\\\\" true false 5000000000\n");
+    ASSERT_FALSE(s.error) << s.error->message;
+    ASSERT_EQ(s.commands.size(), 1u);
+    const ScriptCommand& c = s.commands[0];
+    EXPECT_EQ(c.op, ScriptOp::Call);
+    EXPECT_EQ(c.member, "GetCellText");
+    ASSERT_EQ(c.values.size(), 6u);
+    EXPECT_EQ(c.values[0], Variant(int32_t{1}));
+    EXPECT_EQ(c.values[1], Variant(-2.5));
+    EXPECT_EQ(c.values[2], Variant("a\tb\r\n\"q\"\\"));
+    EXPECT_EQ(c.values[3], Variant(true));
+    EXPECT_EQ(c.values[4], Variant(false));
+    EXPECT_EQ(c.values[5], Variant(5000000000.0));
+}
+
+TEST(ScriptReaderTest, LinesCommentsAndLineEnds) {
+    Script s = readScript("# a comment\r\n\r\n   \n  # indented comment\nget Rows\r\nlet HasHeaders true\nfocusaway");
+    ASSERT_FALSE(s.error) << s.error->message;
+    ASSERT_EQ(s.commands.size(), 3u);
+    EXPECT_EQ(s.commands[0].line, 5u);
+    EXPECT_EQ(s.commands[0].op, ScriptOp::Get);
+    EXPECT_EQ(s.commands[1].line, 6u);
+    EXPECT_EQ(s.commands[1].values, std::vector<Variant>{Variant(true)});
+    EXPECT_EQ(s.commands[2].line, 7u);
+    EXPECT_EQ(s.commands[2].op, ScriptOp::FocusAway);
+}
+
+TEST(ScriptReaderTest, InputPictureMatchAndImportCommands) {
+    Script s = readScript(
+        "mousedown 1 2 10.5 -3\nmouseup 1 0 10 3\nmousemove 0 0 1 1\nclick 5 6\ndblclick 7 8\nkey 40\nkey 65 1\n"
+        "wheel -120 30 40\nresize 640 480\nscreenshot \"out dir/a.PNG\"\nscreenshot b.png\nmatch name\n"
+        "import \"x.json\"\nimport y.db\nimport z.sqlite\nimport w.csv\n");
+    ASSERT_FALSE(s.error) << s.error->message;
+    ASSERT_EQ(s.commands.size(), 16u);
+    EXPECT_EQ(s.commands[0].numbers, (std::vector<double>{1, 2, 10.5, -3}));
+    EXPECT_EQ(s.commands[5].numbers, (std::vector<double>{40, 0}));
+    EXPECT_EQ(s.commands[6].numbers, (std::vector<double>{65, 1}));
+    EXPECT_EQ(s.commands[7].numbers, (std::vector<double>{-120, 30, 40}));
+    EXPECT_EQ(s.commands[9].path, "out dir/a.PNG");
+    EXPECT_EQ(s.commands[10].path, "b.png");
+    EXPECT_EQ(s.commands[11].key, eName);
+    EXPECT_EQ(s.commands[12].format, OutputFormat::Json);
+    EXPECT_EQ(s.commands[13].format, OutputFormat::Sqlite);
+    EXPECT_EQ(s.commands[14].format, OutputFormat::Sqlite);
+    EXPECT_EQ(s.commands[15].format, OutputFormat::Csv);
+}
+
+TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
+    struct Case {
+        std::string_view script;
+        std::size_t line;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"frobnicate\n", 1, "unknown command frobnicate"},
+        {"get Rows\nGET Rows\n", 2, "unknown command GET"},
+        {"\"call\" Rows", 1, "a line starts with a command, not call"},
+        {"call\n", 1, "call needs a member name"},
+        {"get \"Rows\"\n", 1, "get needs a member name"},
+        {"call 1x\n", 1, "call needs a member name"},
+        {"let HasHeaders\n", 1, "usage: let MEMBER VALUE"},
+        {"let HasHeaders true false\n", 1, "usage: let MEMBER VALUE"},
+        {"call SetMapList Works\n", 1, "Works is not a value (a string goes in double quotes)"},
+        {"call GetCellText 1 1e5\n", 1, "1e5 is not a value (a string goes in double quotes)"},
+        {"call GetCellText 1 .5\n", 1, ".5 is not a value (a string goes in double quotes)"},
+        {"call SetMapList \"abc\n", 1, "a string without its closing quote"},
+        {"call SetMapList \"abc\\\"\n", 1, "a string without its closing quote"},
+        {"call SetMapList \"a\\qb\"\n", 1, "unknown escape \\q in a string"},
+        {"call SetMapList \"a\"b\n", 1, "a space must follow a string's closing quote"},
+        {"call SetMapList a\"b\"\n", 1, "a quote inside a word (strings start with a quote)"},
+        {"get Rows\n\n# fine\ncall SetMapList \"a\rb\"\n", 4, "a control character in the line"},
+        {"get Rows\xff\n", 1, "the line is not UTF-8"},
+        {"get Rows \xc0\xaf\n", 1, "the line is not UTF-8"},
+        {"get Rows \xed\xa0\x80\n", 1, "the line is not UTF-8"},
+        {"click 1\n", 1, "usage: click X Y"},
+        {"click 1 2 3\n", 1, "usage: click X Y"},
+        {"dblclick a 2\n", 1, "X must be a number, not a"},
+        {"click 1 2000000\n", 1, "Y 2000000 is out of range"},
+        {"mousedown 1 0 5\n", 1, "usage: mousedown BUTTON SHIFT X Y"},
+        {"mouseup 1.5 0 5 5\n", 1, "BUTTON must be a whole number, not 1.5"},
+        {"mousemove 1 -1 5 5\n", 1, "SHIFT -1 is out of range"},
+        {"key\n", 1, "usage: key CODE [SHIFT]"},
+        {"key 40 1 2\n", 1, "usage: key CODE [SHIFT]"},
+        {"key 99999\n", 1, "CODE 99999 is out of range"},
+        {"wheel 120 1\n", 1, "usage: wheel ROTATION X Y"},
+        {"wheel 1.5 1 1\n", 1, "ROTATION must be a whole number, not 1.5"},
+        {"resize 0 10\n", 1, "WIDTH 0 is out of range"},
+        {"resize 10 true\n", 1, "HEIGHT must be a number, not true"},
+        {"focusaway now\n", 1, "usage: focusaway"},
+        {"screenshot\n", 1, "usage: screenshot FILE.png"},
+        {"screenshot a.bmp\n", 1, "screenshot a.bmp: the file name must end in .png"},
+        {"screenshot 5\n", 1, "screenshot needs a file name, not 5"},
+        {"screenshot \"\"\n", 1, "screenshot needs a file name"},
+        {"match id\n", 1, "match id: the key is works, name or pps"},
+        {"match \"works\"\n", 1, "match works: the key is works, name or pps"},
+        {"import out.xml\n", 1, "import out.xml: no format from its extension (.csv, .json, .sqlite, .db)"},
+        {"import\n", 1, "usage: import FILE.csv|.json|.sqlite|.db"},
+        {std::string_view("get Rows\0\n", 10), 1, "a control character in the line"},
+        {"get Rows\nclick 1 -\n", 2, "Y must be a number, not -"},
+    };
+    for (const Case& c : cases) {
+        Script s = readScript(c.script);
+        ASSERT_TRUE(s.error.has_value()) << c.script;
+        EXPECT_EQ(s.error->line, c.line) << c.script;
+        EXPECT_EQ(s.error->message, c.message) << c.script;
+        EXPECT_TRUE(s.commands.empty()) << "a refused script runs nothing: " << c.script;
+    }
+}
+
+TEST(ScriptReaderTest, NumbersTooLargeForAFloatAreRefused) {
+    Script s = readScript("click 1 " + std::string(400, '9') + "\n");
+    ASSERT_TRUE(s.error.has_value());
+    EXPECT_EQ(s.error->message, "the number " + std::string(400, '9') + " is too large");
+}
+
+}  // namespace
+}  // namespace marlwick::host
