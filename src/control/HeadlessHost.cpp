@@ -1,6 +1,10 @@
 #include "marlwick/HeadlessHost.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "control/TabulonAccess.h"
@@ -9,10 +13,17 @@
 
 namespace marlwick {
 
+namespace {
+// Frames remember which host they were presented from: never zero.
+std::atomic<uint64_t> nextHostSerial{1};
+}  // namespace
+
 struct HeadlessHost::Parts {
     Parts(int32_t width, int32_t height) : container(width, height) {}
     HeadlessContainer container;
     std::unique_ptr<Tabulon> control;
+    const uint64_t serial = nextHostSerial++;
+    uint64_t presents = 0;
 };
 
 HeadlessHost::HeadlessHost(int32_t width, int32_t height)
@@ -75,9 +86,36 @@ void HeadlessHost::resize(int32_t width, int32_t height) { m_parts->container.re
 void HeadlessHost::pumpMessages() { m_parts->container.DoEvents(); }
 
 Image HeadlessHost::snapshot() const {
-    const PixelBuffer shown = m_parts->container.snapshot();
+    const PixelBuffer& shown = m_parts->container.composed();
     const auto pixels = shown.pixels();
     return Image(shown.width(), shown.height(), std::vector<uint32_t>(pixels.begin(), pixels.end()));
+}
+
+bool HeadlessHost::present(Frame& frame) {
+    HeadlessContainer& c = m_parts->container;
+    const PixelBuffer& shown = c.composed();
+    std::vector<Rect> changed = c.takeChanged();
+    frame.m_changed.clear();
+    const bool whole = frame.m_source != m_parts->serial || frame.m_serial != m_parts->presents ||
+                       frame.m_width != shown.width() || frame.m_height != shown.height();
+    frame.m_source = m_parts->serial;
+    frame.m_serial = ++m_parts->presents;
+    if (whole) {
+        frame.m_width = shown.width();
+        frame.m_height = shown.height();
+        frame.m_pixels.assign(shown.pixels().begin(), shown.pixels().end());
+        if (shown.width() > 0 && shown.height() > 0) frame.m_changed.push_back({0, 0, shown.width(), shown.height()});
+        return !frame.m_changed.empty();
+    }
+    const auto stride = static_cast<std::size_t>(frame.m_width);
+    for (const Rect& r : changed) {
+        const auto count = static_cast<std::size_t>(r.right - r.left) * sizeof(uint32_t);
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            std::memcpy(frame.m_pixels.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.left),
+                        shown.row(y) + r.left, count);
+        frame.m_changed.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    return !frame.m_changed.empty();
 }
 
 // --- Input -----------------------------------------------------------------------
@@ -174,6 +212,17 @@ void HeadlessHost::wheel(int32_t rotation, float x, float y) {
     const auto sy = static_cast<int32_t>(std::floor(y)) + screenTop();
     c.queue().post([this, rotation, sx, sy] { m_parts->control->MouseWheel(0, rotation, sx, sy); });
     c.windows().postWheel(rotation);
+    pumpMessages();
+}
+
+void HeadlessHost::scrollLines(int32_t lines) {
+    ScrollBar& bar = m_parts->container.VScroll1();
+    m_parts->container.queue().post([&bar, lines] {
+        // The bar's own keys move it as its arrows do, in range and with its
+        // change notification, without taking the focus.
+        const int16_t key = lines < 0 ? kKeyUp : kKeyDown;
+        for (int32_t i = 0; i < std::abs(lines) && bar.reachable(); ++i) bar.onKeyDown(key, 0);
+    });
     pumpMessages();
 }
 

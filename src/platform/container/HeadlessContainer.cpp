@@ -136,13 +136,13 @@ void HeadlessContainer::removeEventListener(TabulonEvents* listener) {
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
-PixelBuffer HeadlessContainer::snapshot() const {
+const PixelBuffer& HeadlessContainer::composed() {
     // Stacking order: the lists lie over the scroll bars.
-    const ScrollBar* bars[] = {&m_hscroll, &m_vscroll};
-    const ListBox* lists[] = {&m_list1, &m_list2};
-    PixelBuffer client = m_drawing.composite(bars, 2, lists, 2);
-    if (m_surface.border() == 0) return client;
-    return withBorder(client, Size{m_surface.Width(), m_surface.Height()}, m_surface.border());
+    const ScrollBar* const bars[] = {&m_hscroll, &m_vscroll};
+    const ListBox* const lists[] = {&m_list1, &m_list2};
+    m_compositor.update({m_drawing.pixels(), m_drawing.takeDamage(), bars, lists, m_drawing.font(),
+                         Size{m_surface.Width(), m_surface.Height()}, m_surface.border()});
+    return m_compositor.frame();
 }
 
 }  // namespace marlwick

@@ -8,6 +8,7 @@
 #include "marlwick/Events.h"
 #include "platform/container/ControlSurface.h"
 #include "platform/container/DrawingSurface.h"
+#include "platform/container/FrameCompositor.h"
 #include "platform/container/SurfaceWindow.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/WindowSystem.h"
@@ -43,8 +44,11 @@ public:
     SurfaceWindow& surfaceWindow() { return m_surface; }
 
     // The surface's window as shown: its border, and inside it the surface
-    // with its visible child windows over it.
-    PixelBuffer snapshot() const;
+    // with its visible child windows over it, brought up to date by what
+    // changed since the last call. The rectangles that changed are kept
+    // for `takeChanged`.
+    const PixelBuffer& composed();
+    std::vector<Rect> takeChanged() { return m_compositor.takeChanged(); }
     DrawingSurface& drawing() { return m_drawing; }
 
     int paintCount() const { return m_paints; }
@@ -108,6 +112,7 @@ private:
     bool m_invalidPosted = false;
     int m_paints = 0;
     std::vector<std::string> m_changed;
+    FrameCompositor m_compositor;
 };
 
 }  // namespace marlwick

@@ -43,8 +43,9 @@ void Raster::fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel
     const int32_t right = clampTo(x1 + m_dx, m_clip.left, m_clip.right);
     const int32_t top = clampTo(y0 + m_dy, m_clip.top, m_clip.bottom);
     const int32_t bottom = clampTo(y1 + m_dy, m_clip.top, m_clip.bottom);
-    if (left >= right) return;
+    if (left >= right || top >= bottom) return;
     for (int32_t y = top; y < bottom; ++y) std::fill(m_buffer->row(y) + left, m_buffer->row(y) + right, pixel);
+    m_buffer->markDamaged({left, top, right, bottom});
 }
 
 void Raster::blendMask(int64_t x, int64_t y, const uint8_t* mask, int32_t width, int32_t height, int32_t stride,
@@ -63,6 +64,7 @@ void Raster::blendMask(int64_t x, int64_t y, const uint8_t* mask, int32_t width,
         // no order a predictor could learn.
         for (int32_t px = left; px < right; ++px, ++src) dst[px] = blend(dst[px], pixel, *src);
     }
+    m_buffer->markDamaged({left, top, right, bottom});
 }
 
 bool Raster::read(int64_t x, int64_t y, uint32_t& pixel) const {

@@ -128,7 +128,7 @@ TEST(ListBoxPainter, TheContainerShowsTheListWithItsBar) {
     list.Left(50);
     list.Top(40);
     list.Visible(true);
-    const PixelBuffer shown = container.snapshot();
+    const PixelBuffer& shown = container.composed();
     const PixelBuffer alone = render(list);
     for (int32_t y = 0; y < list.Height(); ++y)
         for (int32_t x = 0; x < list.Width(); ++x) ASSERT_EQ(shown.pixel(50 + x, 40 + y), alone.pixel(x, y));
