@@ -73,6 +73,12 @@ public:
     void press(float x, float y);
     // Down, up, click, double click, up.
     void doubleClick(float x, float y);
+    // For a host whose mouse reports presses and releases one at a time:
+    // the click that follows the left button's release, and the double
+    // click that stands in for the second press of a pair (down, up, click,
+    // dblClick, up), each to the window the last press reached.
+    void click();
+    void dblClick();
     // A whole stroke to the focused window: key down, key press when the key
     // gives a character, key up. Virtual-key codes: Escape 27, Page Up 33,
     // Page Down 34, End 35, Home 36, Left 37, Up 38, Right 39, Down 40,

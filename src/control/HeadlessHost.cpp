@@ -183,6 +183,16 @@ void HeadlessHost::doubleClick(float x, float y) {
     pumpMessages();
 }
 
+void HeadlessHost::click() {
+    m_parts->container.windows().postClick();
+    pumpMessages();
+}
+
+void HeadlessHost::dblClick() {
+    m_parts->container.windows().postDblClick();
+    pumpMessages();
+}
+
 void HeadlessHost::key(int16_t keyCode, int16_t shift) {
     WindowSystem& w = m_parts->container.windows();
     w.postKeyDown(keyCode, shift);
