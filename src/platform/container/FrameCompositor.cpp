@@ -117,15 +117,20 @@ void FrameCompositor::composeInto(const PixelBuffer& drawing, const Rect& area, 
 }
 
 void FrameCompositor::addChanged(const Rect& r) {
-    // Touching rectangles become one: a paint's damage and the children
-    // lying on it are mostly one area.
+    // Touching rectangles become one, until none touches another: a paint's
+    // damage and the children lying on it are mostly one area, and a
+    // presenter copies each pixel once.
     Rect merged = r;
-    for (auto it = m_changed.begin(); it != m_changed.end();) {
-        if (touches(*it, merged)) {
-            merged = unite(*it, merged);
-            it = m_changed.erase(it);
-        } else {
-            ++it;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto it = m_changed.begin(); it != m_changed.end();) {
+            if (touches(*it, merged)) {
+                merged = unite(*it, merged);
+                it = m_changed.erase(it);
+                grew = true;
+            } else {
+                ++it;
+            }
         }
     }
     m_changed.push_back(merged);

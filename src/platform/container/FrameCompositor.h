@@ -40,8 +40,8 @@ public:
     // Brings the frame up to date with the scene.
     void update(const Scene& scene);
     const PixelBuffer& frame() const { return m_frame; }
-    // The frame's rectangles that changed since last taken; a whole-frame
-    // change is one rectangle.
+    // The frame's rectangles that changed since last taken, none touching
+    // another; a whole-frame change is one rectangle.
     std::vector<Rect> takeChanged();
 
     // More rectangles than this are merged into their bounding rectangle:

@@ -136,13 +136,22 @@ void HeadlessContainer::removeEventListener(TabulonEvents* listener) {
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
-const PixelBuffer& HeadlessContainer::composed() {
-    // Stacking order: the lists lie over the scroll bars.
+void HeadlessContainer::composeWith(FrameCompositor& compositor, Rect written) const {
     const ScrollBar* const bars[] = {&m_hscroll, &m_vscroll};
     const ListBox* const lists[] = {&m_list1, &m_list2};
-    m_compositor.update({m_drawing.pixels(), m_drawing.takeDamage(), bars, lists, m_drawing.font(),
-                         Size{m_surface.Width(), m_surface.Height()}, m_surface.border()});
+    compositor.update({m_drawing.pixels(), written, bars, lists, m_drawing.font(),
+                       Size{m_surface.Width(), m_surface.Height()}, m_surface.border()});
+}
+
+const PixelBuffer& HeadlessContainer::composed() {
+    composeWith(m_compositor, m_drawing.takeDamage());
     return m_compositor.frame();
+}
+
+PixelBuffer HeadlessContainer::composeAfresh() const {
+    FrameCompositor fresh;
+    composeWith(fresh, m_drawing.pixels().bounds());
+    return fresh.frame();
 }
 
 }  // namespace marlwick

@@ -49,6 +49,9 @@ public:
     // for `takeChanged`.
     const PixelBuffer& composed();
     std::vector<Rect> takeChanged() { return m_compositor.takeChanged(); }
+    // The same picture composed from nothing, leaving the kept frame alone:
+    // what the kept one must always equal.
+    PixelBuffer composeAfresh() const;
     DrawingSurface& drawing() { return m_drawing; }
 
     int paintCount() const { return m_paints; }
@@ -90,6 +93,9 @@ private:
     // What the host's window paints beneath a transparent surface.
     void paintBeneath();
     void paintNow();
+    // Composes the frame from the drawing and the children, in their
+    // stacking order: the lists lie over the scroll bars.
+    void composeWith(FrameCompositor& compositor, Rect written) const;
     // The lists' rows follow the surface's font, which draws them.
     void fitListsToFont();
 
