@@ -66,6 +66,9 @@ struct HostWindow::Impl {
     int textureHeight = 0;
     Frame frame;
     bool running = false;
+    // The software renderer draws into the window's own surface, which keeps
+    // what it was given: a frame then copies only the changed rectangles.
+    bool keepsPicture = false;
     bool firstFrameLogged = false;
     // A key stroke that was a host command: its release and text are not
     // the control's either.
@@ -95,13 +98,14 @@ struct HostWindow::Impl {
         if (!texture) throw sdlError("SDL_CreateTexture");
     }
 
-    // Hands SDL what changed; true when the texture changed.
-    bool updateTexture() {
+    // Hands SDL what changed; true when the texture changed, `whole` when
+    // all of it did.
+    bool updateTexture(bool& whole) {
         const bool changed = host.present(frame);
-        const bool resized = !texture || textureWidth != frame.width() || textureHeight != frame.height();
+        whole = !texture || textureWidth != frame.width() || textureHeight != frame.height();
         ensureTexture();
         if (!texture) return changed;
-        if (resized) {
+        if (whole) {
             SDL_UpdateTexture(texture, nullptr, frame.data(), frame.width() * 4);
             return true;
         }
@@ -114,11 +118,23 @@ struct HostWindow::Impl {
     }
 
     void show(bool force) {
-        if (!updateTexture() && !force) return;
-        SDL_RenderClear(renderer);
-        if (texture) {
-            const SDL_Rect to{0, 0, textureWidth * options.zoom, textureHeight * options.zoom};
-            SDL_RenderCopy(renderer, texture, nullptr, &to);
+        bool whole = false;
+        if (!updateTexture(whole) && !force) return;
+        const int zoom = options.zoom;
+        if (texture && keepsPicture && !whole && !force) {
+            for (const PixelRect& r : frame.changed()) {
+                const SDL_Rect from{r.left, r.top, r.width, r.height};
+                const SDL_Rect to{r.left * zoom, r.top * zoom, r.width * zoom, r.height * zoom};
+                SDL_RenderCopy(renderer, texture, &from, &to);
+            }
+        } else {
+            // A window larger than the picture (a resize not yet taken in
+            // whole zoomed pixels) shows the host's grey beyond it.
+            SDL_RenderClear(renderer);
+            if (texture) {
+                const SDL_Rect to{0, 0, textureWidth * zoom, textureHeight * zoom};
+                SDL_RenderCopy(renderer, texture, nullptr, &to);
+            }
         }
         SDL_RenderPresent(renderer);
         if (!firstFrameLogged) logFirstFrame();
@@ -268,6 +284,13 @@ HostWindow::HostWindow(HeadlessHost& host, WindowOptions options)
     // it: SDL's own 32 pixels would make a press on an item of a list just
     // opened the second half of the press that opened it.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(4 * w.options.zoom).c_str());
+    // The software renderer, straight onto the window's surface, unless the
+    // environment asks otherwise (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION):
+    // a picture that changes by rectangles needs no GPU, and a GL context
+    // costs about 100 ms of the start where this costs 5; its pixels are
+    // exactly the frame's.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlError("SDL_Init");
     host.present(w.frame);
     const int zoom = w.options.zoom;
@@ -287,6 +310,8 @@ HostWindow::HostWindow(HeadlessHost& host, WindowOptions options)
         throw error;
     }
     SDL_SetRenderDrawColor(w.renderer, 128, 128, 128, 255);
+    SDL_RendererInfo info{};
+    w.keepsPicture = SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name && std::string(info.name) == "software";
     // The frame just taken is the whole picture; the texture gets it first.
     w.ensureTexture();
     if (w.texture) SDL_UpdateTexture(w.texture, nullptr, w.frame.data(), w.frame.width() * 4);

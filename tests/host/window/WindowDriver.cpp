@@ -3,8 +3,9 @@
 // writes what the control holds and the headless picture, so a harness can
 // compare the X server's pixels and the state with what headless input gives.
 //
-//   window_driver FILE [--zoom N] [--size WxH] [--state OUT.txt] [--snapshot OUT.png]
-//                      [--replay "X,Y X,Y ..."]
+//   window_driver FILE [--comma] [--headers] [--zoom N] [--size WxH] [--state OUT.txt]
+//                      [--snapshot OUT.png] [--replay "X,Y X,Y ..."]
+// The file is tab-separated unless --comma says otherwise.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,8 @@ struct Options {
     std::string snapshot;
     std::string replay;
     bool replaying = false;
+    bool comma = false;
+    bool headers = false;
     int zoom = 1;
     int width = 640;
     int height = 360;
@@ -35,7 +38,9 @@ bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
-        if (a == "--zoom" && more) o.zoom = std::atoi(argv[++i]);
+        if (a == "--comma") o.comma = true;
+        else if (a == "--headers") o.headers = true;
+        else if (a == "--zoom" && more) o.zoom = std::atoi(argv[++i]);
         else if (a == "--size" && more) std::sscanf(argv[++i], "%dx%d", &o.width, &o.height);
         else if (a == "--state" && more) o.state = argv[++i];
         else if (a == "--snapshot" && more) o.snapshot = argv[++i];
@@ -73,7 +78,7 @@ bool finish(marlwick::HeadlessHost& host, const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: window_driver FILE [--zoom N] [--size WxH] [--state OUT] [--snapshot OUT.png] "
+        std::fprintf(stderr, "usage: window_driver FILE [--comma] [--headers] [--zoom N] [--size WxH] [--state OUT] [--snapshot OUT.png] "
                              "[--replay \"X,Y ...\"]\n");
         return 2;
     }
@@ -81,7 +86,8 @@ int main(int argc, char** argv) {
     marlwick::Tabulon& grid = host.control();
     grid.SetMapList(kFields);
     grid.SetEmpList(kEmployees);
-    if (!grid.OpenFile(o.file, marlwick::eTabFormat)) {
+    grid.HasHeaders(o.headers);
+    if (!grid.OpenFile(o.file, o.comma ? marlwick::eCommaFormat : marlwick::eTabFormat)) {
         std::fprintf(stderr, "window_driver: cannot read %s\n", o.file.c_str());
         return 1;
     }

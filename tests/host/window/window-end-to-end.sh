@@ -24,8 +24,8 @@ grep -qx "checked 0 0" "$work/headless.state"
 grep -qx "mapping 1 Employee Name" "$work/headless.state"
 
 xvfb_start
-# The software renderer: the pixels reach the server exactly as the texture holds them.
-SDL_RENDER_DRIVER=software "$driver" "$fixture" --zoom "$zoom" \
+# The window's own choice of renderer, as a person gets it.
+"$driver" "$fixture" --zoom "$zoom" \
   --state "$work/window.state" --snapshot "$work/window.png" 2>"$work/driver.log" &
 driver_pid=$!
 id=$(xvfb_wait_window "Marlwick window driver")
