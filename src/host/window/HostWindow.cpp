@@ -270,9 +270,9 @@ struct HostWindow::Impl {
 
 bool HostWindow::displayAvailable() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    // Left up when it succeeds: the window that follows would only start it
+    // again, which costs tens of milliseconds of the program's start.
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 HostWindow::HostWindow(HeadlessHost& host, WindowOptions options)
