@@ -4,8 +4,11 @@
 // compare the X server's pixels and the state with what headless input gives.
 //
 //   window_driver FILE [--comma] [--headers] [--zoom N] [--size WxH] [--state OUT.txt]
-//                      [--snapshot OUT.png] [--replay "X,Y X,Y ..."]
-// The file is tab-separated unless --comma says otherwise.
+//                      [--snapshot OUT.png] [--replay "X,Y wheel:X,Y ..."]
+// The file is tab-separated unless --comma says otherwise. A replay gives
+// presses of the left button, and wheel notches toward the person as the
+// window takes them: the control's wheel, then three lines of the grid when
+// no list is under the pointer or has the focus.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +100,12 @@ int main(int argc, char** argv) {
         while (presses >> press) {
             float x = 0;
             float y = 0;
+            if (std::sscanf(press.c_str(), "wheel:%f,%f", &x, &y) == 2) {
+                host.wheel(-120, x, y);
+                const std::string focus = host.focusedWindow();
+                if (focus != "List1" && focus != "List2") host.scrollLines(3);
+                continue;
+            }
             if (std::sscanf(press.c_str(), "%f,%f", &x, &y) != 2) return 2;
             host.press(x, y);
         }

@@ -4,6 +4,7 @@
 #   xvfb_start                    # a fresh server on a free display; DISPLAY set, stopped on exit
 #   id=$(xvfb_wait_window TITLE)  # the window whose title starts with TITLE, once mapped
 #   xvfb_click ID X Y [ZOOM]      # a left click at a control pixel (scaled by the zoom)
+#   xvfb_wheel_down ID X Y [ZOOM] # a wheel notch toward the person there
 #   xvfb_key ID KEYS              # a key stroke (xdotool names: ctrl+q) to the window
 #   xvfb_until SECONDS CMD...     # runs CMD every 0.1 s until it succeeds or time runs out
 # The server gets a 24-bit screen, so captured pixels are exact.
@@ -74,6 +75,11 @@ xvfb_click() {
   local zoom=${4:-1}
   # The middle of the screen pixels that show the control pixel.
   xdotool mousemove --sync --window "$1" $(($2 * zoom + zoom / 2)) $(($3 * zoom + zoom / 2)) click 1
+}
+
+xvfb_wheel_down() {
+  local zoom=${4:-1}
+  xdotool mousemove --sync --window "$1" $(($2 * zoom + zoom / 2)) $(($3 * zoom + zoom / 2)) click 5
 }
 
 xvfb_key() {
