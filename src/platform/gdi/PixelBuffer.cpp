@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "support/Fault.h"
 
 namespace marlwick {
+
+void fillPixels(uint32_t* out, std::size_t count, uint32_t value) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+#endif
+    for (; i < count; ++i) out[i] = value;
+}
 
 PixelBuffer::PixelBuffer(int32_t width, int32_t height, uint32_t fill) { reset(width, height, fill); }
 
@@ -30,7 +43,7 @@ void PixelBuffer::setPixel(int32_t x, int32_t y, uint32_t value) {
 }
 
 void PixelBuffer::fill(uint32_t value) {
-    std::fill(m_pixels.begin(), m_pixels.end(), value);
+    fillPixels(m_pixels.data(), m_pixels.size(), value);
     m_damage = bounds();
 }
 

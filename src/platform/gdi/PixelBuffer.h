@@ -1,6 +1,7 @@
 #pragma once
 // A block of 32-bit pixels, 0x00RRGGBB, rows top to bottom: what a window's
 // surface and a bitmap are drawn into.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -8,6 +9,11 @@
 #include "platform/Geometry.h"
 
 namespace marlwick {
+
+// Sets `count` pixels to `value`: sixteen bytes a store where the compiler's
+// own loop stores four (it does not vectorise std::fill here), for the
+// erases and cell backgrounds that are most of a paint's writes.
+void fillPixels(uint32_t* out, std::size_t count, uint32_t value);
 
 class PixelBuffer {
 public:

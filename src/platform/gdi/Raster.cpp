@@ -44,7 +44,8 @@ void Raster::fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel
     const int32_t top = clampTo(y0 + m_dy, m_clip.top, m_clip.bottom);
     const int32_t bottom = clampTo(y1 + m_dy, m_clip.top, m_clip.bottom);
     if (left >= right || top >= bottom) return;
-    for (int32_t y = top; y < bottom; ++y) std::fill(m_buffer->row(y) + left, m_buffer->row(y) + right, pixel);
+    const auto count = static_cast<std::size_t>(right - left);
+    for (int32_t y = top; y < bottom; ++y) fillPixels(m_buffer->row(y) + left, count, pixel);
     m_buffer->markDamaged({left, top, right, bottom});
 }
 
