@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "control/TabulonAccess.h"
@@ -86,35 +85,25 @@ void HeadlessHost::resize(int32_t width, int32_t height) { m_parts->container.re
 void HeadlessHost::pumpMessages() { m_parts->container.DoEvents(); }
 
 Image HeadlessHost::snapshot() const {
-    const PixelBuffer& shown = m_parts->container.composed();
-    const auto pixels = shown.pixels();
-    return Image(shown.width(), shown.height(), std::vector<uint32_t>(pixels.begin(), pixels.end()));
+    const HeadlessContainer& c = m_parts->container;
+    return Image(c.windowSize().width, c.windowSize().height, c.snapshot());
 }
 
 bool HeadlessHost::present(Frame& frame) {
     HeadlessContainer& c = m_parts->container;
-    const PixelBuffer& shown = c.composed();
-    std::vector<Rect> changed = c.takeChanged();
-    frame.m_changed.clear();
+    const Size size = c.windowSize();
     const bool whole = frame.m_source != m_parts->serial || frame.m_serial != m_parts->presents ||
-                       frame.m_width != shown.width() || frame.m_height != shown.height();
+                       frame.m_width != size.width || frame.m_height != size.height;
     frame.m_source = m_parts->serial;
     frame.m_serial = ++m_parts->presents;
     if (whole) {
-        frame.m_width = shown.width();
-        frame.m_height = shown.height();
-        frame.m_pixels.assign(shown.pixels().begin(), shown.pixels().end());
-        if (shown.width() > 0 && shown.height() > 0) frame.m_changed.push_back({0, 0, shown.width(), shown.height()});
-        return !frame.m_changed.empty();
+        frame.m_width = size.width;
+        frame.m_height = size.height;
+        frame.m_pixels.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
     }
-    const auto stride = static_cast<std::size_t>(frame.m_width);
-    for (const Rect& r : changed) {
-        const auto count = static_cast<std::size_t>(r.right - r.left) * sizeof(uint32_t);
-        for (int32_t y = r.top; y < r.bottom; ++y)
-            std::memcpy(frame.m_pixels.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.left),
-                        shown.row(y) + r.left, count);
+    frame.m_changed.clear();
+    for (const Rect& r : c.present(frame.m_pixels.data(), whole))
         frame.m_changed.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
-    }
     return !frame.m_changed.empty();
 }
 

@@ -5,7 +5,6 @@
 // changed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,13 +27,9 @@ protected:
         const Image picture = host.snapshot();
         ASSERT_EQ(frame.width(), picture.width()) << step;
         ASSERT_EQ(frame.height(), picture.height()) << step;
-        ASSERT_TRUE(frame.image().pixels() == picture.pixels()) << step << ": the frame is not the picture";
-        // The picture comes from the same kept frame: what it must equal is
-        // the picture composed from nothing.
-        const PixelBuffer afresh = container.composeAfresh();
-        ASSERT_TRUE(std::equal(afresh.pixels().begin(), afresh.pixels().end(), picture.pixels().begin(),
-                               picture.pixels().end()))
-            << step << ": the kept frame missed a change";
+        // The picture is composed from nothing, the frame patched by what
+        // changed: a change the damage missed leaves them apart.
+        ASSERT_TRUE(frame.image().pixels() == picture.pixels()) << step << ": the kept frame missed a change";
         std::vector<char> covered(picture.pixels().size(), 0);
         for (const PixelRect& r : frame.changed()) {
             ASSERT_GT(r.width, 0) << step;

@@ -1,14 +1,16 @@
 #pragma once
-// The surface window as shown, kept in one buffer and brought up to date by
-// what changed: the rectangles the drawing wrote since the last update (the
-// pixel buffer's damage), and the child windows (scroll bars, lists) whose
-// picture, place or visibility changed. The children are drawn at each
-// update into buffers of their own size and compared with what they showed
-// last, so a change of a child's state needs no notification; they are a few
-// thousand pixels each, where the surface is millions.
+// The surface window as shown: its border, the drawing inside it, and the
+// visible child windows (scroll bars, lists) over that.
 //
-// The changed rectangles in the frame's pixels are kept until taken, for a
-// presenter that copies only what changed.
+// Two ways to have it. `compose` makes the picture from nothing. `update`
+// brings a caller's kept frame up to date by what changed since the last
+// update: the rectangle the drawing wrote since then (the pixel buffer's
+// damage), and the children whose picture, place or visibility changed. The
+// children are drawn at each update into buffers of their own size and
+// compared with what they showed last, so a change of a child's state needs
+// no notification; they are a few thousand pixels each, where the surface is
+// millions. The frame lives with the caller (a host's window keeps one), so
+// a frame is copied once, straight from the drawing.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -37,12 +39,14 @@ public:
         int32_t border = 0;
     };
 
-    // Brings the frame up to date with the scene.
-    void update(const Scene& scene);
-    const PixelBuffer& frame() const { return m_frame; }
-    // The frame's rectangles that changed since last taken, none touching
-    // another; a whole-frame change is one rectangle.
-    std::vector<Rect> takeChanged();
+    // Brings `frame` (scene.window in size, rows top to bottom) up to the
+    // scene. It must hold what the last update gave it, unless `whole`, when
+    // all of it is composed. Returns the rectangles that changed, none
+    // touching another; a whole frame is one rectangle.
+    std::vector<Rect> update(const Scene& scene, uint32_t* frame, bool whole);
+    // The scene's picture from nothing; the compositor's history is not
+    // touched.
+    static std::vector<uint32_t> compose(const Scene& scene);
 
     // More rectangles than this are merged into their bounding rectangle:
     // past a handful, one copy is cheaper than their bookkeeping.
@@ -56,16 +60,14 @@ private:
         PixelBuffer pixels;
     };
 
-    void refreshLayer(Layer& layer, bool visible, const Rect& place, const PixelBuffer& drawn,
-                      std::vector<Rect>& damage);
-    void composeInto(const PixelBuffer& drawing, const Rect& area, int32_t border);
-    void addChanged(const Rect& r);
+    static void refreshLayer(Layer& layer, bool visible, const Rect& place, const PixelBuffer& drawn,
+                             std::vector<Rect>& damage);
 
-    PixelBuffer m_frame;
-    int32_t m_border = -1;  // none composed yet
     std::vector<Layer> m_layers;
     PixelBuffer m_scratch;
-    std::vector<Rect> m_changed;
+    // The geometry of the last update.
+    Size m_window;
+    int32_t m_border = 0;
 };
 
 }  // namespace marlwick

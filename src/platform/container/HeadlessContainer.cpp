@@ -136,22 +136,15 @@ void HeadlessContainer::removeEventListener(TabulonEvents* listener) {
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
-void HeadlessContainer::composeWith(FrameCompositor& compositor, Rect written) const {
-    const ScrollBar* const bars[] = {&m_hscroll, &m_vscroll};
-    const ListBox* const lists[] = {&m_list1, &m_list2};
-    compositor.update({m_drawing.pixels(), written, bars, lists, m_drawing.font(),
-                       Size{m_surface.Width(), m_surface.Height()}, m_surface.border()});
+FrameCompositor::Scene HeadlessContainer::scene(Rect written) const {
+    return {m_drawing.pixels(), written, m_shownBars, m_shownLists, m_drawing.font(), windowSize(),
+            m_surface.border()};
 }
 
-const PixelBuffer& HeadlessContainer::composed() {
-    composeWith(m_compositor, m_drawing.takeDamage());
-    return m_compositor.frame();
-}
+std::vector<uint32_t> HeadlessContainer::snapshot() const { return FrameCompositor::compose(scene({})); }
 
-PixelBuffer HeadlessContainer::composeAfresh() const {
-    FrameCompositor fresh;
-    composeWith(fresh, m_drawing.pixels().bounds());
-    return fresh.frame();
+std::vector<Rect> HeadlessContainer::present(uint32_t* frame, bool whole) {
+    return m_compositor.update(scene(m_drawing.takeDamage()), frame, whole);
 }
 
 }  // namespace marlwick

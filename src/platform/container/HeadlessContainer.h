@@ -44,14 +44,13 @@ public:
     SurfaceWindow& surfaceWindow() { return m_surface; }
 
     // The surface's window as shown: its border, and inside it the surface
-    // with its visible child windows over it, brought up to date by what
-    // changed since the last call. The rectangles that changed are kept
-    // for `takeChanged`.
-    const PixelBuffer& composed();
-    std::vector<Rect> takeChanged() { return m_compositor.takeChanged(); }
-    // The same picture composed from nothing, leaving the kept frame alone:
-    // what the kept one must always equal.
-    PixelBuffer composeAfresh() const;
+    // with its visible child windows over it.
+    Size windowSize() const { return {m_surface.Width(), m_surface.Height()}; }
+    std::vector<uint32_t> snapshot() const;
+    // Brings a kept frame (windowSize() in size) up to the picture by what
+    // changed since the last present; `whole` for a frame that does not hold
+    // the last present's picture. The rectangles that changed, none touching.
+    std::vector<Rect> present(uint32_t* frame, bool whole);
     DrawingSurface& drawing() { return m_drawing; }
 
     int paintCount() const { return m_paints; }
@@ -93,9 +92,8 @@ private:
     // What the host's window paints beneath a transparent surface.
     void paintBeneath();
     void paintNow();
-    // Composes the frame from the drawing and the children, in their
-    // stacking order: the lists lie over the scroll bars.
-    void composeWith(FrameCompositor& compositor, Rect written) const;
+    // What a frame is made of now; `written` is the drawing's damage.
+    FrameCompositor::Scene scene(Rect written) const;
     // The lists' rows follow the surface's font, which draws them.
     void fitListsToFont();
 
@@ -112,6 +110,9 @@ private:
     ScrollBar m_hscroll{ScrollOrientation::Horizontal, "HScroll1"};
     ScrollBar m_vscroll{ScrollOrientation::Vertical, "VScroll1"};
     Window* m_controls[4] = {&m_list2, &m_list1, &m_hscroll, &m_vscroll};
+    // As shown, bottom first: the lists lie over the scroll bars.
+    const ScrollBar* const m_shownBars[2] = {&m_hscroll, &m_vscroll};
+    const ListBox* const m_shownLists[2] = {&m_list1, &m_list2};
     NumberFormat m_numberFormat;
     bool m_painting = false;
     bool m_repaintPending = false;
