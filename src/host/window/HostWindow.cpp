@@ -69,6 +69,9 @@ struct HostWindow::Impl {
     // The software renderer draws into the window's own surface, which keeps
     // what it was given: a frame then copies only the changed rectangles.
     bool keepsPicture = false;
+    // The window lost what it showed (uncovered, or its surface made anew by
+    // a resize): the next frame is drawn whole.
+    bool lostPicture = false;
     bool firstFrameLogged = false;
     // A key stroke that was a host command: its release and text are not
     // the control's either.
@@ -118,6 +121,8 @@ struct HostWindow::Impl {
     }
 
     void show(bool force) {
+        force = force || lostPicture;
+        lostPicture = false;
         bool whole = false;
         if (!updateTexture(whole) && !force) return;
         const int zoom = options.zoom;
@@ -241,10 +246,11 @@ struct HostWindow::Impl {
         switch (w.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 host.resize(w.data1 / options.zoom, w.data2 / options.zoom);
+                lostPicture = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST: host.focusAway(); break;
             case SDL_WINDOWEVENT_CLOSE: onCommand(HostCommand::Quit); break;
-            case SDL_WINDOWEVENT_EXPOSED: show(true); break;
+            case SDL_WINDOWEVENT_EXPOSED: lostPicture = true; break;
             default: break;
         }
     }

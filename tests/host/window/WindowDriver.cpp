@@ -4,11 +4,11 @@
 // compare the X server's pixels and the state with what headless input gives.
 //
 //   window_driver FILE [--comma] [--headers] [--zoom N] [--size WxH] [--state OUT.txt]
-//                      [--snapshot OUT.png] [--replay "X,Y wheel:X,Y ..."]
+//                      [--snapshot OUT.png] [--replay "X,Y wheel:X,Y size:W,H ..."]
 // The file is tab-separated unless --comma says otherwise. A replay gives
 // presses of the left button, and wheel notches toward the person as the
 // window takes them: the control's wheel, then three lines of the grid when
-// no list is under the pointer or has the focus.
+// no list is under the pointer or has the focus; and new sizes of the window.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
                 host.wheel(-120, x, y);
                 const std::string focus = host.focusedWindow();
                 if (focus != "List1" && focus != "List2") host.scrollLines(3);
+                continue;
+            }
+            int width = 0;
+            int height = 0;
+            if (std::sscanf(press.c_str(), "size:%d,%d", &width, &height) == 2) {
+                host.resize(width, height);
                 continue;
             }
             if (std::sscanf(press.c_str(), "%f,%f", &x, &y) != 2) return 2;

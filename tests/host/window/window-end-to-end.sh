@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A control in a real window under Xvfb, worked with a person's input: check
 # box of line 0 cleared, the field list of column 1 opened and "Employee
-# Name" picked, the wheel turned one notch over the grid. The same presses given headless make the expectation: the X
+# Name" picked, the wheel turned one notch over the grid, the window made
+# smaller. The same presses given headless make the expectation: the X
 # server's pixels must equal that picture, and the state the window's run
 # writes at its end must equal the headless one and say what the clicks did.
 #
@@ -18,9 +19,10 @@ rm -rf "$work" && mkdir -p "$work"
 # second item; then a wheel notch toward the person over the cells.
 presses=("175 50" "300 30" "310 57")
 wheel_at="400 200"
+size="500 300"
 replay=""
 for p in "${presses[@]}"; do replay+="${p/ /,} "; done
-replay+="wheel:${wheel_at/ /,}"
+replay+="wheel:${wheel_at/ /,} size:${size/ /,}"
 "$driver" "$fixture" --replay "$replay" --state "$work/headless.state" --snapshot "$work/headless.png"
 grep -qx "checked 0 0" "$work/headless.state"
 grep -qx "mapping 1 Employee Name" "$work/headless.state"
@@ -46,6 +48,8 @@ for p in "${presses[@]}"; do
 done
 read -r x y <<<"$wheel_at"
 xvfb_wheel_down "$id" "$x" "$y" "$zoom"
+read -r w h <<<"$size"
+xdotool windowsize --sync "$id" $((w * zoom)) $((h * zoom))
 # Off the window, so no pointer lies over what is captured.
 xdotool mousemove --sync 1270 1010
 if ! xvfb_until 5 matches after headless.png; then
