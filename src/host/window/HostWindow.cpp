@@ -248,7 +248,11 @@ struct HostWindow::Impl {
                 host.resize(w.data1 / options.zoom, w.data2 / options.zoom);
                 lostPicture = true;
                 break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: host.focusAway(); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A command key held while the focus went: its release goes elsewhere.
+                swallowedKey = SDLK_UNKNOWN;
+                host.focusAway();
+                break;
             case SDL_WINDOWEVENT_CLOSE: onCommand(HostCommand::Quit); break;
             case SDL_WINDOWEVENT_EXPOSED: lostPicture = true; break;
             default: break;

@@ -8,7 +8,9 @@
 // The file is tab-separated unless --comma says otherwise. A replay gives
 // presses of the left button, and wheel notches toward the person as the
 // window takes them: the control's wheel, then three lines of the grid when
-// no list is under the pointer or has the focus; and new sizes of the window.
+// no list is under the pointer or has the focus; new sizes of the window; and
+// "selectnone", the host command Ctrl+Shift+A gives in the window (as do
+// Ctrl+A and Ctrl+Q theirs).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +60,12 @@ bool parse(int argc, char** argv, Options& o) {
 bool writeState(marlwick::HeadlessHost& host, const std::string& path) {
     marlwick::Tabulon& grid = host.control();
     std::ostringstream out;
-    for (int32_t r = 0; r <= grid.Rows(); ++r) out << "checked " << r << ' ' << grid.GetChecked(r) << '\n';
+    for (int32_t r = 0; r <= grid.Rows(); ++r) {
+        out << "checked " << r << ' ' << grid.GetChecked(r) << '\n';
+        const marlwick::Variant name = grid.GetEmployeeDataForLine(r, marlwick::EmpName);
+        if (const std::string* text = name.asString(); text && !text->empty())
+            out << "employee " << r << ' ' << *text << '\n';
+    }
     for (int32_t c = 0; c < grid.Cols(); ++c) out << "mapping " << c << ' ' << grid.GetFieldMappingForCol(c) << '\n';
     out << "focus " << host.focusedWindow() << '\n';
     std::FILE* f = std::fopen(path.c_str(), "w");
@@ -106,6 +113,10 @@ int main(int argc, char** argv) {
                 if (focus != "List1" && focus != "List2") host.scrollLines(3);
                 continue;
             }
+            if (press == "selectnone") {
+                grid.SelectNone();
+                continue;
+            }
             int width = 0;
             int height = 0;
             if (std::sscanf(press.c_str(), "size:%d,%d", &width, &height) == 2) {
@@ -120,7 +131,12 @@ int main(int argc, char** argv) {
     try {
         marlwick::host::HostWindow window(host, {"Marlwick window driver", o.zoom});
         window.run([&](marlwick::host::HostCommand command) {
-            if (command == marlwick::host::HostCommand::Quit) window.quit();
+            switch (command) {
+                case marlwick::host::HostCommand::Quit: window.quit(); break;
+                case marlwick::host::HostCommand::SelectAll: grid.SelectAll(); break;
+                case marlwick::host::HostCommand::SelectNone: grid.SelectNone(); break;
+                default: break;
+            }
         });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "window_driver: %s\n", e.what());
