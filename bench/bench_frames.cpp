@@ -7,8 +7,9 @@
 //     software renderer, so it runs without a display).
 //   - BM_CheckBoxFrame: a check box clicked, to the pixels handed to SDL.
 //   - BM_Snapshot: snapshot() of the unchanged control. Target: at most 2 ms.
-//   - BM_SnapshotAfterScroll: a scroll step and its snapshot(), less the
-//     step's own time as BM_ScrollStep measures it (for comparison only).
+//   - BM_SnapshotAfterScroll: a scroll step and its snapshot() together: the
+//     paint and a whole picture, beside BM_ScrollStep's paint and changed
+//     pixels (for comparison only).
 //
 // The file is written once into a temporary directory, removed at exit.
 #include <SDL.h>
