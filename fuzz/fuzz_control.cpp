@@ -199,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const GdiLiveCounts baseline = gdiLiveCounts();
 
     MessageQueue& queue = container.queue();
+    Frame frame;
 
     for (int op = 0; op < 60 && in.remaining_bytes() > 0; ++op) {
         switch (in.ConsumeIntegralInRange(0, 24)) {
@@ -236,7 +237,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (v >= std::min(bar.Min(), bar.Max()) && v <= std::max(bar.Min(), bar.Max())) bar.Value(v);
                 break;
             }
-            case 11: (void)host.snapshot(); break;
+            case 11: {
+                // The kept frame, patched by what changed since the last
+                // present, against the picture composed from nothing.
+                host.present(frame);
+                if (frame.image().pixels() != host.snapshot().pixels()) std::abort();
+                break;
+            }
             case 12: in.ConsumeBool() ? grid.SelectAll() : grid.SelectNone(); break;
             case 13: (void)grid.GetFieldMappingForCol(Variant(in.ConsumeFloatingPoint<double>())); break;
             case 14: grid.MatchUp(); break;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "marlwick/Events.h"
+#include "marlwick/Frame.h"
 #include "marlwick/Image.h"
 #include "marlwick/Tabulon.h"
 
@@ -54,6 +55,15 @@ public:
     // The control surface as shown: its pixels with the visible child windows
     // (scroll bars, drop-down lists) over them.
     Image snapshot() const;
+    // Brings `frame` up to the picture snapshot() gives, copying only what
+    // changed since the last present into it, and lists those rectangles in
+    // frame.changed(). A frame of another size, a new one, one another host
+    // presented into, or one that missed this host's last present is copied
+    // whole. True when anything changed. The host tracks what was drawn (the
+    // drawing layer records what it writes, the child windows are compared
+    // with what they last showed), so a present after a small change costs
+    // that change. Runs no messages.
+    bool present(Frame& frame);
 
     // --- Input as a person gives it ---
     // Delivered through the message queue like real input and dispatched
@@ -67,6 +77,12 @@ public:
     void press(float x, float y);
     // Down, up, click, double click, up.
     void doubleClick(float x, float y);
+    // For a host whose mouse reports presses and releases one at a time:
+    // the click that follows the left button's release, and the double
+    // click that stands in for the second press of a pair (down, up, click,
+    // dblClick, up), each to the window the last press reached.
+    void click();
+    void dblClick();
     // A whole stroke to the focused window: key down, key press when the key
     // gives a character, key up. Virtual-key codes: Escape 27, Page Up 33,
     // Page Down 34, End 35, Home 36, Left 37, Up 38, Right 39, Down 40,
@@ -81,6 +97,11 @@ public:
     int32_t wheel(int32_t rotation, float x, float y);
     // The host's window loses the focus to another application.
     void focusAway();
+    // Moves the grid by `lines` steps of VScroll1 (positive toward the end),
+    // as presses on its arrows would, for a host that scrolls the grid with
+    // the wheel; kept within the bar's range. Nothing while the bar is
+    // hidden or disabled. Does not move the focus.
+    void scrollLines(int32_t lines);
 
     // "Tabulon" (the surface), "List1", "List2", "HScroll1", "VScroll1", or ""
     // when none of them has the focus.

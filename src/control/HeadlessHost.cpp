@@ -1,6 +1,9 @@
 #include "marlwick/HeadlessHost.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "control/TabulonAccess.h"
@@ -9,10 +12,17 @@
 
 namespace marlwick {
 
+namespace {
+// Frames remember which host they were presented from: never zero.
+std::atomic<uint64_t> nextHostSerial{1};
+}  // namespace
+
 struct HeadlessHost::Parts {
     Parts(int32_t width, int32_t height) : container(width, height) {}
     HeadlessContainer container;
     std::unique_ptr<Tabulon> control;
+    const uint64_t serial = nextHostSerial++;
+    uint64_t presents = 0;
 };
 
 HeadlessHost::HeadlessHost(int32_t width, int32_t height)
@@ -79,9 +89,26 @@ void HeadlessHost::resize(int32_t width, int32_t height) { m_parts->container.re
 void HeadlessHost::pumpMessages() { m_parts->container.DoEvents(); }
 
 Image HeadlessHost::snapshot() const {
-    const PixelBuffer shown = m_parts->container.snapshot();
-    const auto pixels = shown.pixels();
-    return Image(shown.width(), shown.height(), std::vector<uint32_t>(pixels.begin(), pixels.end()));
+    const HeadlessContainer& c = m_parts->container;
+    return Image(c.windowSize().width, c.windowSize().height, c.snapshot());
+}
+
+bool HeadlessHost::present(Frame& frame) {
+    HeadlessContainer& c = m_parts->container;
+    const Size size = c.windowSize();
+    const bool whole = frame.m_source != m_parts->serial || frame.m_serial != m_parts->presents ||
+                       frame.m_width != size.width || frame.m_height != size.height;
+    frame.m_source = m_parts->serial;
+    frame.m_serial = ++m_parts->presents;
+    if (whole) {
+        frame.m_width = size.width;
+        frame.m_height = size.height;
+        frame.m_pixels.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    }
+    frame.m_changed.clear();
+    for (const Rect& r : c.present(frame.m_pixels.data(), whole))
+        frame.m_changed.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+    return !frame.m_changed.empty();
 }
 
 // --- Input -----------------------------------------------------------------------
@@ -149,6 +176,16 @@ void HeadlessHost::doubleClick(float x, float y) {
     pumpMessages();
 }
 
+void HeadlessHost::click() {
+    m_parts->container.windows().postClick();
+    pumpMessages();
+}
+
+void HeadlessHost::dblClick() {
+    m_parts->container.windows().postDblClick();
+    pumpMessages();
+}
+
 void HeadlessHost::key(int16_t keyCode, int16_t shift) {
     WindowSystem& w = m_parts->container.windows();
     w.postKeyDown(keyCode, shift);
@@ -181,6 +218,17 @@ int32_t HeadlessHost::wheel(int32_t rotation, float x, float y) {
     c.windows().postWheel(rotation);
     pumpMessages();
     return status;
+}
+
+void HeadlessHost::scrollLines(int32_t lines) {
+    ScrollBar& bar = m_parts->container.VScroll1();
+    m_parts->container.queue().post([&bar, lines] {
+        // The bar's own keys move it as its arrows do, in range and with its
+        // change notification, without taking the focus.
+        const int16_t key = lines < 0 ? kKeyUp : kKeyDown;
+        for (int32_t i = 0; i < std::abs(lines) && bar.reachable(); ++i) bar.onKeyDown(key, 0);
+    });
+    pumpMessages();
 }
 
 void HeadlessHost::focusAway() {

@@ -30,7 +30,6 @@ std::string keysHelp() {
 
 }  // namespace
 
-bool windowSupported() { return true; }
 bool windowAvailable() { return HostWindow::displayAvailable(); }
 
 int runWindow(Session& session, const Options& options) {

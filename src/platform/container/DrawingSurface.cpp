@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/controls/ListBox.h"
-#include "platform/controls/ListBoxPainter.h"
-#include "platform/controls/ScrollBar.h"
-#include "platform/controls/ScrollBarPainter.h"
 #include "platform/gdi/SystemColors.h"
 
 namespace marlwick {
@@ -14,21 +10,6 @@ namespace {
 uint32_t pixelOf(OLE_COLOR color, uint32_t fallback) {
     const auto rgb = translateOleColor(color);
     return rgb ? colorToPixel(*rgb) : fallback;
-}
-
-// Draws one child into `out` at its place, clipped to the surface.
-template <class Child, class Paint>
-void drawChild(const std::shared_ptr<PixelBuffer>& out, const Child& child, const FontDesc& font, Paint paint) {
-    if (!child.Visible()) return;
-    const HDC dc = CreateBufferDC(out, Point{child.Left(), child.Top()},
-                                  Rect{child.Left(), child.Top(), child.Left() + child.Width(),
-                                       child.Top() + child.Height()});
-    const HFONT hfont = CreateFontIndirect(font);
-    const HGDIOBJ previous = hfont ? SelectObject(dc, hfont) : HGDIOBJ{};
-    paint(dc, child);
-    if (previous) SelectObject(dc, previous);
-    if (hfont) DeleteObject(hfont);
-    DeleteDC(dc);
 }
 
 }  // namespace
@@ -99,24 +80,6 @@ bool DrawingSurface::setFont(const FontDesc& font) {
     m_fontDesc = font;
     if (onFontChanged) onFontChanged();
     return true;
-}
-
-PixelBuffer DrawingSurface::composite(const ScrollBar* const* bars, int barCount, const ListBox* const* lists,
-                                      int listCount) const {
-    auto out = std::make_shared<PixelBuffer>(*m_pixels);
-    for (int i = 0; i < barCount; ++i) drawChild(out, *bars[i], m_fontDesc, paintScrollBar);
-    for (int i = 0; i < listCount; ++i) drawChild(out, *lists[i], m_fontDesc, paintListBox);
-    return std::move(*out);
-}
-
-PixelBuffer withBorder(const PixelBuffer& client, Size window, int32_t border) {
-    PixelBuffer out(window.width, window.height, pixelOf(0x80000000 | COLOR_WINDOWFRAME, 0));
-    border = std::clamp(border, 0, PixelBuffer::kMaxSide);
-    // The ring stays whole: the client shows only inside it.
-    const int32_t width = std::clamp(window.width - 2 * border, 0, client.width());
-    const int32_t height = std::clamp(window.height - 2 * border, 0, client.height());
-    for (int32_t y = 0; y < height; ++y) std::copy(client.row(y), client.row(y) + width, out.row(border + y) + border);
-    return out;
 }
 
 }  // namespace marlwick

@@ -2,7 +2,8 @@
 // The control surface's pixels and device context: a buffer of the client
 // size, a window DC onto it with the surface's font and text colour selected,
 // and erasing to the background colour. Containers (headless or windowed)
-// own one and composite the child windows over it for display.
+// own one and composite the child windows over it for display
+// (FrameCompositor).
 #include <functional>
 #include <memory>
 
@@ -12,9 +13,6 @@
 #include "platform/text/FontDesc.h"
 
 namespace marlwick {
-
-class ListBox;
-class ScrollBar;
 
 class DrawingSurface {
 public:
@@ -26,6 +24,8 @@ public:
 
     HDC dc() const { return m_dc; }
     const PixelBuffer& pixels() const { return *m_pixels; }
+    // What was drawn since last taken (see PixelBuffer's damage).
+    Rect takeDamage() { return m_pixels->takeDamage(); }
     int32_t width() const { return m_pixels->width(); }
     int32_t height() const { return m_pixels->height(); }
 
@@ -58,11 +58,6 @@ public:
     // Called after every change of the font, for what is measured by it.
     std::function<void()> onFontChanged;
 
-    // The surface with the visible child windows drawn over it, in their
-    // stacking order (scroll bars below the lists), clipped to the surface.
-    PixelBuffer composite(const ScrollBar* const* bars, int barCount, const ListBox* const* lists,
-                          int listCount) const;
-
 private:
     std::shared_ptr<PixelBuffer> m_pixels;
     HDC m_dc;
@@ -72,9 +67,5 @@ private:
     OLE_COLOR m_foreColor = kDefaultForeColor;
     int16_t m_backStyle = kBackOpaque;
 };
-
-// A window's picture: `client` inside a ring `border` pixels wide of the
-// window-frame colour, the whole `window` in size (the client clipped to it).
-PixelBuffer withBorder(const PixelBuffer& client, Size window, int32_t border);
 
 }  // namespace marlwick

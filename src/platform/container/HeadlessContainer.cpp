@@ -139,13 +139,15 @@ void HeadlessContainer::removeEventListener(TabulonEvents* listener) {
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
-PixelBuffer HeadlessContainer::snapshot() const {
-    // Stacking order: the lists lie over the scroll bars.
-    const ScrollBar* bars[] = {&m_hscroll, &m_vscroll};
-    const ListBox* lists[] = {&m_list1, &m_list2};
-    PixelBuffer client = m_drawing.composite(bars, 2, lists, 2);
-    if (m_surface.border() == 0) return client;
-    return withBorder(client, Size{m_surface.Width(), m_surface.Height()}, m_surface.border());
+FrameCompositor::Scene HeadlessContainer::scene(Rect written) const {
+    return {m_drawing.pixels(), written, m_shownBars, m_shownLists, m_drawing.font(), windowSize(),
+            m_surface.border()};
+}
+
+std::vector<uint32_t> HeadlessContainer::snapshot() const { return FrameCompositor::compose(scene({})); }
+
+std::vector<Rect> HeadlessContainer::present(uint32_t* frame, bool whole) {
+    return m_compositor.update(scene(m_drawing.takeDamage()), frame, whole);
 }
 
 }  // namespace marlwick

@@ -10,6 +10,7 @@
 #include "marlwick/Events.h"
 #include "platform/container/ControlSurface.h"
 #include "platform/container/DrawingSurface.h"
+#include "platform/container/FrameCompositor.h"
 #include "platform/container/SurfaceWindow.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/WindowSystem.h"
@@ -50,7 +51,12 @@ public:
 
     // The surface's window as shown: its border, and inside it the surface
     // with its visible child windows over it.
-    PixelBuffer snapshot() const;
+    Size windowSize() const { return {m_surface.Width(), m_surface.Height()}; }
+    std::vector<uint32_t> snapshot() const;
+    // Brings a kept frame (windowSize() in size) up to the picture by what
+    // changed since the last present; `whole` for a frame that does not hold
+    // the last present's picture. The rectangles that changed, none touching.
+    std::vector<Rect> present(uint32_t* frame, bool whole);
     DrawingSurface& drawing() { return m_drawing; }
 
     int paintCount() const { return m_paints; }
@@ -92,6 +98,8 @@ private:
     // What the host's window paints beneath a transparent surface.
     void paintBeneath();
     void paintNow();
+    // What a frame is made of now; `written` is the drawing's damage.
+    FrameCompositor::Scene scene(Rect written) const;
     // The lists' rows follow the surface's font, which draws them.
     void fitListsToFont();
 
@@ -108,6 +116,9 @@ private:
     ScrollBar m_hscroll{ScrollOrientation::Horizontal, "HScroll1"};
     ScrollBar m_vscroll{ScrollOrientation::Vertical, "VScroll1"};
     Window* m_controls[4] = {&m_list2, &m_list1, &m_hscroll, &m_vscroll};
+    // As shown, bottom first: the lists lie over the scroll bars.
+    const ScrollBar* const m_shownBars[2] = {&m_hscroll, &m_vscroll};
+    const ListBox* const m_shownLists[2] = {&m_list1, &m_list2};
     NumberFormat m_numberFormat;
     bool m_painting = false;
     bool m_repaintPending = false;
@@ -115,6 +126,7 @@ private:
     int m_paints = 0;
     std::vector<std::string> m_changed;
     std::function<void(std::string_view)> m_propertyListener;
+    FrameCompositor m_compositor;
 };
 
 }  // namespace marlwick

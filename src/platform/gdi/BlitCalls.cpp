@@ -52,6 +52,8 @@ BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
             const uint32_t* s = srcPixels.row(static_cast<int32_t>(row + shiftY)) + (left + shiftX);
             std::memmove(d, s, count * sizeof(uint32_t));
         }
+        dstPixels.markDamaged({static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                               static_cast<int32_t>(bottom)});
         return TRUE;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A block of 32-bit pixels, 0x00RRGGBB, rows top to bottom: what a window's
 // surface and a bitmap are drawn into.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -8,6 +9,11 @@
 #include "platform/Geometry.h"
 
 namespace marlwick {
+
+// Sets `count` pixels to `value`: sixteen bytes a store where the compiler's
+// own loop stores four (it does not vectorise std::fill here), for the
+// erases and cell backgrounds that are most of a paint's writes.
+void fillPixels(uint32_t* out, std::size_t count, uint32_t value);
 
 class PixelBuffer {
 public:
@@ -38,12 +44,25 @@ public:
     // A new size; every pixel becomes `fill`.
     void reset(int32_t width, int32_t height, uint32_t fill = 0x000000);
 
-    friend bool operator==(const PixelBuffer&, const PixelBuffer&) = default;
+    // --- Damage: what was written since it was last taken ---
+    // Every writer through `row` reports the rectangle it wrote (the
+    // rasteriser and the blits do); fill, reset and setPixel report their
+    // own. A presenter takes the bounding rectangle to copy only what
+    // changed. Clipped to the buffer.
+    void markDamaged(const Rect& written);
+    const Rect& damage() const { return m_damage; }
+    Rect takeDamage();
+
+    // The pixels alone: damage is bookkeeping, not content.
+    friend bool operator==(const PixelBuffer& a, const PixelBuffer& b) {
+        return a.m_width == b.m_width && a.m_height == b.m_height && a.m_pixels == b.m_pixels;
+    }
 
 private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::vector<uint32_t> m_pixels;
+    Rect m_damage;  // empty: nothing written since taken
 };
 
 }  // namespace marlwick

@@ -1,6 +1,11 @@
 #include "platform/gdi/Raster.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace marlwick {
 namespace {
@@ -16,6 +21,32 @@ uint32_t blend(uint32_t dst, uint32_t src, uint32_t alpha) {
     const uint32_t g = ((src & 0x00FF00) * a + (dst & 0x00FF00) * (256 - a)) >> 8;
     return (rb & 0xFF00FF) | (g & 0x00FF00);
 }
+
+// Four pixels of a row through four coverage bytes, each channel exactly as
+// `blend` works it: (src * a + dst * (256 - a)) >> 8 fits sixteen bits, so
+// the channels go in sixteen-bit lanes, two pixels a register.
+#if defined(__SSE2__)
+void blendFour(uint32_t* dst, __m128i src16, const uint8_t* coverage) {
+    const __m128i zero = _mm_setzero_si128();
+    uint32_t four = 0;
+    std::memcpy(&four, coverage, 4);
+    __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+    a = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+    const __m128i pairs = _mm_unpacklo_epi16(a, a);
+    const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs);
+    const __m128i aHi = _mm_unpackhi_epi32(pairs, pairs);
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero);
+    const __m128i dHi = _mm_unpackhi_epi8(d, zero);
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(src16, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo))), 8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(src16, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi))), 8);
+    const __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+#endif
 
 }  // namespace
 
@@ -43,8 +74,10 @@ void Raster::fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel
     const int32_t right = clampTo(x1 + m_dx, m_clip.left, m_clip.right);
     const int32_t top = clampTo(y0 + m_dy, m_clip.top, m_clip.bottom);
     const int32_t bottom = clampTo(y1 + m_dy, m_clip.top, m_clip.bottom);
-    if (left >= right) return;
-    for (int32_t y = top; y < bottom; ++y) std::fill(m_buffer->row(y) + left, m_buffer->row(y) + right, pixel);
+    if (left >= right || top >= bottom) return;
+    const auto count = static_cast<std::size_t>(right - left);
+    for (int32_t y = top; y < bottom; ++y) fillPixels(m_buffer->row(y) + left, count, pixel);
+    m_buffer->markDamaged({left, top, right, bottom});
 }
 
 void Raster::blendMask(int64_t x, int64_t y, const uint8_t* mask, int32_t width, int32_t height, int32_t stride,
@@ -61,8 +94,14 @@ void Raster::blendMask(int64_t x, int64_t y, const uint8_t* mask, int32_t width,
         uint32_t* dst = m_buffer->row(py);
         // Without branches: coverage is 0 or 255 about as often as not, in
         // no order a predictor could learn.
-        for (int32_t px = left; px < right; ++px, ++src) dst[px] = blend(dst[px], pixel, *src);
+        int32_t px = left;
+#if defined(__SSE2__)
+        const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(pixel)), _mm_setzero_si128());
+        for (; px + 4 <= right; px += 4, src += 4) blendFour(dst + px, src16, src);
+#endif
+        for (; px < right; ++px, ++src) dst[px] = blend(dst[px], pixel, *src);
     }
+    m_buffer->markDamaged({left, top, right, bottom});
 }
 
 bool Raster::read(int64_t x, int64_t y, uint32_t& pixel) const {

@@ -128,10 +128,13 @@ TEST(ListBoxPainter, TheContainerShowsTheListWithItsBar) {
     list.Left(50);
     list.Top(40);
     list.Visible(true);
-    const PixelBuffer shown = container.snapshot();
+    const std::vector<uint32_t> shown = container.snapshot();
+    const auto width = static_cast<std::size_t>(container.windowSize().width);
     const PixelBuffer alone = render(list);
     for (int32_t y = 0; y < list.Height(); ++y)
-        for (int32_t x = 0; x < list.Width(); ++x) ASSERT_EQ(shown.pixel(50 + x, 40 + y), alone.pixel(x, y));
+        for (int32_t x = 0; x < list.Width(); ++x)
+            ASSERT_EQ(shown[static_cast<std::size_t>(40 + y) * width + static_cast<std::size_t>(50 + x)],
+                      alone.pixel(x, y));
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// The start of a windowed program to its first frame: the program is run
+// with MARLWICK_FIRST_FRAME_LOG naming a file, into which HostWindow writes
+// the steady clock's reading when it shows its first frame; the time from
+// just before the program was started to then is the figure. The program is
+// ended with SIGTERM (a window takes it as a close) once the frame is there.
+// Target, for the example: at most 150 ms.
+//
+//   bench_first_frame [--runs N] -- COMMAND [ARGS...]
+// Needs a display; bench/first-frame.sh provides one under Xvfb.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+long long monotonicNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+// The logged reading, or -1 when none is there yet.
+long long readLog(const std::string& path) {
+    std::ifstream in(path);
+    std::string word;
+    long long at = -1;
+    if (in >> word >> at && word == "first-frame") return at;
+    return -1;
+}
+
+// Milliseconds to the first frame, or a negative number when the program
+// ended or showed nothing within ten seconds.
+double runOnce(char** command, const std::string& log) {
+    std::remove(log.c_str());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "MARLWICK_FIRST_FRAME_LOG=", 25) != 0) env.emplace_back(*e);
+    env.push_back("MARLWICK_FIRST_FRAME_LOG=" + log);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const long long start = monotonicNanoseconds();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, command[0], nullptr, nullptr, command, envp.data()) != 0) return -1;
+    long long frame = -1;
+    while (monotonicNanoseconds() - start < 10'000'000'000LL) {
+        if ((frame = readLog(log)) >= 0) break;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return -1;
+        usleep(500);
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::remove(log.c_str());
+    return frame < 0 ? -1 : static_cast<double>(frame - start) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 10;
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(std::atoi(argv[++i]), 1);
+    if (i + 1 >= argc) {
+        std::fprintf(stderr, "usage: bench_first_frame [--runs N] -- COMMAND [ARGS...]\n");
+        return 2;
+    }
+    char** command = argv + i + 1;
+    const std::string log = "/tmp/marlwick-first-frame-" + std::to_string(getpid()) + ".log";
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        const double ms = runOnce(command, log);
+        if (ms < 0) {
+            std::fprintf(stderr, "bench_first_frame: run %d showed no frame (is there a display?)\n", r + 1);
+            return 1;
+        }
+        times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("first frame of `%s`: min %.1f ms, median %.1f ms, max %.1f ms over %d runs (target 150 ms)\n",
+                command[0], times.front(), times[times.size() / 2], times.back(), runs);
+    return 0;
+}

@@ -1,0 +1,220 @@
+// Frames of a 1920 x 1080 control showing a 1,000,000-line file.
+//   - BM_ScrollStep: one line of the grid scrolled (the host's wheel step),
+//     from the input message to the changed pixels handed to SDL_UpdateTexture
+//     of a streaming texture. Target: at most 4 ms.
+//   - BM_ScrollStepShown: the same through HostWindow::present, the texture
+//     also copied to the window and presented (SDL's dummy video driver and
+//     software renderer, so it runs without a display).
+//   - BM_CheckBoxFrame: a check box clicked, to the pixels handed to SDL.
+//   - BM_Snapshot: snapshot() of the unchanged control. Target: at most 2 ms.
+//   - BM_SnapshotAfterScroll: a scroll step and its snapshot() together: the
+//     paint and a whole picture, beside BM_ScrollStep's paint and changed
+//     pixels (for comparison only).
+//
+// The file is written once into a temporary directory, removed at exit.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "host/window/HostWindow.h"
+#include "marlwick/Frame.h"
+#include "marlwick/HeadlessHost.h"
+
+namespace {
+
+using namespace marlwick;
+namespace fs = std::filesystem;
+
+constexpr int kColumns = 24;
+constexpr int64_t kLines = 1'000'000;
+
+// A tab-separated file of short cells, more columns than fit across.
+std::string writeFile(const fs::path& path) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return {};
+    std::mt19937 rnd(1080);
+    const char* const words[] = {"Smith", "O'Brien", "Mary", "Dublin", "Road", "12", "4711", "PPS"};
+    std::string line;
+    for (int64_t i = 0; i < kLines; ++i) {
+        line.clear();
+        for (int c = 0; c < kColumns; ++c) {
+            if (c) line += '\t';
+            line += words[rnd() % 8];
+            line += ' ';
+            line += std::to_string(rnd() % 100000);
+        }
+        line += "\r\n";
+        std::fwrite(line.data(), 1, line.size(), out);
+    }
+    std::fclose(out);
+    return path.string();
+}
+
+class Fixture {
+public:
+    Fixture() {
+        std::error_code ec;
+        m_dir = fs::temp_directory_path(ec) / ("marlwick-bench-frames-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir, ec);
+        m_file = writeFile(m_dir / "million.txt");
+    }
+    ~Fixture() {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    // A host showing the file, its first frame taken.
+    std::unique_ptr<HeadlessHost> host() const {
+        auto h = std::make_unique<HeadlessHost>(1920, 1080);
+        if (!h->control().OpenFile(m_file, eTabFormat)) return nullptr;
+        return h;
+    }
+
+private:
+    fs::path m_dir;
+    std::string m_file;
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// A renderer and streaming texture as the window keeps them.
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    Sdl(int w, int h) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("bench", 0, 0, w, h, 0);
+        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer)
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
+    ~Sdl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void update(const Frame& frame) const {
+        for (const PixelRect& r : frame.changed()) {
+            const SDL_Rect area{r.left, r.top, r.width, r.height};
+            SDL_UpdateTexture(texture, &area, frame.data() + static_cast<std::size_t>(r.top) * frame.width() + r.left,
+                              frame.width() * 4);
+        }
+    }
+};
+
+// One step down, and back up at the end of the file, so every step scrolls.
+struct Stepper {
+    HeadlessHost& host;
+    int32_t done = 0;
+    void step() {
+        host.scrollLines(done++ % 2000 < 1000 ? 1 : -1);
+    }
+};
+
+double changedShare(const Frame& frame) {
+    int64_t area = 0;
+    for (const PixelRect& r : frame.changed()) area += int64_t{r.width} * r.height;
+    return frame.width() > 0 ? static_cast<double>(area) / (double{1.0} * frame.width() * frame.height()) : 0;
+}
+
+void BM_ScrollStep(benchmark::State& state) {
+    auto host = fixture().host();
+    const Sdl sdl(1920, 1080);
+    if (!host || !sdl.texture) return state.SkipWithError(host ? SDL_GetError() : "the file could not be loaded");
+    Frame frame;
+    host->present(frame);
+    sdl.update(frame);
+    Stepper stepper{*host};
+    double share = 0;
+    for (auto _ : state) {
+        stepper.step();
+        host->present(frame);
+        sdl.update(frame);
+        share = changedShare(frame);
+    }
+    state.counters["changed_share"] = share;
+}
+
+void BM_ScrollStepShown(benchmark::State& state) {
+    auto host = fixture().host();
+    if (!host) return state.SkipWithError("the file could not be loaded");
+    try {
+        host::HostWindow window(*host, {});
+        window.present();
+        Stepper stepper{*host};
+        for (auto _ : state) {
+            stepper.step();
+            window.present();
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void BM_CheckBoxFrame(benchmark::State& state) {
+    auto host = fixture().host();
+    const Sdl sdl(1920, 1080);
+    if (!host || !sdl.texture) return state.SkipWithError(host ? SDL_GetError() : "the file could not be loaded");
+    Frame frame;
+    host->present(frame);
+    double share = 0;
+    for (auto _ : state) {
+        host->press(175, 50);
+        host->present(frame);
+        sdl.update(frame);
+        share = changedShare(frame);
+    }
+    state.counters["changed_share"] = share;
+}
+
+void BM_Snapshot(benchmark::State& state) {
+    auto host = fixture().host();
+    if (!host) return state.SkipWithError("the file could not be loaded");
+    for (auto _ : state) {
+        Image picture = host->snapshot();
+        benchmark::DoNotOptimize(picture.pixels().data());
+    }
+}
+
+void BM_SnapshotAfterScroll(benchmark::State& state) {
+    auto host = fixture().host();
+    if (!host) return state.SkipWithError("the file could not be loaded");
+    Stepper stepper{*host};
+    for (auto _ : state) {
+        stepper.step();
+        Image picture = host->snapshot();
+        benchmark::DoNotOptimize(picture.pixels().data());
+    }
+}
+
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStepShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckBoxFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotAfterScroll)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Headless, whatever display there is: frames go to SDL's dummy driver.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
