@@ -49,7 +49,7 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
         error = options.file + ": the grid could not load it (too large for its counts, or unreadable)";
         return false;
     }
-    reporter.status(std::filesystem::path(options.file).filename().string() + ": " + std::to_string(grid.Rows() + 1) +
+    reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " + std::to_string(grid.Rows() + 1) +
                     " lines, " + std::to_string(grid.Cols()) + " columns, loaded in " + std::to_string(ms.count()) +
                     " ms" + (convert ? " (LF line ends converted)" : ""));
     return true;

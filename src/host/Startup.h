@@ -17,6 +17,9 @@ class Reporter {
 public:
     virtual ~Reporter() = default;
     virtual void status(std::string_view line) = 0;
+    // What was loaded (file, lines, columns, time): a window keeps it in its
+    // title beside the later statuses. Standard error takes it as a status.
+    virtual void loaded(std::string_view summary) { status(summary); }
     // Around work that runs inside one call of the control (the load).
     virtual void busy(bool on) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "host/Startup.h"
 #include "host/window/HostWindow.h"
@@ -13,13 +14,19 @@ class TitleReporter final : public Reporter {
 public:
     explicit TitleReporter(HostWindow& window) : m_window(window) {}
     void status(std::string_view line) override {
-        m_window.setTitle("Marlwick - " + std::string(line));
+        m_window.setTitle("Marlwick - " + (m_loaded.empty() ? "" : m_loaded + " - ") + std::string(line));
+        m_window.present();
+    }
+    void loaded(std::string_view summary) override {
+        m_loaded = summary;
+        m_window.setTitle("Marlwick - " + m_loaded);
         m_window.present();
     }
     void busy(bool on) override { m_window.setBusy(on); }
 
 private:
     HostWindow& m_window;
+    std::string m_loaded;
 };
 
 std::string keysHelp() {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The host program on the bundled timesheet, in a real window under Xvfb, as
+# a person uses it: line 10's check box cleared, the Site column's field list
+# opened, scrolled and "Cost Centre" picked, line 13's employee list opened
+# and "Tom Brown" picked, then Ctrl+S to import and Ctrl+Q to quit. The file
+# written must be the expected import, and the X server's pixels must equal
+# the picture the same presses give headless.
+#
+#   host-end-to-end.sh HOST CAPTURE SOURCE_DIR WORKDIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb.sh"
+
+host=$1 capture=$2 source=$3 work=$4
+xvfb_require
+rm -rf "$work" && mkdir -p "$work"
+expected="$here/fixtures/timesheet-import.csv"
+common=("$source/examples/timesheet.csv" --comma --headers --size 900x420
+        --fields "$source/examples/fields.txt" --employees "$source/examples/employees.txt"
+        --match works --amounts "Hours,Rate,Gross")
+# Control pixels: line 10's check box; the Site mapping box, its list's
+# down arrow, the item below the selection; line 13's employee cell, the
+# list's second item.
+presses=("172 217" "760 27" "820 119" "760 121" "100 274" "90 286")
+
+{
+  for p in "${presses[@]}"; do echo "click $p"; done
+  echo "import \"$work/headless.csv\""
+  echo "screenshot \"$work/headless.png\""
+} >"$work/presses.script"
+env -u DISPLAY "$host" "${common[@]}" --headless --script "$work/presses.script" 2>"$work/headless.log"
+diff -u "$expected" "$work/headless.csv"
+
+xvfb_start
+"$host" "${common[@]}" --out "$work/window.csv" 2>"$work/window.log" &
+host_pid=$!
+id=$(xvfb_wait_window "Marlwick")
+for p in "${presses[@]}"; do
+  read -r x y <<<"$p"
+  xvfb_click "$id" "$x" "$y"
+done
+xdotool mousemove --sync 1270 1010
+matches() { "$capture" "$id" "$work/window-x11.png" --compare "$work/headless.png" 2>"$work/compare.log"; }
+if ! xvfb_until 5 matches; then
+  cat "$work/compare.log" >&2
+  exit 1
+fi
+xvfb_key "$id" ctrl+s
+if ! xvfb_until 10 test -f "$work/window.csv"; then
+  echo "Ctrl+S wrote no import" >&2
+  cat "$work/window.log" >&2
+  exit 1
+fi
+xvfb_key "$id" ctrl+q
+if ! timeout 10 tail --pid="$host_pid" -f /dev/null; then
+  echo "the window did not close on Ctrl+Q" >&2
+  kill "$host_pid" 2>/dev/null || true
+  exit 1
+fi
+wait "$host_pid"
+diff -u "$expected" "$work/window.csv"
+test -s "$work/window.csv.mappings"
+echo "host end to end: the window's import is the expected one and its pixels match the headless run"
