@@ -19,11 +19,10 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "document/DelimitedLoaderLevels.h"
+#include "document/ParallelWork.h"
 #include "platform/file/HugePages.h"
 
 namespace marlwick {
@@ -474,25 +473,6 @@ std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text,
     return finish(std::move(text.bytes), *counts, std::move(ends), std::move(rowFirst), largest);
 }
 
-// Runs work(i) for every piece i < count, piece 0 on the calling thread and
-// every other on a thread of its own (on the calling thread as well when no
-// thread can be started), and returns once all are done. The work touches
-// only the text and the tables being built, never the control.
-template <class Work>
-void forEachPiece(std::size_t count, const Work& work) {
-    std::vector<std::thread> threads;
-    threads.reserve(count > 0 ? count - 1 : 0);
-    for (std::size_t i = 1; i < count; ++i) {
-        try {
-            threads.emplace_back([&work, i] { work(i); });
-        } catch (const std::system_error&) {
-            work(i);
-        }
-    }
-    if (count > 0) work(0);
-    for (auto& thread : threads) thread.join();
-}
-
 struct Piece {
     std::size_t start = 0;  // in the text
     std::size_t size = 0;
@@ -523,7 +503,7 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
         pieces[i].start = starts[i];
         pieces[i].size = (i + 1 < starts.size() ? starts[i + 1] : n) - starts[i];
     }
-    forEachPiece(pieces.size(), [&](std::size_t i) {
+    runPieces(pieces.size(), [&](std::size_t i) {
         pieces[i].counts = passes.tally(p + pieces[i].start, pieces[i].size, comma);
     });
     Counts total;
@@ -535,7 +515,7 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
     }
     if (!linesWithin(total, limits)) return std::nullopt;
     if (!fieldsSurelyWithin(total, limits)) {
-        forEachPiece(pieces.size(), [&](std::size_t i) {
+        runPieces(pieces.size(), [&](std::size_t i) {
             pieces[i].linesWithin =
                 passes.eachLineWithin(p + pieces[i].start, pieces[i].size, comma, limits.maxFieldsPerLine);
         });
@@ -547,7 +527,7 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
 
     std::vector<uint64_t> ends = endsTable(total.fields);
     std::vector<uint64_t> rowFirst(static_cast<std::size_t>(total.lines) + 1);
-    forEachPiece(pieces.size(), [&](std::size_t i) {
+    runPieces(pieces.size(), [&](std::size_t i) {
         Piece& piece = pieces[i];
         const bool first = i == 0;
         const bool last = i + 1 == pieces.size();
@@ -573,7 +553,7 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
         piece.destination = joined;
         joined += piece.stored.bytes;
     }
-    forEachPiece(pieces.size(), [&](std::size_t i) {
+    runPieces(pieces.size(), [&](std::size_t i) {
         // Each piece's texts go right behind those of the pieces before it.
         // A piece may move over bytes the one before still has to move, so
         // the moves run one after the other, in order, on the calling thread
@@ -600,7 +580,7 @@ bool isLineStart(const unsigned char* text, std::size_t at) {
 }  // namespace
 
 unsigned loadWorkers(const LoadThreads& threads) {
-    return threads.workers > 0 ? threads.workers : std::max(1u, std::thread::hardware_concurrency());
+    return workerCount(threads.workers);
 }
 
 std::vector<std::size_t> pieceStarts(const unsigned char* text, std::size_t n, const std::vector<std::size_t>& cuts) {
@@ -642,7 +622,7 @@ std::optional<ParsedDocument> parseDelimitedAt(SimdLevel level, DecodedText text
     if (workers <= 1 || text.size < threads.minBytes) return parseWhole(*passes, std::move(text), comma, limits, memory);
     std::vector<std::size_t> cuts;
     for (unsigned i = 1; i < workers; ++i)
-        cuts.push_back(text.size / workers * i + text.size % workers * i / workers);
+        cuts.push_back(pieceBegin(text.size, workers, i));
     const auto* p = reinterpret_cast<const unsigned char*>(text.bytes.data()) + text.start;
     const auto starts = pieceStarts(p, text.size, cuts);
     return parseInPieces(*passes, std::move(text), comma, limits, memory, starts);
