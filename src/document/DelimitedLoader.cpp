@@ -424,9 +424,9 @@ namespace {
 
 // The cell table from the stored ends and first fields; `text`'s bytes up to
 // the last field's end are the cell texts.
-ParsedDocument finish(ByteBuffer bytes, const Counts& counts, std::vector<uint64_t> ends,
-                      std::vector<uint64_t> rowFirst, uint64_t largest) {
-    const std::size_t used = ends.empty() ? 0 : ends.back();
+ParsedDocument finish(ByteBuffer bytes, const Counts& counts, OffsetArray ends, OffsetArray rowFirst,
+                      uint64_t largest) {
+    const std::size_t used = ends.empty() ? 0 : ends[ends.size() - 1];
     ByteBuffer storage = std::move(bytes);
     if (used < storage.size()) storage.resize(used);
     ParsedDocument doc;
@@ -438,20 +438,20 @@ ParsedDocument finish(ByteBuffer bytes, const Counts& counts, std::vector<uint64
 
 // A row stores one field per field of its line, so the widest row of rows
 // [from, to) is the largest field count of their lines.
-uint64_t widestRow(const std::vector<uint64_t>& rowFirst, std::size_t from, std::size_t to) {
+uint64_t widestRow(const OffsetArray& rowFirst, std::size_t from, std::size_t to) {
     uint64_t largest = 0;
     for (std::size_t r = from; r < to; ++r) largest = std::max(largest, rowFirst[r + 1] - rowFirst[r]);
     return largest;
 }
 
-// The ends table, reserved in one piece (on huge pages where the system
-// gives them) before it is filled.
-std::vector<uint64_t> endsTable(uint64_t fields) {
-    std::vector<uint64_t> ends;
-    ends.reserve(fields + 8);
-    adviseHugePages(ends.data(), ends.capacity() * sizeof(uint64_t));
-    ends.resize(fields + 8);
-    return ends;
+// A table made once at its final size and left unfilled (on huge pages
+// where the system gives them): every entry is written by the store, each
+// stretch first by the thread that stores it, so no thread zeroes pages
+// that another then fills.
+OffsetArray table(uint64_t entries) {
+    OffsetArray t(static_cast<std::size_t>(entries));
+    adviseHugePages(t.data(), t.size() * sizeof(uint64_t));
+    return t;
 }
 
 std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text, bool comma,
@@ -465,10 +465,10 @@ std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text,
     if (memory.fits && !memory.fits(loadBytes(counts->lines, counts->fields, memory.callerBytesPerLine)))
         return std::nullopt;
 
-    std::vector<uint64_t> ends = endsTable(counts->fields);
-    std::vector<uint64_t> rowFirst(static_cast<std::size_t>(counts->lines) + 1);
+    OffsetArray ends = table(counts->fields + 8);
+    OffsetArray rowFirst = table(static_cast<uint64_t>(counts->lines) + 1);
     const StoreTarget to{base, text.bytes.size(), ends.data(), ends.size(), rowFirst.data(), 0, true, true};
-    ends.resize(passes.store(to, p, n, comma).fields);
+    ends.shrink(passes.store(to, p, n, comma).fields);
     const uint64_t largest = widestRow(rowFirst, 0, rowFirst.size() - 1);
     return finish(std::move(text.bytes), *counts, std::move(ends), std::move(rowFirst), largest);
 }
@@ -525,8 +525,8 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
     if (memory.fits && !memory.fits(loadBytes(total.lines, total.fields, memory.callerBytesPerLine)))
         return std::nullopt;
 
-    std::vector<uint64_t> ends = endsTable(total.fields);
-    std::vector<uint64_t> rowFirst(static_cast<std::size_t>(total.lines) + 1);
+    OffsetArray ends = table(total.fields + 8);
+    OffsetArray rowFirst = table(static_cast<uint64_t>(total.lines) + 1);
     runPieces(pieces.size(), [&](std::size_t i) {
         Piece& piece = pieces[i];
         const bool first = i == 0;
@@ -567,7 +567,7 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
         const auto firstRow = static_cast<std::size_t>(piece.firstLine);
         pieces[i].widest = widestRow(rowFirst, firstRow, firstRow + static_cast<std::size_t>(piece.counts.lines));
     });
-    ends.resize(total.fields);
+    ends.shrink(total.fields);
     uint64_t largest = 0;
     for (const auto& piece : pieces) largest = std::max(largest, piece.widest);
     return finish(std::move(text.bytes), total, std::move(ends), std::move(rowFirst), largest);

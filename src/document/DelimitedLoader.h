@@ -14,6 +14,7 @@
 
 #include "marlwick/Enums.h"
 #include "state/CellTable.h"
+#include "document/LoadThreads.h"
 #include "document/TextDecoding.h"
 
 namespace marlwick {
@@ -22,19 +23,6 @@ struct LoadLimits {
     int64_t maxLines = std::numeric_limits<int32_t>::max();
     int64_t maxFieldsPerLine = std::numeric_limits<int32_t>::max();
 };
-
-// How many threads a load uses. A text of at least `minBytes` is cut at line
-// ends into one piece per worker, each counted and stored on its own thread;
-// a shorter one, or any text with one worker, is loaded on the calling
-// thread alone. The result is the same either way.
-struct LoadThreads {
-    static constexpr std::size_t kParallelBytes = std::size_t{4} << 20;
-    unsigned workers = 0;  // 0: one per hardware thread
-    std::size_t minBytes = kParallelBytes;
-};
-
-// The workers a load with these settings uses: at least 1.
-unsigned loadWorkers(const LoadThreads& threads);
 
 struct MemoryCheck {
     // Asked once the lines and fields are counted, before any table is made,
