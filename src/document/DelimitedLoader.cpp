@@ -16,9 +16,15 @@
 // field. Only a block where a field ends in trailing spaces takes the slower
 // way, field by field, trimming what it has written.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "document/DelimitedLoaderLevels.h"
@@ -473,6 +479,88 @@ std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text,
     return finish(std::move(text.bytes), *counts, std::move(ends), std::move(rowFirst), largest);
 }
 
+// Moves of texts down the one buffer, each to below where it lies, done as
+// memmove would do them one after the other in the order added, but in
+// chunks on every thread that runs them: a chunk starts once the chunks
+// before it whose bytes it overwrites are done (moved, so read). Sources
+// and destinations both ascend, so those chunks are one run of the chunks
+// before, found by a binary search; chunks are taken in order, so the
+// oldest one unfinished never waits and every wait ends.
+class ChunkedMoves {
+public:
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    struct Move {
+        unsigned char* to;
+        const unsigned char* from;
+        std::size_t size;
+    };
+
+    explicit ChunkedMoves(const std::vector<Move>& moves) {
+        for (const Move& move : moves) {
+            if (move.to == move.from) continue;
+            for (std::size_t at = 0; at < move.size; at += kChunk)
+                m_chunks.push_back({move.to + at, move.from + at, std::min(kChunk, move.size - at)});
+        }
+        m_done = std::make_unique<std::atomic<bool>[]>(m_chunks.size());
+    }
+
+    // Takes chunks until none is left; any number of threads at once.
+    void run() {
+        for (std::size_t j = m_next++; j < m_chunks.size(); j = m_next++) {
+            const Move& chunk = m_chunks[j];
+            const auto before = m_chunks.begin();
+            auto i = static_cast<std::size_t>(
+                std::partition_point(before, before + static_cast<std::ptrdiff_t>(j),
+                                     [&](const Move& c) { return c.from + c.size <= chunk.to; }) -
+                before);
+            for (; i < j && m_chunks[i].from < chunk.to + chunk.size; ++i)
+                while (!m_done[i].load(std::memory_order_acquire)) std::this_thread::yield();
+            std::memmove(chunk.to, chunk.from, chunk.size);
+            m_done[j].store(true, std::memory_order_release);
+        }
+    }
+
+private:
+    std::vector<Move> m_chunks;
+    std::unique_ptr<std::atomic<bool>[]> m_done;
+    std::atomic<std::size_t> m_next{0};
+};
+
+// The caller's work beside the store (MemoryCheck::whileStoring), on a
+// thread of its own (on the calling thread when none can be started).
+class CallerWork {
+public:
+    CallerWork(const std::function<void(int64_t)>& work, int64_t lines) {
+        if (!work) return;
+        auto run = [this, &work, lines] {
+            try {
+                work(lines);
+            } catch (...) {
+                m_failed = std::current_exception();
+            }
+        };
+        try {
+            m_thread = std::thread(run);
+        } catch (const std::system_error&) {
+            run();
+        }
+    }
+    CallerWork(const CallerWork&) = delete;
+    CallerWork& operator=(const CallerWork&) = delete;
+    ~CallerWork() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    // Waits for the work; throws what it threw.
+    void finish() {
+        if (m_thread.joinable()) m_thread.join();
+        if (m_failed) std::rethrow_exception(std::exchange(m_failed, nullptr));
+    }
+
+private:
+    std::thread m_thread;
+    std::exception_ptr m_failed;
+};
+
 struct Piece {
     std::size_t start = 0;  // in the text
     std::size_t size = 0;
@@ -527,6 +615,7 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
 
     OffsetArray ends = table(total.fields + 8);
     OffsetArray rowFirst = table(static_cast<uint64_t>(total.lines) + 1);
+    CallerWork callerWork(memory.whileStoring, total.lines);
     runPieces(pieces.size(), [&](std::size_t i) {
         Piece& piece = pieces[i];
         const bool first = i == 0;
@@ -549,24 +638,24 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
     });
 
     std::size_t joined = 0;
+    std::vector<ChunkedMoves::Move> list;
     for (auto& piece : pieces) {
         piece.destination = joined;
         joined += piece.stored.bytes;
+        // Each piece's texts go right behind those of the pieces before it;
+        // the first piece's were stored where they go.
+        if (&piece != &pieces.front()) list.push_back({base + piece.destination, p + piece.start, piece.stored.bytes});
     }
+    ChunkedMoves moves(list);
     runPieces(pieces.size(), [&](std::size_t i) {
-        // Each piece's texts go right behind those of the pieces before it.
-        // A piece may move over bytes the one before still has to move, so
-        // the moves run one after the other, in order, on the calling thread
-        // (as piece 0's work) while the other pieces fix up their tables.
-        if (i == 0)
-            for (std::size_t k = 1; k < pieces.size(); ++k)
-                std::memmove(base + pieces[k].destination, p + pieces[k].start, pieces[k].stored.bytes);
+        moves.run();
         const Piece& piece = pieces[i];
         if (piece.destination != 0)
             for (std::size_t f = 0; f < piece.stored.fields; ++f) ends[piece.firstField + f] += piece.destination;
         const auto firstRow = static_cast<std::size_t>(piece.firstLine);
         pieces[i].widest = widestRow(rowFirst, firstRow, firstRow + static_cast<std::size_t>(piece.counts.lines));
     });
+    callerWork.finish();
     ends.shrink(total.fields);
     uint64_t largest = 0;
     for (const auto& piece : pieces) largest = std::max(largest, piece.widest);

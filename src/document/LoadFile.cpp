@@ -83,12 +83,19 @@ bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat,
     MemoryCheck memory;
     memory.fits = [](uint64_t bytes) { return loadFits(bytes, availableMemory()); };
     memory.callerBytesPerLine = sizeof(decltype(matches)::value_type) + sizeof(decltype(flags)::value_type);
+    // One cleared match and one unchecked flag per line, zeroed beside the
+    // workers' store when the load runs in pieces, otherwise after it.
+    bool perLineMade = false;
+    auto makePerLine = [&](int64_t lines) {
+        matches.assign(static_cast<std::size_t>(lines), 0);
+        flags.assign(static_cast<std::size_t>(lines), kFalse);
+        perLineMade = true;
+    };
+    memory.whileStoring = makePerLine;
     try {
         doc = parseDelimited(decodeFileText(std::move(*raw), threads), eFormat, {}, memory, threads);
         if (!doc) return false;
-        const auto lines = static_cast<std::size_t>(int64_t{doc->rows} + 1);
-        matches.assign(lines, 0);
-        flags.assign(lines, kFalse);
+        if (!perLineMade) makePerLine(int64_t{doc->rows} + 1);
     } catch (const std::bad_alloc&) {
         return false;
     }
