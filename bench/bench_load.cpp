@@ -265,6 +265,22 @@ void BM_Parse(benchmark::State& state, const Kind* kind) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
 
+// Both passes at a chosen level, on one thread.
+void BM_ParseAt(benchmark::State& state, const Kind* kind, blocks::SimdLevel level) {
+    if (!blocks::simdLevelSupported(level)) {
+        state.SkipWithError("level not supported here");
+        return;
+    }
+    const auto raw = readWholeFile(files().path(*kind));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DecodedText text = decodeFileText(ByteBuffer::copyOf(raw->data(), raw->size()));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(parseDelimitedAt(level, std::move(text), kind->format, {}, {}, LoadThreads{1}));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
 BENCHMARK_CAPTURE(BM_OpenFile, comma, &kKinds[0])->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenFile, comma1252, &kKinds[1])->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenFile, tab, &kKinds[2])->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -281,6 +297,15 @@ BENCHMARK_CAPTURE(BM_DecodeAt, marked_sse2, &kKinds[4], blocks::SimdLevel::Sse2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Parse, comma, &kKinds[0])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseAt, comma_avx2, &kKinds[0], blocks::SimdLevel::Avx2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseAt, comma_sse2, &kKinds[0], blocks::SimdLevel::Sse2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseAt, comma_portable, &kKinds[0], blocks::SimdLevel::Portable)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Parse, tab, &kKinds[2])->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The process's peak resident memory. VmHWM belongs to the current address

@@ -115,13 +115,13 @@ MARLWICK_INLINE bool eachLineWithin(const unsigned char* text, std::size_t n, bo
         unsigned from = 0;
         for (uint64_t c = crs; c; c &= c - 1) {
             const auto at = static_cast<unsigned>(std::countr_zero(c));
-            lineSeparators += std::popcount(seps & lowBits(at) & ~lowBits(from));
+            lineSeparators += Isa::count(seps & lowBits(at) & ~lowBits(from));
             if (!lineWithin(cursor.offset() + at)) return false;
             lineStart = cursor.offset() + at + 1;
             if (lineStart < n && text[lineStart] == '\n') ++lineStart;
             from = at + 1;
         }
-        lineSeparators += std::popcount(seps & ~lowBits(from));
+        lineSeparators += Isa::count(seps & ~lowBits(from));
     }
     return lineStart >= n || lineWithin(n);
 }
@@ -146,9 +146,9 @@ MARLWICK_INLINE Counts tallyWith(const unsigned char* text, std::size_t n, bool 
     BlockCursor cursor(text, n);
     while (cursor.advance()) {
         const auto [crs, lfs, tabs, commas, quotes] = Isa::template match<'\r', '\n', '\t', ',', '"'>(cursor.bytes());
-        crCount += static_cast<uint64_t>(std::popcount(crs));
-        nonEmptyLineEnds += static_cast<uint64_t>(std::popcount(crs & ~lineEnds.of(crs, lfs).emptyLineCrs));
-        separatorCount += static_cast<uint64_t>(std::popcount(separators(comma, crs, tabs, commas, quotes, inside)));
+        crCount += Isa::count(crs);
+        nonEmptyLineEnds += Isa::count(crs & ~lineEnds.of(crs, lfs).emptyLineCrs);
+        separatorCount += Isa::count(separators(comma, crs, tabs, commas, quotes, inside));
     }
     const uint64_t lastLine = n > 0 && !endsWithTerminator(text, n) ? 1 : 0;
 
@@ -248,7 +248,7 @@ public:
 
     template <class Isa>
     MARLWICK_INLINE void store(const unsigned char* bytes, const BlockLayout& b) {
-        const auto ends = static_cast<unsigned>(std::popcount(b.fieldEnds));
+        const unsigned ends = Isa::count(b.fieldEnds);
         if (!b.trailingSpaces && m_write + blocks::kBlock <= m_capacity && m_count + ((ends + 7) & ~7u) <= m_endsRoom)
             storeWhole<Isa>(bytes, b);
         else
@@ -273,23 +273,26 @@ private:
     MARLWICK_INLINE void storeWhole(const unsigned char* bytes, const BlockLayout& b) {
         const std::size_t packed = Isa::pack(bytes, b.kept, m_buf + m_write);
         uint64_t events = b.fieldEnds;
-        const auto count = static_cast<unsigned>(std::popcount(events));
+        const unsigned count = Isa::count(events);
+        const typename Isa::Below kept{b.kept};
         uint64_t* out = m_ends + m_count;
         for (unsigned i = 0; i < count; i += 8) {
             for (unsigned k = 0; k < 8; ++k) {
                 const auto at = static_cast<unsigned>(std::countr_zero(events));
-                out[i + k] = m_write + static_cast<unsigned>(std::popcount(b.kept & lowBits(at)));
+                out[i + k] = m_write + kept.below(at);
                 events &= events - 1;
             }
         }
-        for (uint64_t c = b.crs; c; c &= c - 1) {
-            const auto at = static_cast<unsigned>(std::countr_zero(c));
-            m_rows[m_rowCount++] =
-                m_firstField + m_count + static_cast<unsigned>(std::popcount(b.fieldEnds & lowBits(at + 1)));
+        if (b.crs) {
+            const typename Isa::Below ends{b.fieldEnds};
+            for (uint64_t c = b.crs; c; c &= c - 1) {
+                const auto at = static_cast<unsigned>(std::countr_zero(c));
+                m_rows[m_rowCount++] = m_firstField + m_count + ends.below(at + 1);
+            }
         }
         if (const uint64_t last = b.fieldEnds | b.crs) {
             const auto at = static_cast<unsigned>(63 - std::countl_zero(last));
-            m_fieldStart = m_write + static_cast<unsigned>(std::popcount(b.kept & lowBits(at)));
+            m_fieldStart = m_write + kept.below(at);
         }
         m_count += count;
         m_write += packed;
