@@ -16,17 +16,12 @@
 // field. Only a block where a field ends in trailing spaces takes the slower
 // way, field by field, trimming what it has written.
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
-#include <exception>
 #include <limits>
-#include <memory>
-#include <system_error>
-#include <thread>
-#include <utility>
 #include <vector>
 
+#include "document/ChunkedMoves.h"
 #include "document/DelimitedLoaderLevels.h"
 #include "document/ParallelWork.h"
 #include "platform/file/HugePages.h"
@@ -482,88 +477,6 @@ std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text,
     return finish(std::move(text.bytes), *counts, std::move(ends), std::move(rowFirst), largest);
 }
 
-// Moves of texts down the one buffer, each to below where it lies, done as
-// memmove would do them one after the other in the order added, but in
-// chunks on every thread that runs them: a chunk starts once the chunks
-// before it whose bytes it overwrites are done (moved, so read). Sources
-// and destinations both ascend, so those chunks are one run of the chunks
-// before, found by a binary search; chunks are taken in order, so the
-// oldest one unfinished never waits and every wait ends.
-class ChunkedMoves {
-public:
-    static constexpr std::size_t kChunk = std::size_t{1} << 20;
-    struct Move {
-        unsigned char* to;
-        const unsigned char* from;
-        std::size_t size;
-    };
-
-    explicit ChunkedMoves(const std::vector<Move>& moves) {
-        for (const Move& move : moves) {
-            if (move.to == move.from) continue;
-            for (std::size_t at = 0; at < move.size; at += kChunk)
-                m_chunks.push_back({move.to + at, move.from + at, std::min(kChunk, move.size - at)});
-        }
-        m_done = std::make_unique<std::atomic<bool>[]>(m_chunks.size());
-    }
-
-    // Takes chunks until none is left; any number of threads at once.
-    void run() {
-        for (std::size_t j = m_next++; j < m_chunks.size(); j = m_next++) {
-            const Move& chunk = m_chunks[j];
-            const auto before = m_chunks.begin();
-            auto i = static_cast<std::size_t>(
-                std::partition_point(before, before + static_cast<std::ptrdiff_t>(j),
-                                     [&](const Move& c) { return c.from + c.size <= chunk.to; }) -
-                before);
-            for (; i < j && m_chunks[i].from < chunk.to + chunk.size; ++i)
-                while (!m_done[i].load(std::memory_order_acquire)) std::this_thread::yield();
-            std::memmove(chunk.to, chunk.from, chunk.size);
-            m_done[j].store(true, std::memory_order_release);
-        }
-    }
-
-private:
-    std::vector<Move> m_chunks;
-    std::unique_ptr<std::atomic<bool>[]> m_done;
-    std::atomic<std::size_t> m_next{0};
-};
-
-// The caller's work beside the store (MemoryCheck::whileStoring), on a
-// thread of its own (on the calling thread when none can be started).
-class CallerWork {
-public:
-    CallerWork(const std::function<void(int64_t)>& work, int64_t lines) {
-        if (!work) return;
-        auto run = [this, &work, lines] {
-            try {
-                work(lines);
-            } catch (...) {
-                m_failed = std::current_exception();
-            }
-        };
-        try {
-            m_thread = std::thread(run);
-        } catch (const std::system_error&) {
-            run();
-        }
-    }
-    CallerWork(const CallerWork&) = delete;
-    CallerWork& operator=(const CallerWork&) = delete;
-    ~CallerWork() {
-        if (m_thread.joinable()) m_thread.join();
-    }
-    // Waits for the work; throws what it threw.
-    void finish() {
-        if (m_thread.joinable()) m_thread.join();
-        if (m_failed) std::rethrow_exception(std::exchange(m_failed, nullptr));
-    }
-
-private:
-    std::thread m_thread;
-    std::exception_ptr m_failed;
-};
-
 struct Piece {
     std::size_t start = 0;  // in the text
     std::size_t size = 0;
@@ -618,7 +531,7 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
 
     OffsetArray ends = table(total.fields + 8);
     OffsetArray rowFirst = table(static_cast<uint64_t>(total.lines) + 1);
-    CallerWork callerWork(memory.whileStoring, total.lines);
+    SideWork callerWork([&] { memory.whileStoring(total.lines); }, static_cast<bool>(memory.whileStoring));
     runPieces(pieces.size(), [&](std::size_t i) {
         Piece& piece = pieces[i];
         const bool first = i == 0;

@@ -4,8 +4,10 @@
 // (a load or a matching run lasts far longer than starting a few threads).
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace marlwick {
@@ -34,6 +36,43 @@ void runPieces(std::size_t count, const Work& work) {
     if (count > 0) work(0);
     for (auto& thread : threads) thread.join();
 }
+
+// Work beside the pieces: run on a thread of its own from construction (on
+// the constructing thread when none can be started, or not at all when
+// `wanted` is false) until finish(), which throws what the work threw. The
+// destructor waits for it too.
+class SideWork {
+public:
+    template <class Work>
+    SideWork(Work work, bool wanted) {
+        if (!wanted) return;
+        auto run = [this, work] {
+            try {
+                work();
+            } catch (...) {
+                m_failed = std::current_exception();
+            }
+        };
+        try {
+            m_thread = std::thread(run);
+        } catch (const std::system_error&) {
+            run();
+        }
+    }
+    SideWork(const SideWork&) = delete;
+    SideWork& operator=(const SideWork&) = delete;
+    ~SideWork() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    void finish() {
+        if (m_thread.joinable()) m_thread.join();
+        if (m_failed) std::rethrow_exception(std::exchange(m_failed, nullptr));
+    }
+
+private:
+    std::thread m_thread;
+    std::exception_ptr m_failed;
+};
 
 // Piece i of `count` nearly equal pieces of [0, n): its first index.
 inline std::size_t pieceBegin(std::size_t n, std::size_t count, std::size_t i) {
