@@ -385,7 +385,8 @@ double now() {
 
 // The ceiling: the file read into new anonymous memory (with the same
 // huge-page advice as the loader's buffer), in one piece per thread, each
-// read by its own thread. Nothing else.
+// read by its own thread. Nothing else: the memory is left to the child's
+// exit, as the loaded document is.
 bool readIntoFreshMemory(const std::string& path, std::size_t fileSize, unsigned threads) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -411,15 +412,15 @@ bool readIntoFreshMemory(const std::string& path, std::size_t fileSize, unsigned
         });
     }
     for (auto& w : workers) w.join();
-    ::munmap(memory, fileSize);
     ::close(fd);
     return std::all_of(ok.begin(), ok.end(), [](char v) { return v != 0; });
 }
 
 // One first load as OpenFile does it (reading, decoding, both passes, the
-// matches and flags), with `threads` workers.
+// matches and flags), with `threads` workers, into a document that stays
+// (freeing it is no part of the load).
 bool loadOnce(const std::string& path, unsigned threads) {
-    GridState g;
+    static GridState g;
     return document::loadFile(g, path, eCommaFormat, LoadThreads{threads});
 }
 
