@@ -236,9 +236,9 @@ void BM_Decode(benchmark::State& state, const Kind* kind) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
 
-// The decode at a chosen level. Below AVX2 the validity scan reads every
-// non-ASCII byte one sequence at a time, as it does after each broken
-// sequence of a marked file at any level.
+// The decode at a chosen level, on one thread. Below AVX2 the validity scan
+// reads every non-ASCII byte one sequence at a time, as it does after each
+// broken sequence of a marked file at any level.
 void BM_DecodeAt(benchmark::State& state, const Kind* kind, blocks::SimdLevel level) {
     if (!blocks::simdLevelSupported(level)) {
         state.SkipWithError("level not supported here");
@@ -249,7 +249,7 @@ void BM_DecodeAt(benchmark::State& state, const Kind* kind, blocks::SimdLevel le
         state.PauseTiming();
         ByteBuffer copy = ByteBuffer::copyOf(raw->data(), raw->size());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(decodeFileTextAt(level, std::move(copy)));
+        benchmark::DoNotOptimize(decodeFileTextAt(level, std::move(copy), LoadThreads{1}));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
