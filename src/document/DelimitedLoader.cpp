@@ -452,9 +452,13 @@ uint64_t widestRow(const OffsetArray& rowFirst, std::size_t from, std::size_t to
 // where the system gives them): every entry is written by the store, each
 // stretch first by the thread that stores it, so no thread zeroes pages
 // that another then fills.
+// Allocated at a size of whole huge pages, so that it is placed on a huge
+// page boundary, and cut to its size in place before it is filled.
 OffsetArray table(uint64_t entries) {
-    OffsetArray t(static_cast<std::size_t>(entries));
+    const auto size = static_cast<std::size_t>(entries);
+    OffsetArray t(hugePageFriendlySize(size * sizeof(uint64_t)) / sizeof(uint64_t));
     adviseHugePages(t.data(), t.size() * sizeof(uint64_t));
+    t.shrink(size);
     return t;
 }
 

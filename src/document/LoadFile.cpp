@@ -32,10 +32,10 @@ std::optional<ByteBuffer> readFileOnWorkers(std::string_view path, const LoadThr
     if (!file) return std::nullopt;
     try {
         const auto size = static_cast<std::size_t>(file->size());
-        // One byte more than the size, so that the end shows without a
-        // second allocation.
-        ByteBuffer buffer(size + 1);
-        adviseHugePages(buffer.data(), size + 1);
+        // At least one byte more than the size, so that the end shows
+        // without a second allocation.
+        ByteBuffer buffer(hugePageFriendlySize(size + 1));
+        adviseHugePages(buffer.data(), buffer.size());
         if (!loadsInPieces(threads, size)) {
             if (!readToEnd(*file, buffer, 0)) return std::nullopt;
             return buffer;

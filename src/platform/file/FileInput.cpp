@@ -68,9 +68,9 @@ std::optional<ByteBuffer> readWholeFile(std::string_view path) {
     auto file = FileReader::open(path);
     if (!file) return std::nullopt;
     try {
-        // One byte more than the size, so that the end shows without a
-        // second allocation.
-        const auto capacity = static_cast<std::size_t>(file->size()) + 1;
+        // At least one byte more than the size, so that the end shows
+        // without a second allocation.
+        const std::size_t capacity = hugePageFriendlySize(static_cast<std::size_t>(file->size()) + 1);
         ByteBuffer buffer(capacity);
         adviseHugePages(buffer.data(), capacity);
         if (!readToEnd(*file, buffer, 0)) return std::nullopt;
