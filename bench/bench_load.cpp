@@ -5,23 +5,32 @@
 //                               file, each measured in a fresh process
 //   bench_load --peak KIND      one load of KIND (comma, comma1252, tab, line,
 //                               marked) in this process, and its peak memory
-//   bench_load --first-load [MB...]
+//   bench_load --first-load [--threads N] [--no-huge-pages] [MB...]
 //                               the first load of a comma file of each size
-//                               (100 MB unless told), each measurement in a
-//                               fresh child process: reading the file into
-//                               fresh memory (the ceiling), then reading,
-//                               decoding and both passes on 1 thread and on
-//                               every hardware thread, in MB/s
+//                               (100 MB unless told; 1024 for 1 GB), each
+//                               measurement in a fresh child process: the
+//                               ceiling (reading the file into fresh memory)
+//                               and the load as OpenFile runs it (reading,
+//                               decoding, both passes, the matches and
+//                               flags), on 1 thread and on N (every hardware
+//                               thread unless told), in MB/s; with the
+//                               huge-page advice, or with huge pages off
+//   bench_load --load-once THREADS [MB]
+//                               one such load in this process, for a profiler
 //
 // The files are generated once into a temporary directory (or the directory
 // MARLWICK_BENCH_DIR names, kept for later runs), written in small pieces so
 // that making them does not inflate the peak of the process.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,14 +38,18 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "control/TabulonAccess.h"
 #include "document/DelimitedLoader.h"
 #include "document/DelimitedLoaderLevels.h"
+#include "document/LoadFile.h"
 #include "document/TextDecoding.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/file/FileInput.h"
+#include "platform/file/HugePages.h"
+#include "state/GridState.h"
 
 extern char** environ;
 
@@ -223,9 +236,9 @@ void BM_Decode(benchmark::State& state, const Kind* kind) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
 
-// The decode at a chosen level. Below AVX2 the validity scan reads every
-// non-ASCII byte one sequence at a time, as it does after each broken
-// sequence of a marked file at any level.
+// The decode at a chosen level, on one thread. Below AVX2 the validity scan
+// reads every non-ASCII byte one sequence at a time, as it does after each
+// broken sequence of a marked file at any level.
 void BM_DecodeAt(benchmark::State& state, const Kind* kind, blocks::SimdLevel level) {
     if (!blocks::simdLevelSupported(level)) {
         state.SkipWithError("level not supported here");
@@ -236,7 +249,7 @@ void BM_DecodeAt(benchmark::State& state, const Kind* kind, blocks::SimdLevel le
         state.PauseTiming();
         ByteBuffer copy = ByteBuffer::copyOf(raw->data(), raw->size());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(decodeFileTextAt(level, std::move(copy)));
+        benchmark::DoNotOptimize(decodeFileTextAt(level, std::move(copy), LoadThreads{1}));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
@@ -248,6 +261,22 @@ void BM_Parse(benchmark::State& state, const Kind* kind) {
         DecodedText text = decodeFileText(ByteBuffer::copyOf(raw->data(), raw->size()));
         state.ResumeTiming();
         benchmark::DoNotOptimize(parseDelimited(std::move(text), kind->format));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
+// Both passes at a chosen level, on one thread.
+void BM_ParseAt(benchmark::State& state, const Kind* kind, blocks::SimdLevel level) {
+    if (!blocks::simdLevelSupported(level)) {
+        state.SkipWithError("level not supported here");
+        return;
+    }
+    const auto raw = readWholeFile(files().path(*kind));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DecodedText text = decodeFileText(ByteBuffer::copyOf(raw->data(), raw->size()));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(parseDelimitedAt(level, std::move(text), kind->format, {}, {}, LoadThreads{1}));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
@@ -268,6 +297,15 @@ BENCHMARK_CAPTURE(BM_DecodeAt, marked_sse2, &kKinds[4], blocks::SimdLevel::Sse2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Parse, comma, &kKinds[0])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseAt, comma_avx2, &kKinds[0], blocks::SimdLevel::Avx2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseAt, comma_sse2, &kKinds[0], blocks::SimdLevel::Sse2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseAt, comma_portable, &kKinds[0], blocks::SimdLevel::Portable)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Parse, tab, &kKinds[2])->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The process's peak resident memory. VmHWM belongs to the current address
@@ -345,23 +383,60 @@ double now() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The ceiling: the file read into new anonymous memory (with the same
+// huge-page advice as the loader's buffer), in one piece per thread, each
+// read by its own thread. Nothing else: the memory is left to the child's
+// exit, as the loaded document is.
+bool readIntoFreshMemory(const std::string& path, std::size_t fileSize, unsigned threads) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    void* memory = ::mmap(nullptr, fileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        ::close(fd);
+        return false;
+    }
+    adviseHugePages(memory, fileSize);
+    auto* bytes = static_cast<char*>(memory);
+    std::vector<std::thread> workers;
+    std::vector<char> ok(threads, 0);
+    for (unsigned i = 0; i < threads; ++i) {
+        workers.emplace_back([&, i] {
+            const std::size_t from = fileSize / threads * i, to = i + 1 == threads ? fileSize : fileSize / threads * (i + 1);
+            std::size_t at = from;
+            while (at < to) {
+                const ssize_t got = ::pread(fd, bytes + at, to - at, static_cast<off_t>(at));
+                if (got <= 0) return;
+                at += static_cast<std::size_t>(got);
+            }
+            ok[i] = 1;
+        });
+    }
+    for (auto& w : workers) w.join();
+    ::close(fd);
+    return std::all_of(ok.begin(), ok.end(), [](char v) { return v != 0; });
+}
+
+// One first load as OpenFile does it (reading, decoding, both passes, the
+// matches and flags), with `threads` workers, into a document that stays
+// (freeing it is no part of the load).
+bool loadOnce(const std::string& path, unsigned threads) {
+    static GridState g;
+    return document::loadFile(g, path, eCommaFormat, LoadThreads{threads});
+}
+
+enum class Measure { Ceiling, Load };
+
 // One measurement in a forked child, whose memory this process has never
-// touched for the load: `workers` 0 reads the file alone, otherwise the
-// load's stages run with that many workers. The MB/s come back by a pipe.
-double firstLoadMBs(const std::string& path, std::size_t fileSize, unsigned workers) {
+// touched for the load. The MB/s come back by a pipe.
+double firstLoadMBs(const std::string& path, std::size_t fileSize, Measure what, unsigned threads, bool hugePages) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
+        if (!hugePages) ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
         const double start = now();
-        auto raw = readWholeFile(path);
-        bool ok = raw.has_value();
-        if (ok && workers > 0) {
-            const auto doc = parseDelimited(decodeFileText(std::move(*raw)), eCommaFormat, {}, {},
-                                            LoadThreads{workers});
-            ok = doc.has_value();
-        }
+        const bool ok = what == Measure::Ceiling ? readIntoFreshMemory(path, fileSize, threads) : loadOnce(path, threads);
         const double seconds = now() - start;
         const double mbs = ok ? static_cast<double>(fileSize) / 1e6 / seconds : -1;
         if (::write(fds[1], &mbs, sizeof mbs) != sizeof mbs) ::_exit(1);
@@ -375,27 +450,70 @@ double firstLoadMBs(const std::string& path, std::size_t fileSize, unsigned work
     return mbs;
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// bench_load --first-load [--threads N] [--no-huge-pages] [MB...]
 int firstLoadMode(int argc, char** argv) {
     std::vector<std::size_t> sizes;
-    for (int i = 2; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10) << 20);
+    unsigned all = loadWorkers({});
+    bool hugePages = true;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--threads" && i + 1 < argc) all = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--no-huge-pages") hugePages = false;
+        else sizes.push_back(std::strtoull(argv[i], nullptr, 10) << 20);
+    }
     if (sizes.empty()) sizes.push_back(kFileSize);
-    const unsigned all = loadWorkers({});
+    if (all < 1) all = 1;
     constexpr int kRuns = 5;
     for (const std::size_t size : sizes) {
         const std::string path = files().path(kKinds[0], size);
-        std::printf("comma file of %zu MiB, first load in a fresh process, MB/s of %d runs:\n", size >> 20, kRuns);
-        const std::pair<std::string, unsigned> rows[] = {{"read into fresh memory (ceiling)", 0},
-                                                         {"load, 1 thread", 1},
-                                                         {"load, all " + std::to_string(all) + " threads", all}};
-        for (const auto& [what, workers] : rows) {
-            std::printf("  %-34s", what.c_str());
-            for (int run = 0; run < kRuns; ++run) std::printf(" %8.0f", firstLoadMBs(path, size, workers));
-            std::printf("\n");
-            std::fflush(stdout);
+        std::printf("comma file of %zu MiB, first load in a fresh process, huge-page advice %s, MB/s of %d runs "
+                    "(median last):\n",
+                    size >> 20, hugePages ? "on" : "off", kRuns);
+        struct Row {
+            std::string what;
+            Measure measure;
+            unsigned threads;
+            double median = 0;
+        };
+        std::vector<Row> rows = {{"read into fresh memory, 1 thread", Measure::Ceiling, 1},
+                                 {"load, 1 thread", Measure::Load, 1},
+                                 {"read into fresh memory, " + std::to_string(all) + " threads", Measure::Ceiling, all},
+                                 {"load, " + std::to_string(all) + " threads", Measure::Load, all}};
+        for (auto& row : rows) {
+            std::printf("  %-36s", row.what.c_str());
+            std::vector<double> runs;
+            for (int run = 0; run < kRuns; ++run) {
+                runs.push_back(firstLoadMBs(path, size, row.measure, row.threads, hugePages));
+                std::printf(" %7.0f", runs.back());
+                std::fflush(stdout);
+            }
+            row.median = median(runs);
+            std::printf("   | %7.0f\n", row.median);
         }
-        if (size != kFileSize) fs::remove(path);
+        std::printf("  load / ceiling: 1 thread %.0f%%, %u threads %.0f%%; %u threads / 1 thread: %.2fx\n",
+                    100 * rows[1].median / rows[0].median, all, 100 * rows[3].median / rows[2].median, all,
+                    rows[3].median / rows[1].median);
+        std::fflush(stdout);
+        if (size != kFileSize && !std::getenv("MARLWICK_BENCH_DIR")) fs::remove(path);
     }
     return 0;
+}
+
+// bench_load --load-once THREADS [MB]: one load in this process (for a
+// profiler), after the file is made.
+int loadOnceMode(int argc, char** argv) {
+    const auto threads = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+    const std::size_t size = argc >= 4 ? std::strtoull(argv[3], nullptr, 10) << 20 : kFileSize;
+    const std::string path = files().path(kKinds[0], size);
+    const double start = now();
+    const bool ok = loadOnce(path, threads);
+    std::printf("load of %zu MiB on %u threads: %s, %.3f s\n", size >> 20, threads, ok ? "ok" : "FAILED", now() - start);
+    return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -403,6 +521,7 @@ int firstLoadMode(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string_view(argv[1]) == "--peak") return peakMode(argv[2]);
     if (argc >= 2 && std::string_view(argv[1]) == "--first-load") return firstLoadMode(argc, argv);
+    if (argc >= 3 && std::string_view(argv[1]) == "--load-once") return loadOnceMode(argc, argv);
     bool peaks = true;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--no-peak") {

@@ -1,8 +1,10 @@
 // Loading an employee list and matching a large file against it.
 //
 //   BM_SetEmpList       100,000 employees into the table and List2
-//   BM_MatchUp/<key>    1,000,000 lines against 100,000 employees, by works
-//                       number, by name key and by PPS number
+//   BM_MatchUp/<key>/<threads>
+//                       1,000,000 lines against 100,000 employees, by works
+//                       number, by name key and by PPS number, on 1 thread
+//                       and on every hardware thread (0)
 //   BM_NameKey/<order>  the name key of a name of 200,000 words: in the order
 //                       crafted against the word sort's middle pivot, and in
 //                       a random order of the same words
@@ -31,7 +33,10 @@
 
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
+#include "document/ParallelWork.h"
+#include "matching/Matching.h"
 #include "matching/modSortingFunctions.h"
+#include "platform/container/HeadlessContainer.h"
 #include "support/CraftedWords.h"
 
 namespace {
@@ -107,10 +112,14 @@ HeadlessHost& matchingHost() {
     return *host;
 }
 
+// The argument is the worker count (0: one per hardware thread).
 void BM_MatchUp(benchmark::State& state, GridMatchKey key) {
-    Tabulon& grid = matchingHost().control();
+    HeadlessHost& host = matchingHost();
+    Tabulon& grid = host.control();
     grid.MatchWith(key);
-    for (auto _ : state) grid.MatchUp();
+    const matching::MatchThreads threads{static_cast<unsigned>(state.range(0))};
+    state.counters["threads"] = workerCount(threads.workers);
+    for (auto _ : state) matching::MatchUp(TabulonAccess::state(grid), TabulonAccess::container(host), threads);
     const auto& matches = TabulonAccess::state(grid).m_iEmpMatch;
     const auto matched = std::count_if(matches.begin(), matches.end(), [](int32_t m) { return m > 0; });
     state.counters["matched"] = static_cast<double>(matched);
@@ -174,8 +183,8 @@ BENCHMARK_CAPTURE(BM_NameKey, random, false)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK_CAPTURE(BM_EmployeeTable, empty_lines, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_EmployeeTable, employees, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetEmpList)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_MatchUp, works, eWorksNo)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_MatchUp, name, eName)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_MatchUp, pps, ePPS)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MatchUp, works, eWorksNo)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MatchUp, name, eName)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MatchUp, pps, ePPS)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

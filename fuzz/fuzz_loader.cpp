@@ -5,9 +5,10 @@
 // Input: the first byte chooses the format (bits 0-1: tab, comma, or an
 // unknown value that loads as tab) and, when bit 2 is set, small limits
 // (bits 3-5: lines 0..7; bits 6-7: fields per line 0, 1, 2 or 5). The rest is
-// the file's bytes. The parallel path runs as well, with the threshold
-// lowered to nothing, at 2 to 16 workers chosen by the file's last byte
-// (the file itself unchanged), so the fuzzer steers where the pieces are cut.
+// the file's bytes. The parallel path (the UTF-8 check in pieces and both
+// passes) runs as well, with the threshold lowered to nothing, at 2 to 16
+// workers chosen by the file's last byte (the file itself unchanged), so the
+// fuzzer steers where the pieces are cut.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto literal = test::literalLoad(literalText, format, limits);
     for (const auto level : {blocks::SimdLevel::Portable, blocks::SimdLevel::Sse2, blocks::SimdLevel::Avx2}) {
         if (!blocks::simdLevelSupported(level)) continue;
-        DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()));
+        DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()), LoadThreads{1});
         if (std::string_view(decoded.bytes.data() + decoded.start, decoded.size) != literalText)
             fail("decoded text");
         if (const auto difference = test::firstDifference(parseDelimitedAt(level, std::move(decoded), format, limits),
@@ -56,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned workers = file.empty() ? 2 : 2 + static_cast<unsigned char>(file.back()) % 15;
     for (const auto level : {blocks::SimdLevel::Portable, blocks::SimdLevel::Sse2, blocks::SimdLevel::Avx2}) {
         if (!blocks::simdLevelSupported(level)) continue;
-        DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()));
+        DecodedText decoded =
+            decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()), LoadThreads{workers, 0});
+        if (std::string_view(decoded.bytes.data() + decoded.start, decoded.size) != literalText)
+            fail("decoded text with " + std::to_string(workers) + " workers");
         if (const auto difference = test::firstDifference(
                 parseDelimitedAt(level, std::move(decoded), format, limits, {}, LoadThreads{workers, 0}), literal))
             fail(*difference + " at level " + std::to_string(static_cast<int>(level)) + " with " +

@@ -12,6 +12,9 @@
 //                    in order, and returns their number; may write up to 64
 //                    bytes at out whatever the number, but never, when out
 //                    <= p, over a byte of p before reading it
+//   count(x)         the set bits of x
+//   Below{mask}.below(at)
+//                    the set bits of mask below bit `at` (at most 64)
 // Portable runs anywhere; Sse2 is the x86-64 baseline; Avx2 needs a CPU check
 // (simdLevelSupported) and is compiled for that CPU alone, so its callers
 // must carry the same target attribute (MARLWICK_AVX2_TARGET).
@@ -57,24 +60,140 @@ inline std::size_t packRuns(const unsigned char* p, uint64_t keep, unsigned char
     return written;
 }
 
+// Set bits of a 64-bit word, for levels without a popcount instruction: a
+// few shifts, adds and one multiply, inline (where the compiler would call a
+// library routine).
+constexpr unsigned countBitsWithoutPopcount(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
+}
+
+// The set bits of one mask below many positions (at most 64), counted with a
+// popcount instruction each time.
+struct CountedBits {
+    uint64_t mask;
+    unsigned below(unsigned at) const { return static_cast<unsigned>(std::popcount(mask & lowBits(at))); }
+};
+
+// For each byte value m, its set bits below bit i.
+struct BitsBelowTable {
+    unsigned char count[256][8] = {};
+    constexpr BitsBelowTable() {
+        for (unsigned m = 0; m < 256; ++m)
+            for (unsigned i = 1; i < 8; ++i)
+                count[m][i] = static_cast<unsigned char>(count[m][i - 1] + ((m >> (i - 1)) & 1));
+    }
+};
+inline constexpr BitsBelowTable kBitsBelow;
+
+// The same without a popcount instruction: the counts below each byte are
+// worked out once for the mask, then each position adds its own byte's bits
+// below it from a table.
+class TabledBits {
+public:
+    explicit TabledBits(uint64_t mask) : m_mask(mask) {
+        uint64_t x = mask - ((mask >> 1) & 0x5555555555555555ull);
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;  // each byte's own count
+        m_before = (x * 0x0101010101010101ull) << 8;  // byte i: the counts of bytes 0 .. i-1
+        m_total = static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
+    }
+    unsigned below(unsigned at) const {
+        if (at >= 64) return m_total;
+        const unsigned byte = at >> 3;
+        return static_cast<unsigned>((m_before >> (8 * byte)) & 0xFF) +
+               kBitsBelow.count[(m_mask >> (8 * byte)) & 0xFF][at & 7];
+    }
+
+private:
+    uint64_t m_mask;
+    uint64_t m_before;
+    unsigned m_total;
+};
+
+// Byte i of the 8 at p as bits 8i to 8i + 7 of a word, and back, whatever
+// the machine's byte order (on x86 each is one move).
+inline uint64_t loadWord(const unsigned char* p) {
+    uint64_t x = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&x, p, 8);
+#else
+    for (unsigned i = 0; i < 8; ++i) x |= uint64_t{p[i]} << (8 * i);
+#endif
+    return x;
+}
+inline void storeWord(unsigned char* p, uint64_t x) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(p, &x, 8);
+#else
+    for (unsigned i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(x >> (8 * i));
+#endif
+}
+
+// Copies the kept bytes 8 at a time, in a 64-bit word: each dropped byte of
+// a group is taken out by shifting the bytes above it down one (the highest
+// first, so the lower ones stay where they are), and the group is stored
+// whole. Each group's bytes are read before anything is written for it, and
+// what is written for group g ends at most 8 bytes past out + 8 g, so with
+// out <= p no byte of p is overwritten before it is read. Writes at most 64
+// bytes.
+inline std::size_t packGroups(const unsigned char* p, uint64_t keep, unsigned char* out) {
+    std::size_t written = 0;
+    for (unsigned group = 0; group < 8; ++group) {
+        const unsigned m = static_cast<unsigned>(keep >> (8 * group)) & 0xFF;
+        if (m == 0) continue;
+        uint64_t x = loadWord(p + 8 * group);
+        unsigned kept = 8;
+        for (unsigned dropped = ~m & 0xFF; dropped; --kept) {
+            const auto at = static_cast<unsigned>(31 - std::countl_zero(dropped));
+            const uint64_t below = lowBits(8 * at);
+            x = (x & below) | ((x >> 8) & ~below);
+            dropped &= ~(1u << at);
+        }
+        storeWord(out + written, x);
+        written += kept;
+    }
+    return written;
+}
+
+// Without vector instructions, 8 bytes at a time in a 64-bit word: byte i of
+// the group is bits 8i to 8i + 7 whatever the machine's byte order.
 struct Portable {
+    static uint64_t word(const unsigned char* p) { return loadWord(p); }
+    // Bit i set for each byte i of x whose top bit is set.
+    static uint64_t gatherTopBits(uint64_t x) {
+        return (((x >> 7) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
+    }
+    // Bit i set for each byte i of x equal to c: a byte of y is zero exactly
+    // where x holds c, and the top bit below is set exactly in those bytes
+    // (adding 0x7F to the low seven bits carries into no other byte).
+    static uint64_t equalBytes(uint64_t x, unsigned char c) {
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        const uint64_t y = x ^ (0x0101010101010101ull * c);
+        return gatherTopBits(~(((y & kLow7) + kLow7) | y | kLow7));
+    }
     template <unsigned char... Cs>
     static std::array<uint64_t, sizeof...(Cs)> match(const unsigned char* p) {
-        constexpr unsigned char chars[] = {Cs...};
         std::array<uint64_t, sizeof...(Cs)> masks{};
-        for (std::size_t i = 0; i < kBlock; ++i)
-            for (std::size_t j = 0; j < sizeof...(Cs); ++j)
-                masks[j] |= uint64_t{p[i] == chars[j]} << i;
+        for (unsigned group = 0; group < 8; ++group) {
+            const uint64_t x = word(p + 8 * group);
+            std::size_t j = 0;
+            ((masks[j++] |= equalBytes(x, Cs) << (8 * group)), ...);
+        }
         return masks;
     }
     static uint64_t high(const unsigned char* p) {
         uint64_t mask = 0;
-        for (std::size_t i = 0; i < kBlock; ++i) mask |= static_cast<uint64_t>(p[i] >> 7) << i;
+        for (unsigned group = 0; group < 8; ++group) mask |= gatherTopBits(word(p + 8 * group)) << (8 * group);
         return mask;
     }
     static std::size_t pack(const unsigned char* p, uint64_t keep, unsigned char* out) {
-        return packRuns(p, keep, out);
+        return packGroups(p, keep, out);
     }
+    static unsigned count(uint64_t x) { return countBitsWithoutPopcount(x); }
+    using Below = TabledBits;
 };
 
 #if MARLWICK_HAS_X86_SIMD
@@ -106,8 +225,10 @@ struct Sse2 {
         return bits(b.v[0], b.v[1], b.v[2], b.v[3]);
     }
     static std::size_t pack(const unsigned char* p, uint64_t keep, unsigned char* out) {
-        return packRuns(p, keep, out);
+        return packGroups(p, keep, out);
     }
+    static unsigned count(uint64_t x) { return countBitsWithoutPopcount(x); }
+    using Below = TabledBits;
 };
 
 // For each byte mask, the positions of its set bits, as a shuffle that
@@ -147,6 +268,8 @@ struct Avx2 {
         return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(b.lo))) |
                static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(b.hi))) << 32;
     }
+    MARLWICK_AVX2_TARGET static unsigned count(uint64_t x) { return static_cast<unsigned>(std::popcount(x)); }
+    using Below = CountedBits;
     MARLWICK_AVX2_TARGET static std::size_t pack(const unsigned char* p, uint64_t keep, unsigned char* out) {
         std::size_t written = 0;
         for (unsigned group = 0; group < 8; ++group) {

@@ -19,11 +19,11 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "document/ChunkedMoves.h"
 #include "document/DelimitedLoaderLevels.h"
+#include "document/ParallelWork.h"
 #include "platform/file/HugePages.h"
 
 namespace marlwick {
@@ -110,13 +110,13 @@ MARLWICK_INLINE bool eachLineWithin(const unsigned char* text, std::size_t n, bo
         unsigned from = 0;
         for (uint64_t c = crs; c; c &= c - 1) {
             const auto at = static_cast<unsigned>(std::countr_zero(c));
-            lineSeparators += std::popcount(seps & lowBits(at) & ~lowBits(from));
+            lineSeparators += Isa::count(seps & lowBits(at) & ~lowBits(from));
             if (!lineWithin(cursor.offset() + at)) return false;
             lineStart = cursor.offset() + at + 1;
             if (lineStart < n && text[lineStart] == '\n') ++lineStart;
             from = at + 1;
         }
-        lineSeparators += std::popcount(seps & ~lowBits(from));
+        lineSeparators += Isa::count(seps & ~lowBits(from));
     }
     return lineStart >= n || lineWithin(n);
 }
@@ -141,9 +141,9 @@ MARLWICK_INLINE Counts tallyWith(const unsigned char* text, std::size_t n, bool 
     BlockCursor cursor(text, n);
     while (cursor.advance()) {
         const auto [crs, lfs, tabs, commas, quotes] = Isa::template match<'\r', '\n', '\t', ',', '"'>(cursor.bytes());
-        crCount += static_cast<uint64_t>(std::popcount(crs));
-        nonEmptyLineEnds += static_cast<uint64_t>(std::popcount(crs & ~lineEnds.of(crs, lfs).emptyLineCrs));
-        separatorCount += static_cast<uint64_t>(std::popcount(separators(comma, crs, tabs, commas, quotes, inside)));
+        crCount += Isa::count(crs);
+        nonEmptyLineEnds += Isa::count(crs & ~lineEnds.of(crs, lfs).emptyLineCrs);
+        separatorCount += Isa::count(separators(comma, crs, tabs, commas, quotes, inside));
     }
     const uint64_t lastLine = n > 0 && !endsWithTerminator(text, n) ? 1 : 0;
 
@@ -243,7 +243,7 @@ public:
 
     template <class Isa>
     MARLWICK_INLINE void store(const unsigned char* bytes, const BlockLayout& b) {
-        const auto ends = static_cast<unsigned>(std::popcount(b.fieldEnds));
+        const unsigned ends = Isa::count(b.fieldEnds);
         if (!b.trailingSpaces && m_write + blocks::kBlock <= m_capacity && m_count + ((ends + 7) & ~7u) <= m_endsRoom)
             storeWhole<Isa>(bytes, b);
         else
@@ -268,23 +268,26 @@ private:
     MARLWICK_INLINE void storeWhole(const unsigned char* bytes, const BlockLayout& b) {
         const std::size_t packed = Isa::pack(bytes, b.kept, m_buf + m_write);
         uint64_t events = b.fieldEnds;
-        const auto count = static_cast<unsigned>(std::popcount(events));
+        const unsigned count = Isa::count(events);
+        const typename Isa::Below kept{b.kept};
         uint64_t* out = m_ends + m_count;
         for (unsigned i = 0; i < count; i += 8) {
             for (unsigned k = 0; k < 8; ++k) {
                 const auto at = static_cast<unsigned>(std::countr_zero(events));
-                out[i + k] = m_write + static_cast<unsigned>(std::popcount(b.kept & lowBits(at)));
+                out[i + k] = m_write + kept.below(at);
                 events &= events - 1;
             }
         }
-        for (uint64_t c = b.crs; c; c &= c - 1) {
-            const auto at = static_cast<unsigned>(std::countr_zero(c));
-            m_rows[m_rowCount++] =
-                m_firstField + m_count + static_cast<unsigned>(std::popcount(b.fieldEnds & lowBits(at + 1)));
+        if (b.crs) {
+            const typename Isa::Below ends{b.fieldEnds};
+            for (uint64_t c = b.crs; c; c &= c - 1) {
+                const auto at = static_cast<unsigned>(std::countr_zero(c));
+                m_rows[m_rowCount++] = m_firstField + m_count + ends.below(at + 1);
+            }
         }
         if (const uint64_t last = b.fieldEnds | b.crs) {
             const auto at = static_cast<unsigned>(63 - std::countl_zero(last));
-            m_fieldStart = m_write + static_cast<unsigned>(std::popcount(b.kept & lowBits(at)));
+            m_fieldStart = m_write + kept.below(at);
         }
         m_count += count;
         m_write += packed;
@@ -425,9 +428,9 @@ namespace {
 
 // The cell table from the stored ends and first fields; `text`'s bytes up to
 // the last field's end are the cell texts.
-ParsedDocument finish(ByteBuffer bytes, const Counts& counts, std::vector<uint64_t> ends,
-                      std::vector<uint64_t> rowFirst, uint64_t largest) {
-    const std::size_t used = ends.empty() ? 0 : ends.back();
+ParsedDocument finish(ByteBuffer bytes, const Counts& counts, OffsetArray ends, OffsetArray rowFirst,
+                      uint64_t largest) {
+    const std::size_t used = ends.empty() ? 0 : ends[ends.size() - 1];
     ByteBuffer storage = std::move(bytes);
     if (used < storage.size()) storage.resize(used);
     ParsedDocument doc;
@@ -439,20 +442,24 @@ ParsedDocument finish(ByteBuffer bytes, const Counts& counts, std::vector<uint64
 
 // A row stores one field per field of its line, so the widest row of rows
 // [from, to) is the largest field count of their lines.
-uint64_t widestRow(const std::vector<uint64_t>& rowFirst, std::size_t from, std::size_t to) {
+uint64_t widestRow(const OffsetArray& rowFirst, std::size_t from, std::size_t to) {
     uint64_t largest = 0;
     for (std::size_t r = from; r < to; ++r) largest = std::max(largest, rowFirst[r + 1] - rowFirst[r]);
     return largest;
 }
 
-// The ends table, reserved in one piece (on huge pages where the system
-// gives them) before it is filled.
-std::vector<uint64_t> endsTable(uint64_t fields) {
-    std::vector<uint64_t> ends;
-    ends.reserve(fields + 8);
-    adviseHugePages(ends.data(), ends.capacity() * sizeof(uint64_t));
-    ends.resize(fields + 8);
-    return ends;
+// A table made once at its final size and left unfilled (on huge pages
+// where the system gives them): every entry is written by the store, each
+// stretch first by the thread that stores it, so no thread zeroes pages
+// that another then fills.
+// Allocated at a size of whole huge pages, so that it is placed on a huge
+// page boundary, and cut to its size in place before it is filled.
+OffsetArray table(uint64_t entries) {
+    const auto size = static_cast<std::size_t>(entries);
+    OffsetArray t(hugePageFriendlySize(size * sizeof(uint64_t)) / sizeof(uint64_t));
+    adviseHugePages(t.data(), t.size() * sizeof(uint64_t));
+    t.shrink(size);
+    return t;
 }
 
 std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text, bool comma,
@@ -466,31 +473,12 @@ std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text,
     if (memory.fits && !memory.fits(loadBytes(counts->lines, counts->fields, memory.callerBytesPerLine)))
         return std::nullopt;
 
-    std::vector<uint64_t> ends = endsTable(counts->fields);
-    std::vector<uint64_t> rowFirst(static_cast<std::size_t>(counts->lines) + 1);
+    OffsetArray ends = table(counts->fields + 8);
+    OffsetArray rowFirst = table(static_cast<uint64_t>(counts->lines) + 1);
     const StoreTarget to{base, text.bytes.size(), ends.data(), ends.size(), rowFirst.data(), 0, true, true};
-    ends.resize(passes.store(to, p, n, comma).fields);
+    ends.shrink(passes.store(to, p, n, comma).fields);
     const uint64_t largest = widestRow(rowFirst, 0, rowFirst.size() - 1);
     return finish(std::move(text.bytes), *counts, std::move(ends), std::move(rowFirst), largest);
-}
-
-// Runs work(i) for every piece i < count, piece 0 on the calling thread and
-// every other on a thread of its own (on the calling thread as well when no
-// thread can be started), and returns once all are done. The work touches
-// only the text and the tables being built, never the control.
-template <class Work>
-void forEachPiece(std::size_t count, const Work& work) {
-    std::vector<std::thread> threads;
-    threads.reserve(count > 0 ? count - 1 : 0);
-    for (std::size_t i = 1; i < count; ++i) {
-        try {
-            threads.emplace_back([&work, i] { work(i); });
-        } catch (const std::system_error&) {
-            work(i);
-        }
-    }
-    if (count > 0) work(0);
-    for (auto& thread : threads) thread.join();
 }
 
 struct Piece {
@@ -523,7 +511,7 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
         pieces[i].start = starts[i];
         pieces[i].size = (i + 1 < starts.size() ? starts[i + 1] : n) - starts[i];
     }
-    forEachPiece(pieces.size(), [&](std::size_t i) {
+    runPieces(pieces.size(), [&](std::size_t i) {
         pieces[i].counts = passes.tally(p + pieces[i].start, pieces[i].size, comma);
     });
     Counts total;
@@ -535,7 +523,7 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
     }
     if (!linesWithin(total, limits)) return std::nullopt;
     if (!fieldsSurelyWithin(total, limits)) {
-        forEachPiece(pieces.size(), [&](std::size_t i) {
+        runPieces(pieces.size(), [&](std::size_t i) {
             pieces[i].linesWithin =
                 passes.eachLineWithin(p + pieces[i].start, pieces[i].size, comma, limits.maxFieldsPerLine);
         });
@@ -545,9 +533,10 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
     if (memory.fits && !memory.fits(loadBytes(total.lines, total.fields, memory.callerBytesPerLine)))
         return std::nullopt;
 
-    std::vector<uint64_t> ends = endsTable(total.fields);
-    std::vector<uint64_t> rowFirst(static_cast<std::size_t>(total.lines) + 1);
-    forEachPiece(pieces.size(), [&](std::size_t i) {
+    OffsetArray ends = table(total.fields + 8);
+    OffsetArray rowFirst = table(static_cast<uint64_t>(total.lines) + 1);
+    SideWork callerWork([&] { memory.whileStoring(total.lines); }, static_cast<bool>(memory.whileStoring));
+    runPieces(pieces.size(), [&](std::size_t i) {
         Piece& piece = pieces[i];
         const bool first = i == 0;
         const bool last = i + 1 == pieces.size();
@@ -569,25 +558,25 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
     });
 
     std::size_t joined = 0;
+    std::vector<ChunkedMoves::Move> list;
     for (auto& piece : pieces) {
         piece.destination = joined;
         joined += piece.stored.bytes;
+        // Each piece's texts go right behind those of the pieces before it;
+        // the first piece's were stored where they go.
+        if (&piece != &pieces.front()) list.push_back({base + piece.destination, p + piece.start, piece.stored.bytes});
     }
-    forEachPiece(pieces.size(), [&](std::size_t i) {
-        // Each piece's texts go right behind those of the pieces before it.
-        // A piece may move over bytes the one before still has to move, so
-        // the moves run one after the other, in order, on the calling thread
-        // (as piece 0's work) while the other pieces fix up their tables.
-        if (i == 0)
-            for (std::size_t k = 1; k < pieces.size(); ++k)
-                std::memmove(base + pieces[k].destination, p + pieces[k].start, pieces[k].stored.bytes);
+    ChunkedMoves moves(list);
+    runPieces(pieces.size(), [&](std::size_t i) {
+        moves.run();
         const Piece& piece = pieces[i];
         if (piece.destination != 0)
             for (std::size_t f = 0; f < piece.stored.fields; ++f) ends[piece.firstField + f] += piece.destination;
         const auto firstRow = static_cast<std::size_t>(piece.firstLine);
         pieces[i].widest = widestRow(rowFirst, firstRow, firstRow + static_cast<std::size_t>(piece.counts.lines));
     });
-    ends.resize(total.fields);
+    callerWork.finish();
+    ends.shrink(total.fields);
     uint64_t largest = 0;
     for (const auto& piece : pieces) largest = std::max(largest, piece.widest);
     return finish(std::move(text.bytes), total, std::move(ends), std::move(rowFirst), largest);
@@ -600,7 +589,7 @@ bool isLineStart(const unsigned char* text, std::size_t at) {
 }  // namespace
 
 unsigned loadWorkers(const LoadThreads& threads) {
-    return threads.workers > 0 ? threads.workers : std::max(1u, std::thread::hardware_concurrency());
+    return workerCount(threads.workers);
 }
 
 std::vector<std::size_t> pieceStarts(const unsigned char* text, std::size_t n, const std::vector<std::size_t>& cuts) {
@@ -642,7 +631,7 @@ std::optional<ParsedDocument> parseDelimitedAt(SimdLevel level, DecodedText text
     if (workers <= 1 || text.size < threads.minBytes) return parseWhole(*passes, std::move(text), comma, limits, memory);
     std::vector<std::size_t> cuts;
     for (unsigned i = 1; i < workers; ++i)
-        cuts.push_back(text.size / workers * i + text.size % workers * i / workers);
+        cuts.push_back(pieceBegin(text.size, workers, i));
     const auto* p = reinterpret_cast<const unsigned char*>(text.bytes.data()) + text.start;
     const auto starts = pieceStarts(p, text.size, cuts);
     return parseInPieces(*passes, std::move(text), comma, limits, memory, starts);

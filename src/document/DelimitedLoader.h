@@ -14,6 +14,7 @@
 
 #include "marlwick/Enums.h"
 #include "state/CellTable.h"
+#include "document/LoadThreads.h"
 #include "document/TextDecoding.h"
 
 namespace marlwick {
@@ -23,19 +24,6 @@ struct LoadLimits {
     int64_t maxFieldsPerLine = std::numeric_limits<int32_t>::max();
 };
 
-// How many threads a load uses. A text of at least `minBytes` is cut at line
-// ends into one piece per worker, each counted and stored on its own thread;
-// a shorter one, or any text with one worker, is loaded on the calling
-// thread alone. The result is the same either way.
-struct LoadThreads {
-    static constexpr std::size_t kParallelBytes = std::size_t{4} << 20;
-    unsigned workers = 0;  // 0: one per hardware thread
-    std::size_t minBytes = kParallelBytes;
-};
-
-// The workers a load with these settings uses: at least 1.
-unsigned loadWorkers(const LoadThreads& threads);
-
 struct MemoryCheck {
     // Asked once the lines and fields are counted, before any table is made,
     // with the bytes the load will allocate (`loadBytes`); false fails the
@@ -44,6 +32,11 @@ struct MemoryCheck {
     // Bytes per line that the caller allocates once the parse succeeds,
     // counted in with the tables.
     uint64_t callerBytesPerLine = 0;
+    // Run with the line count by a load in pieces, once the load fits, on a
+    // thread of its own while the workers store (empty: nothing): for the
+    // caller's own per-line tables, which then need not wait for the load.
+    // What it throws, the load throws once its workers are done.
+    std::function<void(int64_t lines)> whileStoring;
 };
 
 // What a load of `lines` lines holding `fields` fields in all allocates: the

@@ -3,13 +3,17 @@
 // disagree.
 #include "document/LoadFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <vector>
 
 #include "document/DelimitedLoader.h"
+#include "document/ParallelWork.h"
 #include "document/TextDecoding.h"
 #include "platform/file/FileInput.h"
+#include "platform/file/HugePages.h"
 #include "platform/memory/MemoryLimits.h"
 
 namespace marlwick::document {
@@ -23,8 +27,51 @@ bool loadFits(uint64_t bytes, std::optional<uint64_t> available) {
     return needed <= *available;
 }
 
-bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat) {
-    auto raw = readWholeFile(strFilename);
+std::optional<ByteBuffer> readFileOnWorkers(std::string_view path, const LoadThreads& threads) {
+    const auto file = FileReader::open(path);
+    if (!file) return std::nullopt;
+    try {
+        const auto size = static_cast<std::size_t>(file->size());
+        // At least one byte more than the size, so that the end shows
+        // without a second allocation.
+        ByteBuffer buffer(hugePageFriendlySize(size + 1));
+        adviseHugePages(buffer.data(), buffer.size());
+        if (!loadsInPieces(threads, size)) {
+            if (!readToEnd(*file, buffer, 0)) return std::nullopt;
+            return buffer;
+        }
+        // Pieces of whole huge pages (2 MiB, from the first page boundary in
+        // the buffer), so that no page is faulted in by two threads.
+        constexpr std::size_t kPage = std::size_t{2} << 20;
+        const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
+        const std::size_t lead = std::min<std::size_t>(size, (kPage - address % kPage) % kPage);
+        const std::size_t pages = (size - lead + kPage - 1) / kPage;
+        const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(loadWorkers(threads), pages));
+        std::vector<std::optional<std::size_t>> got(count);
+        auto begin = [&](std::size_t i) {
+            return i == 0 ? 0 : i >= count ? size : std::min(size, lead + pieceBegin(pages, count, i) * kPage);
+        };
+        runPieces(count, [&](std::size_t i) {
+            got[i] = file->readAt(begin(i), buffer.data() + begin(i), begin(i + 1) - begin(i));
+        });
+        // A piece that came up short met the end of a file that shrank while
+        // it was read: the bytes up to there are the file's.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!got[i]) return std::nullopt;
+            if (*got[i] < begin(i + 1) - begin(i)) {
+                buffer.resize(begin(i) + *got[i]);
+                return buffer;
+            }
+        }
+        if (!readToEnd(*file, buffer, size)) return std::nullopt;
+        return buffer;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat, const LoadThreads& threads) {
+    auto raw = readFileOnWorkers(strFilename, threads);
     if (!raw) return false;
 
     std::optional<ParsedDocument> doc;
@@ -36,12 +83,19 @@ bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat)
     MemoryCheck memory;
     memory.fits = [](uint64_t bytes) { return loadFits(bytes, availableMemory()); };
     memory.callerBytesPerLine = sizeof(decltype(matches)::value_type) + sizeof(decltype(flags)::value_type);
+    // One cleared match and one unchecked flag per line, zeroed beside the
+    // workers' store when the load runs in pieces, otherwise after it.
+    bool perLineMade = false;
+    auto makePerLine = [&](int64_t lines) {
+        matches.assign(static_cast<std::size_t>(lines), 0);
+        flags.assign(static_cast<std::size_t>(lines), kFalse);
+        perLineMade = true;
+    };
+    memory.whileStoring = makePerLine;
     try {
-        doc = parseDelimited(decodeFileText(std::move(*raw)), eFormat, {}, memory);
+        doc = parseDelimited(decodeFileText(std::move(*raw), threads), eFormat, {}, memory, threads);
         if (!doc) return false;
-        const auto lines = static_cast<std::size_t>(int64_t{doc->rows} + 1);
-        matches.assign(lines, 0);
-        flags.assign(lines, kFalse);
+        if (!perLineMade) makePerLine(int64_t{doc->rows} + 1);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "document/LoadThreads.h"
 #include "marlwick/Enums.h"
+#include "support/ByteBuffer.h"
 #include "state/GridState.h"
 
 namespace marlwick::document {
@@ -16,7 +18,15 @@ namespace marlwick::document {
 // process can have (`loadFits`), gives false and leaves the document exactly
 // as it was. The mappings, the layout and the checks are the caller's next
 // steps.
-bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat);
+// `threads` sets the workers that read, decode and parse (for tests and
+// benchmarks; by default one per hardware thread).
+bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat, const LoadThreads& threads = {});
+
+// The bytes of a regular file, as readWholeFile reads them, but a file of
+// LoadThreads::minBytes or more in one piece per worker, each read on its
+// own thread into its own stretch of the buffer (so that each thread also
+// faults in its own fresh pages).
+std::optional<ByteBuffer> readFileOnWorkers(std::string_view path, const LoadThreads& threads);
 
 // Whether a load allocating `bytes` fits in what the process can still have
 // (nothing: no known limit). Besides the bytes themselves it keeps a margin

@@ -5,11 +5,14 @@
 // holds the file twice.
 #include "document/TextDecoding.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "document/DelimitedLoaderLevels.h"
+#include "document/ParallelWork.h"
 #include "support/Utf8.h"
 
 namespace marlwick {
@@ -349,17 +352,40 @@ DecodedText decodeMarkedWithErrors(ByteBuffer raw, FirstInvalid firstInvalid) {
     return decodedText(std::move(raw), 0, FileEncoding::Utf8WithMark);
 }
 
+// Whether the n bytes at p are all valid UTF-8, checked in pieces on the
+// workers. Each cut moves past up to three continuation bytes, so that in a
+// valid text every sequence lies within one piece; a cut still on a
+// continuation byte then follows four in a row, which no valid text has, and
+// the piece after it fails as the whole text does.
+bool allValid(FirstInvalid firstInvalid, const unsigned char* p, std::size_t n, const LoadThreads& threads) {
+    if (!loadsInPieces(threads, n)) return firstInvalid(p, n) == n;
+    const unsigned workers = loadWorkers(threads);
+    std::vector<std::size_t> starts{0};
+    for (unsigned i = 1; i < workers; ++i) {
+        std::size_t at = std::max(pieceBegin(n, workers, i), starts.back() + 1);
+        for (int k = 0; k < 3 && at < n && (p[at] & 0xC0) == 0x80; ++k) ++at;
+        if (at >= n) break;
+        starts.push_back(at);
+    }
+    std::vector<char> valid(starts.size());
+    runPieces(starts.size(), [&](std::size_t i) {
+        const std::size_t size = (i + 1 < starts.size() ? starts[i + 1] : n) - starts[i];
+        valid[i] = firstInvalid(p + starts[i], size) == size;
+    });
+    return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
+}
+
 }  // namespace
 
-DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw) {
+DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const LoadThreads& threads) {
     const FirstInvalid firstInvalid = firstInvalidAt(level);
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     const bool marked = n >= 3 && std::memcmp(p, kMark, 3) == 0;
-    if (!marked && firstInvalid(p, n) != n)
+    if (!marked && !allValid(firstInvalid, p, n, threads))
         return level == blocks::SimdLevel::Portable ? decodeWindows1252<blocks::Portable>(std::move(raw))
                                                     : decodeWindows1252<Baseline>(std::move(raw));
-    if (marked && firstInvalid(p + 3, n - 3) != n - 3)
+    if (marked && !allValid(firstInvalid, p + 3, n - 3, threads))
         return decodeMarkedWithErrors(std::move(raw), firstInvalidAt(level, true));
     return marked ? decodedText(std::move(raw), 3, FileEncoding::Utf8WithMark)
                   : decodedText(std::move(raw), 0, FileEncoding::Utf8);
@@ -375,6 +401,8 @@ FileEncoding detectEncoding(std::string_view bytes) {
     return isValidUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::Windows1252;
 }
 
-DecodedText decodeFileText(ByteBuffer raw) { return decodeFileTextAt(blocks::bestSimdLevel(), std::move(raw)); }
+DecodedText decodeFileText(ByteBuffer raw, const LoadThreads& threads) {
+    return decodeFileTextAt(blocks::bestSimdLevel(), std::move(raw), threads);
+}
 
 }  // namespace marlwick

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "document/LoadThreads.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {
@@ -24,6 +25,7 @@ FileEncoding detectEncoding(std::string_view bytes);
 
 // Takes the file's bytes; re-encodes them only when they are not already
 // valid UTF-8. A marked file with invalid sequences gets U+FFFD for each.
-DecodedText decodeFileText(ByteBuffer raw);
+// The check for valid UTF-8 runs in pieces on the workers.
+DecodedText decodeFileText(ByteBuffer raw, const LoadThreads& threads = {});
 
 }  // namespace marlwick

@@ -9,14 +9,20 @@
 // rows that no longer exist are skipped, a row whose cell changed while its
 // key was built is left as it is, and a replaced employee table is indexed
 // anew before the next lookup, just as FindBy would search the new one.
+//
+// A run over many rows works every row's answer out on several threads
+// first (RowAnswers); the run then takes each answer only where it still
+// holds, and by name runs the key's message passes all the same.
 #include <algorithm>
 #include <optional>
 #include <string>
 
 #include "matching/Matching.h"
 
+#include "document/ParallelWork.h"
 #include "mapping/FieldNames.h"
 #include "matching/EmployeeIndex.h"
+#include "matching/RowAnswers.h"
 #include "matching/modSortingFunctions.h"
 #include "platform/container/ControlSurface.h"
 #include "support/Fault.h"
@@ -46,6 +52,33 @@ public:
     RowMatcher(const GridState& state, int64_t keyCol, int32_t employeeColumn, modSortingFunctions::MessagePass pass)
         : g(state), m_keyCol(keyCol), m_column(employeeColumn), m_pass(std::move(pass)) {}
 
+    // The index the run starts with, over the current table; none when there
+    // is no table.
+    const EmployeeIndex* index() {
+        const auto& records = g.m_strEmployees.records();
+        if (!records) return nullptr;
+        if (!m_index || m_index->records() != records) m_index.emplace(records, m_column);
+        return &*m_index;
+    }
+
+    // What find(r) answers, taking the answer worked out beforehand where the
+    // row's cell and the employee table are still those it was worked out
+    // from. By name, the key's message passes run here all the same.
+    int32_t find(int64_t r, const RowAnswers& answers) {
+        const std::string_view cell = currentCell(r);
+        if (cell.empty() || !g.m_strEmployees.exists()) return -1;
+        const auto answer = answers.at(r);
+        if (!answer) return find(r);
+        const bool sameTable = g.m_strEmployees.records() == answers.records();
+        if (m_column != EmpNameKey) return sameTable ? answer->employee : lookup(cell);
+
+        if (cell != answer->cell) return find(r);
+        for (uint32_t k = 0; k < answer->passes; ++k) m_pass();
+        require(currentCell(r) == answer->cell, "the cell changed while its key was built");
+        if (g.m_strEmployees.records() == answers.records()) return answer->employee;
+        return lookup(modSortingFunctions::MakeNameKey(answer->cell));
+    }
+
     // The employee for row r; a fault when the row has no key cell (any more).
     int32_t find(int64_t r) {
         const std::string_view cell = currentCell(r);
@@ -67,10 +100,8 @@ private:
     }
 
     int32_t lookup(std::string_view key) {
-        const auto& records = g.m_strEmployees.records();
-        if (!records) return -1;
-        if (!m_index || m_index->records() != records) m_index.emplace(records, m_column);
-        return m_index->find(key);
+        const EmployeeIndex* current = index();
+        return current ? current->find(key) : -1;
     }
 
     const GridState& g;
@@ -90,7 +121,7 @@ void MatchWith(GridState& g, ControlSurface& surface, int32_t value) {
     step([&] { MatchUp(g, surface); });
 }
 
-void MatchUp(GridState& g, ControlSurface& surface) {
+void MatchUp(GridState& g, ControlSurface& surface, const MatchThreads& threads) {
     if (g.m_eMatchWith == eNoMatch) return;
     const MatchKey key = matchKeyFor(g.m_eMatchWith);
     const std::size_t found = g.m_strMappings.find(key.mappingName);
@@ -100,9 +131,18 @@ void MatchUp(GridState& g, ControlSurface& surface) {
     step([&] {
         RowMatcher matcher(g, keyCol, key.employeeColumn, [&surface] { surface.DoEvents(); });
         const int64_t lastRow = g.m_iRows;  // the run covers the rows there were when it started
+        // Worked out on the workers while the control's thread waits: no
+        // message runs before the first row, as none would before the first
+        // key's sort.
+        std::optional<RowAnswers> answers;
+        const unsigned workers = workerCount(threads.workers);
+        if (workers > 1 && lastRow + 1 >= static_cast<int64_t>(threads.minRows))
+            if (const EmployeeIndex* index = matcher.index())
+                answers = RowAnswers::work(g.m_strCells, lastRow, keyCol, key.employeeColumn == EmpNameKey, *index,
+                                           workers);
         for (int64_t r = 0; r <= lastRow; ++r) {
             step([&] {
-                const int32_t employee = matcher.find(r);
+                const int32_t employee = answers ? matcher.find(r, *answers) : matcher.find(r);
                 require(static_cast<uint64_t>(r) < g.m_iEmpMatch.size(), "no such row");
                 g.m_iEmpMatch[static_cast<std::size_t>(r)] = employee + 1;
             });

@@ -1,6 +1,7 @@
 #pragma once
 // The matching members: the employee list, the key lines are matched by,
 // matching every line, the search, and reading a line's employee.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,7 +21,15 @@ void SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn);
 GridMatchKey MatchWith(const GridState& g);
 // Stores the key (any 32-bit value) and matches every line again.
 void MatchWith(GridState& g, ControlSurface& surface, int32_t value);
-void MatchUp(GridState& g, ControlSurface& surface);
+// How many threads MatchUp works the rows' answers out on: with at least
+// `minRows` rows and more than one worker, on that many threads before the
+// run; otherwise row by row in the run. The matches are the same either way.
+struct MatchThreads {
+    static constexpr std::size_t kParallelRows = std::size_t{1} << 14;
+    unsigned workers = 0;  // 0: one per hardware thread
+    std::size_t minRows = kParallelRows;
+};
+void MatchUp(GridState& g, ControlSurface& surface, const MatchThreads& threads = {});
 int32_t FindBy(const GridState& g, ControlSurface& surface, std::string_view strFind, EmpArray iKey);
 Variant GetEmployeeDataForLine(const GridState& g, int32_t iLine, EmpArray iKey);
 

@@ -28,6 +28,20 @@ using MessagePass = std::function<void()>;
 // are upper-cased; every other letter is dropped with the punctuation.
 std::string MakeNameKey(std::string_view text, const MessagePass& pass = {});
 
+// MakeNameKey for one key after another, in buffers kept from key to key,
+// so that a caller making many keys does not allocate for each.
+class NameKeyBuilder {
+public:
+    // The name key of `text`, as MakeNameKey makes it; valid until the next
+    // call.
+    std::string_view make(std::string_view text, const MessagePass& pass = {});
+
+private:
+    std::string m_text;
+    std::vector<std::string_view> m_words;
+    std::string m_key;
+};
+
 // Sorts items lo..hi in place, ascending in ordinal (byte, so code point)
 // order, by a quick sort on the middle item (the midpoint rounded half to
 // even). Not stable. With lo > hi nothing moves and no pass runs; a range that

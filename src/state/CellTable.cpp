@@ -2,7 +2,7 @@
 
 namespace marlwick {
 
-CellTable::CellTable(ByteBuffer text, std::vector<uint64_t> fieldEnds, std::vector<uint64_t> rowFirstField)
+CellTable::CellTable(ByteBuffer text, OffsetArray fieldEnds, OffsetArray rowFirstField)
     : m_text(std::move(text)), m_fieldEnds(std::move(fieldEnds)), m_rowFirstField(std::move(rowFirstField)) {}
 
 int64_t CellTable::storedFields(int64_t row) const {
@@ -20,8 +20,7 @@ std::string_view CellTable::cell(int64_t row, int64_t col) const {
 }
 
 std::size_t CellTable::bytesHeld() const {
-    return m_text.size() + m_fieldEnds.capacity() * sizeof(uint64_t) +
-           m_rowFirstField.capacity() * sizeof(uint64_t);
+    return m_text.size() + m_fieldEnds.size() * sizeof(uint64_t) + m_rowFirstField.size() * sizeof(uint64_t);
 }
 
 }  // namespace marlwick

@@ -6,8 +6,8 @@
 // rows x largest field count.
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
+#include "state/OffsetArray.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {
@@ -15,7 +15,7 @@ namespace marlwick {
 class CellTable {
 public:
     CellTable() = default;
-    CellTable(ByteBuffer text, std::vector<uint64_t> fieldEnds, std::vector<uint64_t> rowFirstField);
+    CellTable(ByteBuffer text, OffsetArray fieldEnds, OffsetArray rowFirstField);
 
     // False before any load: there is no storage, and every read fails.
     bool exists() const { return !m_rowFirstField.empty(); }
@@ -33,8 +33,8 @@ public:
 
 private:
     ByteBuffer m_text;
-    std::vector<uint64_t> m_fieldEnds;      // end offset in m_text of each stored field
-    std::vector<uint64_t> m_rowFirstField;  // first field index of each row, plus one final entry
+    OffsetArray m_fieldEnds;      // end offset in m_text of each stored field
+    OffsetArray m_rowFirstField;  // first field index of each row, plus one final entry
 };
 
 }  // namespace marlwick

@@ -57,7 +57,18 @@ std::optional<std::string> compareLoaders(std::string_view file, ImportFormats f
     if (!blocks::simdLevelSupported(parallelLevel)) parallelLevel = blocks::SimdLevel::Portable;
     for (const auto level : kLevels) {
         if (!blocks::simdLevelSupported(level)) continue;
-        DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()));
+        // The UTF-8 check in pieces at every worker count, at one level per
+        // input in turn.
+        for (const unsigned workers : kWorkers) {
+            if (level != parallelLevel) break;
+            const DecodedText inPieces =
+                decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()), LoadThreads{workers, 0});
+            const std::string_view text(inPieces.bytes.data() + inPieces.start, inPieces.size);
+            if (text != literalText)
+                return "decoded text differs with " + std::to_string(workers) + " workers: \"" + escaped(text) +
+                       "\", literal \"" + escaped(literalText) + "\"";
+        }
+        DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()), LoadThreads{1});
         const std::string_view fastText(decoded.bytes.data() + decoded.start, decoded.size);
         if (fastText != literalText)
             return "decoded text differs: fast \"" + escaped(fastText) + "\", literal \"" + escaped(literalText) +
@@ -352,6 +363,35 @@ TEST(LoaderDifferential, PieceBoundaries) {
                     firstDifference(parseDelimitedInPiecesAt(level, std::move(decoded), format, {}, {}, c.cuts), literal);
                 EXPECT_FALSE(difference) << *difference << "\n" << c.what << ", format " << format << ", level "
                                          << static_cast<int>(level);
+            }
+        }
+    }
+}
+
+// The UTF-8 check in pieces, with the cuts (at size x i / workers) falling on
+// every byte of short texts: inside two-, three- and four-byte sequences, on
+// each of their continuation bytes, and in texts whose only fault is a run
+// of continuation bytes, a sequence cut short or an overlong form at a cut.
+// Each decodes as the whole text does on one thread.
+TEST(LoaderDifferential, Utf8CheckedInPieces) {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\n"s,
+        "\xEF\xBB\xBF\xE2\x82\xAC,\xF0\x9F\x98\x80\r\xC3\xA9\xC3\xA9\xC3\xA9"s,
+        "ab\xF0\x9F\x98\x80\x80" "cd\xE2\x82\xAC\xE2\x82\xAC"s,  // four continuation bytes in a row
+        "ab\xE2\x82\xAC\xE2\x82 cd\xF0\x9F\x98\x80\xF0\x9F"s,  // sequences cut short
+        "ab\xC0\xAF\xE0\x80\xAF\xED\xA0\x80\xF4\x90\x80\x80z"s,  // overlong, surrogate, beyond U+10FFFF
+        "\xEF\xBB\xBF\xE2\x82\xAC\x82\xAC,\xF0\x9F\x98"s,           // marked, with broken sequences
+    };
+    for (const std::string& text : texts) {
+        const std::string literal = literalDecode(text);
+        for (const auto level : kLevels) {
+            if (!blocks::simdLevelSupported(level)) continue;
+            for (unsigned workers = 2; workers <= text.size() + 1; ++workers) {
+                const DecodedText decoded =
+                    decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{workers, 0});
+                ASSERT_EQ(std::string_view(decoded.bytes.data() + decoded.start, decoded.size), literal)
+                    << escaped(text) << ", level " << static_cast<int>(level) << ", " << workers << " workers";
             }
         }
     }

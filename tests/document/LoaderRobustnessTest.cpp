@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "document/LoadFile.h"
 #include "document/TextDecoding.h"
+#include "platform/file/FileInput.h"
 #include "support/HostFixture.h"
 #include "support/LiteralLoader.h"
 
@@ -154,6 +156,28 @@ TEST_F(LoaderRobustness, LongSingleLines) {
     EXPECT_EQ(grid.Cols(), 200'001);
     EXPECT_EQ(grid.GetCellText(0, 1), "y\nx");
     EXPECT_EQ(grid.GetCellText(0, 200'000), "y\n");
+}
+
+// The file read in pieces on the workers gives the bytes read on one thread:
+// pieces of whole huge pages (several of them in a 9 MB file, a last short
+// one, a file under one page) and a missing file.
+TEST_F(LoaderRobustness, FileReadOnWorkers) {
+    std::mt19937 rng(99);
+    std::string big(9u << 20, '\0');
+    for (char& c : big) c = static_cast<char>(rng());
+    const std::string files[] = {dir.write("big.txt", big), dir.write("small.txt", "a,b\r\nc"),
+                                 dir.write("empty.txt", "")};
+    for (const std::string& path : files) {
+        const auto alone = readWholeFile(path);
+        ASSERT_TRUE(alone);
+        for (const unsigned workers : {1u, 2u, 3u, 7u}) {
+            const auto read = document::readFileOnWorkers(path, LoadThreads{workers, 0});
+            ASSERT_TRUE(read) << path << ", " << workers << " workers";
+            EXPECT_EQ(std::string_view(read->data(), read->size()), std::string_view(alone->data(), alone->size()))
+                << path << ", " << workers << " workers";
+        }
+    }
+    EXPECT_FALSE(document::readFileOnWorkers((dir.path() / "missing.txt").string(), LoadThreads{3, 0}));
 }
 
 }  // namespace

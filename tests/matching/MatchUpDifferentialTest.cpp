@@ -1,6 +1,7 @@
 // MatchUp, which uses an index over the key column, against the literal
 // per-row search: FindBy(cell, key) + 1 for every row, over generated data
-// full of duplicates, empty keys, case and spacing variants and short lines.
+// full of duplicates, empty keys, case and spacing variants and short lines,
+// on one thread and with the answers worked out on several.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "matching/Matching.h"
 #include "support/HostFixture.h"
 
 namespace marlwick {
@@ -122,6 +124,14 @@ TEST_F(MatchUpDifferentialTest, SameMatchesAsTheLinearSearchForEveryKey) {
             state.m_iEmpMatch.assign(state.m_iEmpMatch.size(), -5);
             grid.MatchWith(key.matchWith);
             ASSERT_EQ(state.m_iEmpMatch, expected) << "seed " << seed << ", key " << key.matchWith;
+            // The same with the rows' answers worked out first on several
+            // threads, in stretches of unequal length too (3,000 rows over 7).
+            for (const unsigned threads : {1u, 2u, 3u, 7u}) {
+                state.m_iEmpMatch.assign(state.m_iEmpMatch.size(), -5);
+                matching::MatchUp(state, container, {threads, 0});
+                ASSERT_EQ(state.m_iEmpMatch, expected)
+                    << "seed " << seed << ", key " << key.matchWith << ", " << threads << " threads";
+            }
             // The data must exercise both outcomes and many employees.
             EXPECT_TRUE(found.count(0)) << key.matchWith;
             EXPECT_GT(found.size(), 50u) << key.matchWith;

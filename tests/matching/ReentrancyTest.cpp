@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "matching/Matching.h"
 #include "support/HostFixture.h"
 #include "support/Readback.h"
 
@@ -80,6 +81,16 @@ protected:
     bool ran = false;
 };
 
+// MatchUp by name with its rows' answers worked out on this many threads
+// first (1: row by row), whatever the number of rows.
+class ReentrancyDuringMatchUp : public ReentrancyTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void matchByName() {
+        state.m_eMatchWith = eName;
+        matching::MatchUp(state, container, {GetParam(), 0});
+    }
+};
+
 TEST_F(ReentrancyTest, HostCallsDuringSetEmpList) {
     load(nameFile(300, 300));
     const std::string shorter = dir.write("short.txt", "Surname1 Emp1\r\nx");
@@ -108,19 +119,21 @@ TEST_F(ReentrancyTest, AnEmptyListDuringSetEmpList) {
 }
 
 // Every two-word name takes one message pass, so the message given to the
-// n-th pass runs while row n - 1 builds its key.
+// n-th pass runs while row n - 1 builds its key. With the answers worked out
+// on several threads first, the run still runs each row's passes in turn,
+// so everything happens at the same passes.
 //
 // The run keeps going over the rows it started with: a row the new file does
 // not have is skipped, the row whose key was being built when the file
 // changed is left as the load set it, and later rows are matched from the new
 // file's cells.
-TEST_F(ReentrancyTest, AShorterFileLoadedDuringMatchUp) {
+TEST_P(ReentrancyDuringMatchUp, AShorterFileLoadedDuringMatchUp) {
     grid.SetEmpList(employeeList(50));
     load(nameFile(2000, 50));
     grid.SetAllFieldMappings("Employee Name");
     const std::string shorter = dir.write("short.txt", nameFile(100, 50, true));
     atPass(41, [&] { grid.OpenFile(shorter, eTabFormat); });
-    grid.MatchWith(eName);
+    matchByName();
     ASSERT_TRUE(ran);
 
     ASSERT_EQ(grid.Rows(), 99);
@@ -131,17 +144,17 @@ TEST_F(ReentrancyTest, AShorterFileLoadedDuringMatchUp) {
 // Rows before the new list are matched against the old one, rows from the
 // one whose key was being built against the new one: what FindBy per row
 // would do.
-TEST_F(ReentrancyTest, ANewEmployeeListDuringMatchUp) {
+TEST_P(ReentrancyDuringMatchUp, ANewEmployeeListDuringMatchUp) {
     grid.SetEmpList(employeeList(40));
     load(nameFile(400, 40));
     grid.SetAllFieldMappings("Employee Name");
     atPass(101, [&] { grid.SetEmpList(employeeList(40, true)); });
-    grid.MatchWith(eName);
+    matchByName();
     ASSERT_TRUE(ran);
     expectMatches(100, [](int32_t r) { return r % 40 + 1; }, [](int32_t r) { return 40 - r % 40; });
 }
 
-TEST_F(ReentrancyTest, EverythingAtOnceDuringMatchUp) {
+TEST_P(ReentrancyDuringMatchUp, EverythingAtOnceDuringMatchUp) {
     grid.SetEmpList(employeeList(30));
     load(nameFile(500, 30));
     grid.SetAllFieldMappings("Employee Name");
@@ -153,12 +166,14 @@ TEST_F(ReentrancyTest, EverythingAtOnceDuringMatchUp) {
         grid.MatchUp();
         grid.SetEmpList(employeeList(5));
     });
-    grid.MatchWith(eName);
+    matchByName();
     ASSERT_TRUE(ran);
     EXPECT_EQ(state.m_iEmpMatch, (std::vector<int32_t>{0, 0}));
     EXPECT_EQ(state.m_strEmployees.lastIndex(), 4);
     expectListMatchesTable();
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, ReentrancyDuringMatchUp, ::testing::Values(1u, 3u));
 
 TEST_F(ReentrancyTest, ATableReplacedWhileFindByBuildsItsKey) {
     grid.SetEmpList(employeeList(10));

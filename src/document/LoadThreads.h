@@ -1,0 +1,25 @@
+#pragma once
+// How many threads a load uses for reading, decoding and both passes.
+#include <cstddef>
+
+namespace marlwick {
+
+// A file or text of at least `minBytes` is split into one piece per worker,
+// each read, checked, counted and stored on its own thread; a shorter one,
+// or any with one worker, is loaded on the calling thread alone. The result
+// is the same either way.
+struct LoadThreads {
+    static constexpr std::size_t kParallelBytes = std::size_t{4} << 20;
+    unsigned workers = 0;  // 0: one per hardware thread
+    std::size_t minBytes = kParallelBytes;
+};
+
+// The workers a load with these settings uses: at least 1.
+unsigned loadWorkers(const LoadThreads& threads);
+
+// Whether a load of `bytes` bytes with these settings runs in pieces.
+inline bool loadsInPieces(const LoadThreads& threads, std::size_t bytes) {
+    return loadWorkers(threads) > 1 && bytes >= threads.minBytes;
+}
+
+}  // namespace marlwick
