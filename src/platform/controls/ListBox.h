@@ -105,6 +105,9 @@ public:
     static constexpr int32_t kRepeatDelayMs = 400;
     static constexpr int32_t kRepeatIntervalMs = 50;
     void onMouseDown(const MouseInput& in) override;
+    // A double click on the list's scroll bar is a second press there (each
+    // press steps the bar); on the items it stays a double click.
+    bool takesDoubleClicks() const override;
     void onMouseMove(const MouseInput& in) override;
     void onMouseUp(const MouseInput& in) override;
     void onTimer(int32_t id) override;

@@ -58,6 +58,17 @@ void ListBox::onMouseDown(const MouseInput& in) {
     }
 }
 
+bool ListBox::takesDoubleClicks() const {
+    switch (geometry().hit(m_pointer).part) {
+        case ListPart::Thumb:
+        case ListPart::LineUp:
+        case ListPart::PageUp:
+        case ListPart::PageDown:
+        case ListPart::LineDown: return false;
+        default: return true;
+    }
+}
+
 void ListBox::onMouseMove(const MouseInput& in) {
     if ((in.button & kLeftButton) == 0) {
         stopDrag();  // the release went elsewhere

@@ -82,6 +82,8 @@ public:
     // (the other way round on a reversed bar), and every move is kept inside
     // the range.
     void onMouseDown(const MouseInput& input) override;
+    // Two quick presses are two presses: each steps the bar.
+    bool takesDoubleClicks() const override { return false; }
     void onMouseMove(const MouseInput& input) override;
     void onMouseUp(const MouseInput& input) override;
     void onTimer(int32_t id) override;

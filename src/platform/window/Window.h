@@ -121,6 +121,10 @@ public:
     virtual void onFocusLost(Window* /*gaining*/) {}
     // Whether a press on the window gives it the focus.
     virtual bool takesFocus() const { return true; }
+    // Whether the window tells a double click from a second press. One that
+    // does not (a scroll bar, whose every press steps it) receives the
+    // double click as a press where the first one was.
+    virtual bool takesDoubleClicks() const { return true; }
 
     // True when `other` is this window or lies inside it.
     bool holds(const Window* other) const;

@@ -158,6 +158,7 @@ void WindowSystem::deliverMouse(int kind, int16_t button, int16_t shift, float x
             if (!target->reachable()) return;  // its focus handlers hid it
             m_capture = target;
             m_pressed = target;
+            m_lastPress = {button, shift, x, y};
             m_buttons = static_cast<int16_t>(m_buttons | button);
             target->onMouseDown(input);
             break;
@@ -186,7 +187,9 @@ void WindowSystem::postClick() {
 
 void WindowSystem::postDblClick() {
     m_queue.post([this] {
-        if (m_pressed && m_pressed->reachable()) m_pressed->onDblClick();
+        if (!m_pressed || !m_pressed->reachable()) return;
+        if (m_pressed->takesDoubleClicks()) m_pressed->onDblClick();
+        else deliverMouse(kDown, m_lastPress.button, m_lastPress.shift, m_lastPress.x, m_lastPress.y);
     });
 }
 

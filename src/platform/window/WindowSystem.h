@@ -112,6 +112,13 @@ private:
     Window* m_focus = nullptr;
     Window* m_capture = nullptr;
     Window* m_pressed = nullptr;  // the window the last press reached, for its click
+    struct Press {
+        int16_t button = 0;
+        int16_t shift = 0;
+        float x = 0;  // in the top-level window's client pixels
+        float y = 0;
+    };
+    Press m_lastPress;  // where a double click presses a window that takes none
     int16_t m_buttons = 0;
     std::vector<Timer> m_timers;
 };

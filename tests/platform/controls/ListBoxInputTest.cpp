@@ -336,6 +336,33 @@ TEST_F(ListBoxInput, ArrowsStepByAnItemAndTheTrackByAPage) {
     EXPECT_TRUE(recorder.log.empty());
 }
 
+// Two quick presses come as a press and a double click: on the list's bar
+// each one scrolls, as on a scroll bar; on an item the second stays a double
+// click and selects nothing more.
+TEST_F(ListBoxInput, ADoubleClickOnTheBarScrollsTwiceAndOnAnItemOnce) {
+    fill(100);
+    const auto doubleClick = [&](Point p) {
+        click(p);
+        windows.postClick();
+        windows.postDblClick();
+        windows.pump();
+        release(p);
+    };
+    doubleClick(centreOf(ListPart::LineDown));
+    EXPECT_EQ(list.TopIndex(), 2);
+    doubleClick(centreOf(ListPart::PageDown));
+    EXPECT_EQ(list.TopIndex(), 16) << "two pages";
+    after(1000);
+    EXPECT_EQ(list.TopIndex(), 16) << "nothing repeats after the release";
+
+    list.TopIndex(0);
+    recorder.log.clear();
+    doubleClick({10, 20});
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.TopIndex(), 0);
+    EXPECT_EQ(recorder.log.size(), 1u) << "one selection, one click";
+}
+
 TEST_F(ListBoxInput, DraggingTheThumbScrollsAsItMoves) {
     fill(20);
     const Point grab = centreOf(ListPart::Thumb);

@@ -180,6 +180,29 @@ TEST_F(ScrollBarInput, TheTrackPagesTowardThePointerAndStopsWhereTheThumbReaches
     release(30);
 }
 
+// Two quick presses come as a press and a double click; a bar steps on each,
+// as a person clicking an arrow or the track quickly expects.
+TEST_F(ScrollBarInput, ADoubleClickOnAnArrowOrTheTrackStepsTwice) {
+    vbar.LargeChange(10);
+    vbar.Value(50);
+    const struct {
+        int32_t along;
+        int32_t value;
+    } cases[] = {{190, 52}, {5, 50}, {150, 70}, {30, 50}};
+    for (const auto& c : cases) {
+        press(c.along);
+        release(c.along);
+        system.postClick();
+        system.postDblClick();
+        system.pump();
+        release(c.along);
+        EXPECT_EQ(vbar.Value(), c.value) << "at " << c.along;
+        EXPECT_EQ(vbar.heldPart(), ScrollPart::None) << "the second release ends the press";
+        for (int i = 0; i < 20; ++i) advance(50);
+        EXPECT_EQ(vbar.Value(), c.value) << "nothing repeats after it";
+    }
+}
+
 TEST_F(ScrollBarInput, TheThumbFollowsADragOutsideTheBarAndSetsTheValueOnRelease) {
     changes = 0;
     ASSERT_EQ(vbar.partRect(ScrollPart::Thumb), (Rect{0, 18, 18, 36}));
