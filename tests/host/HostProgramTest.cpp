@@ -2,6 +2,7 @@
 // headless scripts and their output, bad input of every kind, the LF copy,
 // the form storage and the demo.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 
@@ -237,3 +238,68 @@ TEST_F(HostProgramTest, HelpGoesToStandardOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of the import table as CSV text (a header row of the column
+// names, RFC 4180 quoting, LF line ends), to compare with the CSV import.
+std::string sqliteAsCsv(const std::string& db) {
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return "cannot open " + db;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    std::string out;
+    const auto field = [&out](int i, const std::string& text) {
+        if (i) out += ',';
+        if (text.find_first_of(",\"\r\n") == std::string::npos) {
+            out += text;
+            return;
+        }
+        out += '"';
+        for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        out += '"';
+    };
+    if (sqlite3_prepare_v2(h, "SELECT * FROM import ORDER BY rowid", -1, &stmt, nullptr) == SQLITE_OK) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) field(i, sqlite3_column_name(stmt, i));
+        out += '\n';
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                const unsigned char* t = sqlite3_column_text(stmt, i);
+                field(i, t ? reinterpret_cast<const char*>(t) : "");
+            }
+            out += '\n';
+        }
+    } else {
+        out = std::string("error: ") + sqlite3_errmsg(h);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(h);
+    return out;
+}
+
+}  // namespace
+
+// The bundled example prepared as the demo prepares it (mapped by its
+// header, the site left out, matched by works number, the agency's line
+// unchecked) gives the same import in every format, and the one expected.
+TEST_F(HostProgramTest, TheExampleImportsTheSameInEveryFormat) {
+    const std::string examples = std::string(MARLWICK_SOURCE_DIR) + "/examples/";
+    const std::string expected = std::string(MARLWICK_FIXTURES) + "/host/example-import";
+    Outcome r = run({examples + "timesheet.csv", "--comma", "--headers", "--size", "900x320", "--fields",
+                     examples + "fields.txt", "--employees", examples + "employees.txt", "--match", "works",
+                     "--amounts", "Hours,Rate,Gross", "--script", "-"},
+                    "call SetAllFieldMappings \"Works No\\tEmployee Name\\tPPS No\\tHours\\tRate\\tGross\\t(Ignore)\"\n"
+                    "click 172 217\n"
+                    "call GetChecked 10\n"
+                    "import o.csv\nimport o.json\nimport o.sqlite\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "false\n");
+    const std::string csv = readText(expected + ".csv");
+    ASSERT_NE(csv.find("\n13,"), std::string::npos) << "the expected import is there";
+    EXPECT_EQ(csv.find("\n10,"), std::string::npos) << "and leaves out the unchecked line";
+    EXPECT_EQ(readText(path("o.csv")), csv);
+    EXPECT_EQ(readText(path("o.json")), readText(expected + ".json"));
+    EXPECT_EQ(sqliteAsCsv(path("o.sqlite")), csv);
+}
