@@ -60,6 +60,25 @@ inline std::size_t packRuns(const unsigned char* p, uint64_t keep, unsigned char
     return written;
 }
 
+// Byte i of the 8 at p as bits 8i to 8i + 7 of a word, and back, whatever
+// the machine's byte order (on x86 each is one move).
+inline uint64_t loadWord(const unsigned char* p) {
+    uint64_t x = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&x, p, 8);
+#else
+    for (unsigned i = 0; i < 8; ++i) x |= uint64_t{p[i]} << (8 * i);
+#endif
+    return x;
+}
+inline void storeWord(unsigned char* p, uint64_t x) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(p, &x, 8);
+#else
+    for (unsigned i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(x >> (8 * i));
+#endif
+}
+
 // Set bits of a 64-bit word, for levels without a popcount instruction: a
 // few shifts, adds and one multiply, inline (where the compiler would call a
 // library routine).
@@ -90,70 +109,90 @@ inline constexpr BitsBelowTable kBitsBelow;
 
 // The same without a popcount instruction: the counts below each byte are
 // worked out once for the mask, then each position adds its own byte's bits
-// below it from a table.
+// below it from a table. The counts and the mask's bytes are kept as bytes,
+// so that a position finds its own with a load instead of a shift.
 class TabledBits {
 public:
-    explicit TabledBits(uint64_t mask) : m_mask(mask) {
+    explicit TabledBits(uint64_t mask) {
         uint64_t x = mask - ((mask >> 1) & 0x5555555555555555ull);
         x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
         x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;  // each byte's own count
-        m_before = (x * 0x0101010101010101ull) << 8;  // byte i: the counts of bytes 0 .. i-1
-        m_total = static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
+        const uint64_t sums = x * 0x0101010101010101ull;  // byte i: the counts of bytes 0 .. i
+        storeWord(m_maskBytes, mask);
+        storeWord(m_before, sums << 8);
+        m_before[8] = static_cast<unsigned char>(sums >> 56);
+        m_maskBytes[8] = 0;
     }
     unsigned below(unsigned at) const {
-        if (at >= 64) return m_total;
         const unsigned byte = at >> 3;
-        return static_cast<unsigned>((m_before >> (8 * byte)) & 0xFF) +
-               kBitsBelow.count[(m_mask >> (8 * byte)) & 0xFF][at & 7];
+        return unsigned{m_before[byte]} + kBitsBelow.count[m_maskBytes[byte]][at & 7];
     }
 
 private:
-    uint64_t m_mask;
-    uint64_t m_before;
-    unsigned m_total;
+    // Byte i (0 .. 7) of the mask, and the set bits of its bytes 0 .. i - 1;
+    // entry 8 stands for position 64: no bits of its own, all of them below.
+    unsigned char m_maskBytes[9];
+    unsigned char m_before[9];
 };
 
-// Byte i of the 8 at p as bits 8i to 8i + 7 of a word, and back, whatever
-// the machine's byte order (on x86 each is one move).
-inline uint64_t loadWord(const unsigned char* p) {
-    uint64_t x = 0;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(&x, p, 8);
-#else
-    for (unsigned i = 0; i < 8; ++i) x |= uint64_t{p[i]} << (8 * i);
-#endif
+// How to gather the kept bytes of an 8-byte group to its front, for each
+// byte mask m of the group: `keep[m]` has the kept bytes' bits, and
+// `move[j][m]` the bytes that move down 2^j places in step j, where they
+// stand by then. A kept byte moves down by the number of dropped bytes below
+// it, in steps of 1, 2 and 4 places by the bits of that number; a byte never
+// lands on one that stays, since the bytes between two kept ones are all
+// dropped. One array per step, so that each is indexed by m alone.
+struct GroupPackTable {
+    uint64_t keep[256] = {};
+    uint64_t move[3][256] = {};
+    unsigned char count[256] = {};
+    constexpr GroupPackTable() {
+        for (unsigned m = 0; m < 256; ++m) {
+            unsigned at[8] = {};
+            unsigned shift[8] = {};
+            unsigned kept = 0;
+            for (unsigned i = 0; i < 8; ++i) {
+                if (!(m & (1u << i))) continue;
+                keep[m] |= uint64_t{0xFF} << (8 * i);
+                at[kept] = i;
+                shift[kept] = i - kept;
+                ++kept;
+            }
+            for (unsigned j = 0; j < 3; ++j)
+                for (unsigned k = 0; k < kept; ++k)
+                    if (shift[k] & (1u << j)) {
+                        move[j][m] |= uint64_t{0xFF} << (8 * at[k]);
+                        at[k] -= 1u << j;
+                    }
+            count[m] = static_cast<unsigned char>(kept);
+        }
+    }
+};
+inline constexpr GroupPackTable kGroupPack;
+
+// The kept bytes of one group, gathered to its front.
+[[gnu::always_inline]] inline uint64_t packGroup(uint64_t x, unsigned m) {
+    x &= kGroupPack.keep[m];
+    for (unsigned j = 0; j < 3; ++j) {
+        const uint64_t moving = x & kGroupPack.move[j][m];
+        x = (x ^ moving) | (moving >> (8u << j));
+    }
     return x;
 }
-inline void storeWord(unsigned char* p, uint64_t x) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(p, &x, 8);
-#else
-    for (unsigned i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(x >> (8 * i));
-#endif
-}
 
-// Copies the kept bytes 8 at a time, in a 64-bit word: each dropped byte of
-// a group is taken out by shifting the bytes above it down one (the highest
-// first, so the lower ones stay where they are), and the group is stored
-// whole. Each group's bytes are read before anything is written for it, and
-// what is written for group g ends at most 8 bytes past out + 8 g, so with
-// out <= p no byte of p is overwritten before it is read. Writes at most 64
-// bytes.
+// Copies the kept bytes 8 at a time, in a 64-bit word, without a branch:
+// the dropped bytes are cleared, then the kept ones move down in the three
+// steps of the table, and the group is stored whole. Each group's bytes are
+// read before anything is written for it, and what is written for group g
+// ends at most 8 bytes past out + 8 g, so with out <= p no byte of p is
+// overwritten before it is read. Writes at most 64 bytes.
 inline std::size_t packGroups(const unsigned char* p, uint64_t keep, unsigned char* out) {
     std::size_t written = 0;
+#pragma GCC unroll 8
     for (unsigned group = 0; group < 8; ++group) {
         const unsigned m = static_cast<unsigned>(keep >> (8 * group)) & 0xFF;
-        if (m == 0) continue;
-        uint64_t x = loadWord(p + 8 * group);
-        unsigned kept = 8;
-        for (unsigned dropped = ~m & 0xFF; dropped; --kept) {
-            const auto at = static_cast<unsigned>(31 - std::countl_zero(dropped));
-            const uint64_t below = lowBits(8 * at);
-            x = (x & below) | ((x >> 8) & ~below);
-            dropped &= ~(1u << at);
-        }
-        storeWord(out + written, x);
-        written += kept;
+        storeWord(out + written, packGroup(loadWord(p + 8 * group), m));
+        written += kGroupPack.count[m];
     }
     return written;
 }

@@ -134,22 +134,23 @@ struct Counts {
 template <class Isa>
 MARLWICK_INLINE Counts tallyWith(const unsigned char* text, std::size_t n, bool comma) {
     uint64_t crCount = 0;
-    uint64_t nonEmptyLineEnds = 0;
-    uint64_t separatorCount = 0;
+    uint64_t fieldEnds = 0;  // separators and the CRs of non-empty lines
     bool inside = false;
     LineEnds lineEnds;
     BlockCursor cursor(text, n);
     while (cursor.advance()) {
         const auto [crs, lfs, tabs, commas, quotes] = Isa::template match<'\r', '\n', '\t', ',', '"'>(cursor.bytes());
         crCount += Isa::count(crs);
-        nonEmptyLineEnds += Isa::count(crs & ~lineEnds.of(crs, lfs).emptyLineCrs);
-        separatorCount += Isa::count(separators(comma, crs, tabs, commas, quotes, inside));
+        // Separators are tabs and commas, never CRs, so one count covers
+        // both kinds of field end.
+        fieldEnds += Isa::count(separators(comma, crs, tabs, commas, quotes, inside) |
+                                (crs & ~lineEnds.of(crs, lfs).emptyLineCrs));
     }
     const uint64_t lastLine = n > 0 && !endsWithTerminator(text, n) ? 1 : 0;
 
     Counts counts;
     counts.lines = static_cast<int64_t>(crCount + lastLine);
-    counts.fields = separatorCount + nonEmptyLineEnds + lastLine;
+    counts.fields = fieldEnds + lastLine;
     return counts;
 }
 
