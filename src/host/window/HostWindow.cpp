@@ -24,8 +24,8 @@ constexpr int16_t kMiddle = 4;
 // Wheel notches as the platform counts them, and the grid's lines a notch.
 constexpr int32_t kWheelDelta = 120;
 constexpr int32_t kLinesPerNotch = 3;
-// How long the loop waits for an event before it runs the platform's timers
-// (a held scroll arrow repeats every 50 ms).
+// How long the loop sleeps when no event came before it runs the platform's
+// timers (a held scroll arrow repeats every 50 ms).
 constexpr int kIdleWaitMs = 10;
 
 int16_t buttonOf(uint8_t sdlButton) {
@@ -383,11 +383,18 @@ void HostWindow::run(const std::function<void(HostCommand)>& onCommand) {
     w.running = true;
     w.show(true);
     while (w.running) {
+        // Polled, never waited for: SDL's wait wakes itself by sending an
+        // event to the window from a second X connection, and one still
+        // under way as the window closes is an X error that ends the
+        // program (seen on a busy two-core machine). A wait of our own
+        // between polls costs at most that wait in latency.
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, kIdleWaitMs)) {
+        bool any = false;
+        while (w.running && SDL_PollEvent(&e)) {
+            any = true;
             w.handle(e, onCommand);
-            while (w.running && SDL_PollEvent(&e)) w.handle(e, onCommand);
         }
+        if (!any) SDL_Delay(kIdleWaitMs);
         // Timers (a held arrow's repeat) and anything posted meanwhile.
         w.host.pumpMessages();
         if (w.running) w.show(false);
