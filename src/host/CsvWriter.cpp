@@ -29,7 +29,7 @@ public:
             if (i) line += ',';
             appendCsvField(line, fields[i].name);
         }
-        return put(line + '\n', error);
+        return m_file.write(line + '\n', error);
     }
 
     bool add(const ImportRecord& record, std::string& error) override {
@@ -38,18 +38,12 @@ public:
             if (i) line += ',';
             appendCsvField(line, record[i].text);
         }
-        return put(line + '\n', error);
+        return m_file.write(line + '\n', error);
     }
 
     bool finish(std::string& error) override { return m_file.commit(error); }
 
 private:
-    bool put(const std::string& bytes, std::string& error) {
-        if (m_file.write(bytes)) return true;
-        error = "write error";
-        return false;
-    }
-
     AtomicFile m_file;
 };
 

@@ -70,10 +70,12 @@ bool AtomicFile::open(const std::string& path, std::string& error) {
     return true;
 }
 
-bool AtomicFile::write(std::string_view bytes) {
-    if (!m_file || m_failed) return false;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) m_failed = true;
-    return !m_failed;
+bool AtomicFile::write(std::string_view bytes, std::string& error) {
+    if (m_file && !m_failed && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+        m_failed = true;
+    if (m_file && !m_failed) return true;
+    error = m_path + ": write error";
+    return false;
 }
 
 bool AtomicFile::commit(std::string& error) {
@@ -104,11 +106,7 @@ bool AtomicFile::commit(std::string& error) {
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
     AtomicFile file;
     if (!file.open(path, error)) return false;
-    if (!file.write(bytes)) {
-        error = path + ": write error";
-        return false;
-    }
-    return file.commit(error);
+    return file.write(bytes, error) && file.commit(error);
 }
 
 }  // namespace marlwick::host

@@ -26,7 +26,9 @@ public:
 
     // Creates the temporary file beside `path`; false with `error` set.
     bool open(const std::string& path, std::string& error);
-    bool write(std::string_view bytes);
+    // False with `error` naming the file when the bytes cannot be written;
+    // every later write fails too, and commit leaves nothing behind.
+    bool write(std::string_view bytes, std::string& error);
     // Flushes, closes and renames the file into place.
     bool commit(std::string& error);
 

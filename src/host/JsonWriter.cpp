@@ -41,7 +41,7 @@ public:
             appendJsonString(key, f.name);
             m_keys.push_back(key + ": ");
         }
-        return put("[", error);
+        return m_file.write("[", error);
     }
 
     bool add(const ImportRecord& record, std::string& error) override {
@@ -53,21 +53,15 @@ public:
             if (record[i].number) object += record[i].text;
             else appendJsonString(object, record[i].text);
         }
-        return put(object + "}", error);
+        return m_file.write(object + "}", error);
     }
 
     bool finish(std::string& error) override {
-        if (!put(m_first ? "]\n" : "\n]\n", error)) return false;
+        if (!m_file.write(m_first ? "]\n" : "\n]\n", error)) return false;
         return m_file.commit(error);
     }
 
 private:
-    bool put(const std::string& bytes, std::string& error) {
-        if (m_file.write(bytes)) return true;
-        error = "write error";
-        return false;
-    }
-
     AtomicFile m_file;
     std::vector<std::string> m_keys;
     bool m_first = true;
