@@ -51,13 +51,7 @@ if ! xvfb_until 10 test -f "$work/window.csv"; then
   cat "$work/window.log" >&2
   exit 1
 fi
-xvfb_key "$id" ctrl+q
-if ! timeout 10 tail --pid="$host_pid" -f /dev/null; then
-  echo "the window did not close on Ctrl+Q" >&2
-  kill "$host_pid" 2>/dev/null || true
-  exit 1
-fi
-wait "$host_pid"
+xvfb_quit "$id" "$host_pid"
 diff -u "$expected" "$work/window.csv"
 test -s "$work/window.csv.mappings"
 echo "host end to end: the window's import is the expected one and its pixels match the headless run"

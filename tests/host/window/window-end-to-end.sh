@@ -65,13 +65,7 @@ if ! xvfb_until 5 matches after headless.png; then
   exit 1
 fi
 
-xvfb_key "$id" ctrl+q
-if ! timeout 10 tail --pid="$driver_pid" -f /dev/null; then
-  echo "the window did not close on Ctrl+Q" >&2
-  kill "$driver_pid" 2>/dev/null || true
-  exit 1
-fi
-wait "$driver_pid"
+xvfb_quit "$id" "$driver_pid"
 diff -u "$work/headless.state" "$work/window.state"
 cmp "$work/headless.png" "$work/window.png"
 echo "window end to end at zoom $zoom: the X server's pixels and the state match the headless run"

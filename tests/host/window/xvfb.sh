@@ -7,6 +7,7 @@
 #   xvfb_wheel_down ID X Y [ZOOM] # a wheel notch toward the person there
 #   xvfb_key ID KEYS              # a key stroke (xdotool names: ctrl+q) to the window
 #   xvfb_until SECONDS CMD...     # runs CMD every 0.1 s until it succeeds or time runs out
+#   xvfb_quit ID PID              # Ctrl+Q to the window; fails unless PID ends, with status 0, within 10 s
 # The server gets a 24-bit screen, so captured pixels are exact.
 
 xvfb_require() {
@@ -84,4 +85,14 @@ xvfb_wheel_down() {
 
 xvfb_key() {
   xdotool windowfocus --sync "$1" key --clearmodifiers "$2"
+}
+
+xvfb_quit() {
+  xvfb_key "$1" ctrl+q
+  if ! timeout 10 tail --pid="$2" -f /dev/null; then
+    echo "the window did not close on Ctrl+Q" >&2
+    kill "$2" 2>/dev/null || true
+    return 1
+  fi
+  wait "$2"
 }
