@@ -2,6 +2,8 @@
 // Work split into pieces run on threads of their own, for the loader's passes
 // and the matching's keys: the standard library's threads, started per call
 // (a load or a matching run lasts far longer than starting a few threads).
+#include <sched.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <exception>
@@ -12,10 +14,24 @@
 
 namespace marlwick {
 
+// The hardware threads this process may run on: those of its CPU affinity
+// (a container or `taskset` limits them) and no more than the machine has;
+// at least 1. More workers than that would only take turns on the same cores.
+inline unsigned machineThreads() {
+    unsigned count = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const auto usable = static_cast<unsigned>(CPU_COUNT(&allowed));
+        if (count == 0 || (usable > 0 && usable < count)) count = usable;
+    }
+    return std::max(1u, count);
+}
+
 // The threads a setting of `workers` stands for: the setting itself, or one
-// per hardware thread when it is 0; at least 1.
+// per hardware thread this process may use when it is 0; at least 1.
 inline unsigned workerCount(unsigned workers) {
-    return workers > 0 ? workers : std::max(1u, std::thread::hardware_concurrency());
+    return workers > 0 ? workers : machineThreads();
 }
 
 // Runs work(i) for every piece i < count, piece 0 on the calling thread and
