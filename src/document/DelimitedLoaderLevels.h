@@ -12,7 +12,8 @@
 namespace marlwick {
 
 // A level this CPU does not support decodes at the portable level.
-DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const LoadThreads& threads = {});
+DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const LoadThreads& threads = {},
+                             std::optional<bool> allValid = {});
 
 // Nothing also when the level is not supported here.
 std::optional<ParsedDocument> parseDelimitedAt(blocks::SimdLevel level, DecodedText text, ImportFormats eFormat,

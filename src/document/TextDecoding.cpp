@@ -100,6 +100,25 @@ std::size_t firstInvalidWith(const unsigned char* p, std::size_t n) {
 
 using FirstInvalid = std::size_t (*)(const unsigned char*, std::size_t);
 
+// Where a scan that stopped at position i must restart to see whole
+// sequences: at the lead of a sequence running on past i, if any.
+std::size_t sequenceStartBefore(const unsigned char* p, std::size_t i) {
+    for (std::size_t k = 1; k <= 3 && k <= i; ++k) {
+        const unsigned char b = p[i - k];
+        if ((b & 0xC0) == 0x80) continue;
+        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return len > k ? i - k : i;
+    }
+    return i;
+}
+
+// Where a piece starting at `at` (and ending at `end`) has its first
+// sequence: past up to three continuation bytes of one running into it.
+std::size_t pastContinuations(const unsigned char* p, std::size_t at, std::size_t end) {
+    for (int k = 0; k < 3 && at < end && (p[at] & 0xC0) == 0x80; ++k) ++at;
+    return at;
+}
+
 #if MARLWICK_HAS_X86_SIMD
 // UTF-8 checked 32 bytes at a time. Every error shows in a byte and the one
 // before it, except a missing third or fourth byte, which shows against the
@@ -155,18 +174,6 @@ MARLWICK_AVX2_TARGET bool utf8BlockValid(const unsigned char* p) {
         errors = _mm256_or_si256(errors, _mm256_xor_si256(mustContinue, special));
     }
     return _mm256_testz_si256(errors, errors) != 0;
-}
-
-// Where a scan that stopped at block position i must restart to see whole
-// sequences: at the lead of a sequence running into the block, if any.
-std::size_t sequenceStartBefore(const unsigned char* p, std::size_t i) {
-    for (std::size_t k = 1; k <= 3 && k <= i; ++k) {
-        const unsigned char b = p[i - k];
-        if ((b & 0xC0) == 0x80) continue;
-        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        return len > k ? i - k : i;
-    }
-    return i;
 }
 
 // Block checks find that something is wrong; the byte-wise scan, from the
@@ -362,8 +369,7 @@ bool allValid(FirstInvalid firstInvalid, const unsigned char* p, std::size_t n, 
     const unsigned workers = loadWorkers(threads);
     std::vector<std::size_t> starts{0};
     for (unsigned i = 1; i < workers; ++i) {
-        std::size_t at = std::max(pieceBegin(n, workers, i), starts.back() + 1);
-        for (int k = 0; k < 3 && at < n && (p[at] & 0xC0) == 0x80; ++k) ++at;
+        const std::size_t at = pastContinuations(p, std::max(pieceBegin(n, workers, i), starts.back() + 1), n);
         if (at >= n) break;
         starts.push_back(at);
     }
@@ -377,15 +383,57 @@ bool allValid(FirstInvalid firstInvalid, const unsigned char* p, std::size_t n, 
 
 }  // namespace
 
-DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const LoadThreads& threads) {
+Utf8PieceCheck::Utf8PieceCheck(const unsigned char* text, std::vector<std::size_t> starts, std::size_t n)
+    : m_text(text), m_starts(std::move(starts)), m_n(n), m_pieces(m_starts.size()) {}
+
+void Utf8PieceCheck::arrived(std::size_t i, std::size_t to) {
+    Piece& piece = m_pieces[i];
+    const std::size_t end = pieceEnd(i);
+    if (!piece.started) {
+        piece.begin = i == 0 ? 0 : pastContinuations(m_text, m_starts[i], end);
+        piece.checked = piece.begin;
+        piece.started = true;
+    }
+    // The text's last piece is checked to its very end; any other stops
+    // short of a sequence that may go on in the bytes still to come.
+    // Only this piece's own bytes are looked at: the others are still being
+    // written.
+    const std::size_t own = m_starts[i];
+    const std::size_t upTo = i + 1 == m_pieces.size() && to == end
+                                 ? to
+                                 : std::max(piece.checked, own + sequenceStartBefore(m_text + own, to - own));
+    if (!piece.valid || upTo <= piece.checked) return;
+    const std::size_t size = upTo - piece.checked;
+    piece.valid = firstInvalidAt(blocks::bestSimdLevel())(m_text + piece.checked, size) == size;
+    piece.checked = upTo;
+}
+
+bool Utf8PieceCheck::valid() const {
+    const FirstInvalid firstInvalid = firstInvalidAt(blocks::bestSimdLevel());
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+        const Piece& piece = m_pieces[i];
+        if (!piece.valid) return false;
+        // From where this piece's check stopped to where the next one's began.
+        const std::size_t to = i + 1 < m_pieces.size() ? m_pieces[i + 1].begin : m_n;
+        if (to > piece.checked && firstInvalid(m_text + piece.checked, to - piece.checked) != to - piece.checked)
+            return false;
+    }
+    return true;
+}
+
+DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const LoadThreads& threads,
+                             std::optional<bool> allValidKnown) {
     const FirstInvalid firstInvalid = firstInvalidAt(level);
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     const bool marked = n >= 3 && std::memcmp(p, kMark, 3) == 0;
-    if (!marked && !allValid(firstInvalid, p, n, threads))
+    // The mark is itself a valid sequence, so a check of all the bytes
+    // answers for the text after it too.
+    const bool valid = allValidKnown ? *allValidKnown : allValid(firstInvalid, p + (marked ? 3 : 0), n - (marked ? 3 : 0), threads);
+    if (!marked && !valid)
         return level == blocks::SimdLevel::Portable ? decodeWindows1252<blocks::Portable>(std::move(raw))
                                                     : decodeWindows1252<Baseline>(std::move(raw));
-    if (marked && !allValid(firstInvalid, p + 3, n - 3, threads))
+    if (marked && !valid)
         return decodeMarkedWithErrors(std::move(raw), firstInvalidAt(level, true));
     return marked ? decodedText(std::move(raw), 3, FileEncoding::Utf8WithMark)
                   : decodedText(std::move(raw), 0, FileEncoding::Utf8);
@@ -401,8 +449,8 @@ FileEncoding detectEncoding(std::string_view bytes) {
     return isValidUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::Windows1252;
 }
 
-DecodedText decodeFileText(ByteBuffer raw, const LoadThreads& threads) {
-    return decodeFileTextAt(blocks::bestSimdLevel(), std::move(raw), threads);
+DecodedText decodeFileText(ByteBuffer raw, const LoadThreads& threads, std::optional<bool> allValid) {
+    return decodeFileTextAt(blocks::bestSimdLevel(), std::move(raw), threads, allValid);
 }
 
 }  // namespace marlwick

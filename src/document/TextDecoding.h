@@ -4,7 +4,9 @@
 // file is Windows-1252. Either way the result is valid UTF-8, so every cell
 // text the control hands out is valid UTF-8.
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "document/LoadThreads.h"
 #include "support/ByteBuffer.h"
@@ -23,9 +25,41 @@ struct DecodedText {
 bool isValidUtf8(std::string_view bytes);
 FileEncoding detectEncoding(std::string_view bytes);
 
+// The UTF-8 check of a text that arrives piece by piece, run by the threads
+// that fill it while the bytes are still in their caches. Each piece is
+// checked up to the start of a sequence that may run on past what has
+// arrived; the few bytes at each cut between pieces are checked at the end.
+// Valid UTF-8 put together is valid UTF-8, so the text is valid exactly when
+// every part is; and in a valid text every cut falls between sequences.
+class Utf8PieceCheck {
+public:
+    // Piece i is [starts[i], starts[i + 1]), the last one up to n; starts[0] is 0.
+    Utf8PieceCheck(const unsigned char* text, std::vector<std::size_t> starts, std::size_t n);
+    // The bytes of piece i up to `to` are in place. Called for each piece
+    // only by the thread that fills it, with `to` growing, at least four
+    // bytes at a time until the piece's end.
+    void arrived(std::size_t piece, std::size_t to);
+    // Whether the whole text is valid, once every piece has arrived whole.
+    bool valid() const;
+
+private:
+    struct Piece {
+        std::size_t begin = 0;    // its first sequence's start, once known
+        std::size_t checked = 0;  // checked up to here, a sequence's start
+        bool started = false;
+        bool valid = true;
+    };
+    std::size_t pieceEnd(std::size_t i) const { return i + 1 < m_starts.size() ? m_starts[i + 1] : m_n; }
+    const unsigned char* m_text;
+    std::vector<std::size_t> m_starts;
+    std::size_t m_n;
+    std::vector<Piece> m_pieces;
+};
+
 // Takes the file's bytes; re-encodes them only when they are not already
 // valid UTF-8. A marked file with invalid sequences gets U+FFFD for each.
-// The check for valid UTF-8 runs in pieces on the workers.
-DecodedText decodeFileText(ByteBuffer raw, const LoadThreads& threads = {});
+// The check for valid UTF-8 runs in pieces on the workers, unless the bytes
+// come with its answer (`allValid`, from a Utf8PieceCheck of all of them).
+DecodedText decodeFileText(ByteBuffer raw, const LoadThreads& threads = {}, std::optional<bool> allValid = {});
 
 }  // namespace marlwick

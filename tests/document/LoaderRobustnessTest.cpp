@@ -3,6 +3,7 @@
 // long lines. Nothing may crash, lose a byte or grow with rows x columns.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,23 +159,36 @@ TEST_F(LoaderRobustness, LongSingleLines) {
     EXPECT_EQ(grid.GetCellText(0, 200'000), "y\n");
 }
 
-// The file read in pieces on the workers gives the bytes read on one thread:
-// pieces of whole huge pages (several of them in a 9 MB file, a last short
-// one, a file under one page) and a missing file.
+// The file read in pieces on the workers gives the bytes read on one thread,
+// and its UTF-8 verdict is that of the whole text: pieces of whole huge pages
+// (several of them in a 9 MB file, a last short one, a file under one page),
+// multi-byte sequences across every cut and read step, a broken sequence at
+// one, a marked file, and a missing file.
 TEST_F(LoaderRobustness, FileReadOnWorkers) {
     std::mt19937 rng(99);
-    std::string big(9u << 20, '\0');
-    for (char& c : big) c = static_cast<char>(rng());
-    const std::string files[] = {dir.write("big.txt", big), dir.write("small.txt", "a,b\r\nc"),
-                                 dir.write("empty.txt", "")};
+    std::string random(9u << 20, '\0');
+    for (char& c : random) c = static_cast<char>(rng());
+    // Sequences of 1 to 4 bytes in a 7-byte-free rhythm, so that some cross
+    // every 2 MiB page and 512 KiB step.
+    std::string valid;
+    while (valid.size() < (9u << 20)) valid += "a\u00e9\u20ac\U0001F600bc";
+    std::string broken = valid;
+    broken[(4u << 20) + 1] = '\xff';
+    std::string cutShort = valid.substr(0, (6u << 20) + 2);  // ends inside a sequence
+    const std::string files[] = {dir.write("random.txt", random),  dir.write("valid.txt", valid),
+                                 dir.write("broken.txt", broken),  dir.write("short.txt", cutShort),
+                                 dir.write("marked.txt", "\xEF\xBB\xBF" + valid.substr(0, 5u << 20)),
+                                 dir.write("small.txt", "a,b\r\nc"), dir.write("empty.txt", "")};
     for (const std::string& path : files) {
         const auto alone = readWholeFile(path);
         ASSERT_TRUE(alone);
+        const std::string_view whole(alone->data(), alone->size());
         for (const unsigned workers : {1u, 2u, 3u, 7u}) {
             const auto read = document::readFileOnWorkers(path, LoadThreads{workers, 0});
             ASSERT_TRUE(read) << path << ", " << workers << " workers";
-            EXPECT_EQ(std::string_view(read->data(), read->size()), std::string_view(alone->data(), alone->size()))
+            EXPECT_EQ(std::string_view(read->bytes.data(), read->bytes.size()), whole)
                 << path << ", " << workers << " workers";
+            EXPECT_EQ(read->allUtf8, std::optional<bool>(isValidUtf8(whole))) << path << ", " << workers << " workers";
         }
     }
     EXPECT_FALSE(document::readFileOnWorkers((dir.path() / "missing.txt").string(), LoadThreads{3, 0}));
