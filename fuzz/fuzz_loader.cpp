@@ -8,14 +8,19 @@
 // the file's bytes. The parallel path (the UTF-8 check in pieces and both
 // passes) runs as well, with the threshold lowered to nothing, at 2 to 16
 // workers chosen by the file's last byte (the file itself unchanged), so the
-// fuzzer steers where the pieces are cut.
+// fuzzer steers where the pieces are cut. The UTF-8 check the reader runs on
+// a file arriving in pieces and steps (4 to 67 bytes, chosen by the byte
+// before the last) must give the literal verdict.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/DelimitedLoaderLevels.h"
+#include "document/ParallelWork.h"
 #include "support/LiteralLoader.h"
 
 namespace {
@@ -25,6 +30,25 @@ using namespace marlwick;
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "loader differs from the literal algorithm: %s\n", what.c_str());
     std::abort();
+}
+
+// The verdict of a check fed as the reader feeds it: nearly equal pieces of
+// at least four bytes (but the last), each arriving in steps of `step` bytes.
+bool checkedInPieces(std::string_view file, unsigned pieces, std::size_t step) {
+    const std::size_t n = file.size();
+    std::vector<std::size_t> starts{0};
+    for (unsigned i = 1; i < pieces; ++i)
+        if (const std::size_t at = pieceBegin(n, pieces, i); at >= starts.back() + 4 && at < n) starts.push_back(at);
+    Utf8PieceCheck check(reinterpret_cast<const unsigned char*>(file.data()), starts, n);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : n;
+        if (starts[i] == end) check.arrived(i, end);
+        for (std::size_t at = starts[i]; at < end;) {
+            at = std::min(end, at + step);
+            check.arrived(i, at);
+        }
+    }
+    return check.valid();
 }
 
 }  // namespace
@@ -55,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail(*difference + " at level " + std::to_string(static_cast<int>(level)));
     }
     const unsigned workers = file.empty() ? 2 : 2 + static_cast<unsigned char>(file.back()) % 15;
+    const std::size_t step = file.size() < 2 ? 4 : 4 + static_cast<unsigned char>(file[file.size() - 2]) % 64;
+    if (checkedInPieces(file, workers, step) != test::literalAllValidUtf8(file))
+        fail("UTF-8 check in pieces of " + std::to_string(step) + "-byte steps");
     for (const auto level : {blocks::SimdLevel::Portable, blocks::SimdLevel::Sse2, blocks::SimdLevel::Avx2}) {
         if (!blocks::simdLevelSupported(level)) continue;
         DecodedText decoded =

@@ -33,7 +33,10 @@ FileEncoding detectEncoding(std::string_view bytes);
 // every part is; and in a valid text every cut falls between sequences.
 class Utf8PieceCheck {
 public:
-    // Piece i is [starts[i], starts[i + 1]), the last one up to n; starts[0] is 0.
+    // Piece i is [starts[i], starts[i + 1]), the last one up to n; starts[0]
+    // is 0. Every piece but the last holds at least four bytes, so that no
+    // sequence spans a whole piece and each piece's own bytes show where its
+    // first sequence starts.
     Utf8PieceCheck(const unsigned char* text, std::vector<std::size_t> starts, std::size_t n);
     // The bytes of piece i up to `to` are in place. Called for each piece
     // only by the thread that fills it, with `to` growing, at least four

@@ -58,14 +58,6 @@ std::size_t validSequenceLength(std::string_view s) {
     return length;
 }
 
-bool allValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t length = validSequenceLength(s.substr(i));
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
 
 // Windows-1252 as the C library's converter defines it; the five bytes it
 // leaves undefined stand for the C1 controls of the same value.
@@ -139,6 +131,15 @@ std::string shown(std::string_view s) {
 
 }  // namespace
 
+bool literalAllValidUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t length = validSequenceLength(s.substr(i));
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string literalDecode(std::string_view fileBytes) {
     if (fileBytes.substr(0, 3) == "\xEF\xBB\xBF") {
         std::string out;
@@ -154,7 +155,7 @@ std::string literalDecode(std::string_view fileBytes) {
         }
         return out;
     }
-    if (allValidUtf8(fileBytes)) return std::string(fileBytes);
+    if (literalAllValidUtf8(fileBytes)) return std::string(fileBytes);
     std::string out;
     for (unsigned char b : fileBytes) out += windows1252Table()[b];
     return out;

@@ -24,6 +24,9 @@ struct LiteralDocument {
 // valid UTF-8 stay as they are, anything else is read as Windows-1252.
 std::string literalDecode(std::string_view fileBytes);
 
+// Whether every byte belongs to a valid UTF-8 sequence.
+bool literalAllValidUtf8(std::string_view bytes);
+
 // Lines end at CR LF or a lone CR; a lone LF is an ordinary character; a
 // terminator at the very end adds no empty line.
 std::vector<std::string> literalLines(std::string_view text);
