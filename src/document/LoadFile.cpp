@@ -83,10 +83,12 @@ std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThrea
                 return text;
             }
         }
+        // Asked before the buffer is cut to the file's end, which may move it.
+        const bool valid = check.valid();
         if (!readToEnd(*file, buffer, size)) return std::nullopt;
         // Bytes beyond the size a growing file had when it was opened went
         // unchecked.
-        if (buffer.size() == size) text.allUtf8 = check.valid();
+        if (buffer.size() == size) text.allUtf8 = valid;
         return text;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
