@@ -225,13 +225,16 @@ void BM_ReadWholeFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
 
+// The decode on the benchmark's argument of workers (0: one per hardware
+// thread).
 void BM_Decode(benchmark::State& state, const Kind* kind) {
     const auto raw = readWholeFile(files().path(*kind));
+    const LoadThreads threads{static_cast<unsigned>(state.range(0))};
     for (auto _ : state) {
         state.PauseTiming();
         ByteBuffer copy = ByteBuffer::copyOf(raw->data(), raw->size());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(decodeFileText(std::move(copy)));
+        benchmark::DoNotOptimize(decodeFileText(std::move(copy), threads));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
@@ -287,9 +290,24 @@ BENCHMARK_CAPTURE(BM_OpenFile, tab, &kKinds[2])->Unit(benchmark::kMillisecond)->
 BENCHMARK_CAPTURE(BM_OpenFile, line, &kKinds[3])->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenFile, marked, &kKinds[4])->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Decode, comma, &kKinds[0])->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Decode, comma1252, &kKinds[1])->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Decode, marked, &kKinds[4])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Decode, comma, &kKinds[0])
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Decode, comma1252, &kKinds[1])
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Decode, marked, &kKinds[4])
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_DecodeAt, comma_sse2, &kKinds[0], blocks::SimdLevel::Sse2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
