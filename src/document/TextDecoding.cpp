@@ -13,12 +13,12 @@
 
 #include "document/DelimitedLoaderLevels.h"
 #include "document/ParallelWork.h"
+#include "document/Windows1252.h"
 #include "support/Utf8.h"
 
 namespace marlwick {
 namespace {
 
-using blocks::Baseline;
 using blocks::kBlock;
 using blocks::lowBits;
 
@@ -32,20 +32,6 @@ DecodedText decodedText(ByteBuffer bytes, std::size_t start, FileEncoding encodi
     out.bytes = std::move(bytes);
     return out;
 }
-
-// 0x80..0x9F of Windows-1252; the five undefined bytes map to the C1
-// controls of the same value, so no byte is ever lost.
-constexpr char16_t kHigh1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-constexpr char32_t windows1252(unsigned char b) {
-    return (b >= 0x80 && b <= 0x9F) ? char32_t{kHigh1252[b - 0x80]} : char32_t{b};
-}
-
 
 // Writes the UTF-8 form of a code point below U+10000 at out; returns its length.
 std::size_t encode(char32_t cp, unsigned char* out) {
@@ -212,102 +198,6 @@ FirstInvalid firstInvalidAt(blocks::SimdLevel level, bool errorsExpected = false
     }
 }
 
-// The UTF-8 form of every byte read as Windows-1252, padded to four bytes so
-// that a byte converts with one fixed-size store.
-struct Utf8Of1252 {
-    unsigned char bytes[256][4] = {};
-    unsigned char length[256] = {};
-    constexpr Utf8Of1252() {
-        for (unsigned b = 0; b < 256; ++b) {
-            const char32_t cp = windows1252(static_cast<unsigned char>(b));
-            unsigned char* out = bytes[b];
-            if (cp < 0x80) {
-                out[0] = static_cast<unsigned char>(cp);
-                length[b] = 1;
-            } else if (cp < 0x800) {
-                out[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
-                out[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-                length[b] = 2;
-            } else {
-                out[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
-                out[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-                out[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-                length[b] = 3;
-            }
-        }
-    }
-};
-constexpr Utf8Of1252 kUtf8Of1252;
-
-// Without a popcount instruction in the baseline, four steps of clearing the
-// lowest set bit are cheaper than counting.
-constexpr bool moreThanFourBits(uint64_t x) {
-    for (int i = 0; i < 4; ++i) x &= x - 1;
-    return x != 0;
-}
-
-// Windows-1252 to UTF-8 within the buffer: the bytes gain their extra length
-// first, then are converted from the last block to the first, so the write
-// position (from the end) never falls below the bytes still to read. A block
-// with few high bytes moves as runs between them; a denser one is converted
-// into a side buffer and copied back whole.
-template <class Isa>
-DecodedText decodeWindows1252(ByteBuffer raw) {
-    auto* b = reinterpret_cast<unsigned char*>(raw.data());
-    const std::size_t n = raw.size();
-    std::size_t decodedSize = n;
-    std::size_t i = 0;
-    for (; n - i >= kBlock; i += kBlock)
-        for (uint64_t high = Isa::high(b + i); high; high &= high - 1)
-            decodedSize += kUtf8Of1252.length[b[i + static_cast<std::size_t>(std::countr_zero(high))]] - 1u;
-    for (; i < n; ++i) decodedSize += kUtf8Of1252.length[b[i]] - 1u;
-    raw.resize(decodedSize);
-    b = reinterpret_cast<unsigned char*>(raw.data());
-
-    std::size_t r = n;            // bytes still to convert: [0, r)
-    std::size_t w = decodedSize;  // converted text: [w, decodedSize)
-    auto convertBack = [&](std::size_t from, std::size_t len) {
-        unsigned char converted[3 * kBlock + 4];
-        std::size_t used = 0;
-        for (std::size_t k = 0; k < len; ++k) {
-            const unsigned char c = b[from + k];
-            std::memcpy(converted + used, kUtf8Of1252.bytes[c], 4);
-            used += kUtf8Of1252.length[c];
-        }
-        w -= used;
-        std::memcpy(b + w, converted, used);
-    };
-    auto convertOneBack = [&](unsigned char c) {
-        const unsigned len = kUtf8Of1252.length[c];
-        w -= len;
-        std::memcpy(b + w, kUtf8Of1252.bytes[c], len);
-    };
-    auto moveBack = [&](std::size_t from, std::size_t len) {
-        w -= len;
-        std::memmove(b + w, b + from, len);
-    };
-    while (r >= kBlock) {
-        const std::size_t blockStart = r - kBlock;
-        uint64_t high = Isa::high(b + blockStart);
-        if (moreThanFourBits(high)) {
-            convertBack(blockStart, kBlock);
-        } else {
-            std::size_t end = kBlock;  // bytes [0, end) of the block are left
-            while (high) {
-                const auto top = static_cast<unsigned>(63 - std::countl_zero(high));
-                moveBack(blockStart + top + 1, end - top - 1);
-                convertOneBack(b[blockStart + top]);
-                end = top;
-                high &= ~(uint64_t{1} << top);
-            }
-            moveBack(blockStart, end);
-        }
-        r = blockStart;
-    }
-    convertBack(0, r);
-    return decodedText(std::move(raw), 0, FileEncoding::Windows1252);
-}
-
 // A marked file with broken sequences: each byte that starts no valid
 // sequence becomes U+FFFD (three bytes). The text is first moved to the end
 // of the grown buffer and then decoded forwards to its start: reading gains
@@ -431,8 +321,7 @@ DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const Load
     // answers for the text after it too.
     const bool valid = allValidKnown ? *allValidKnown : allValid(firstInvalid, p + (marked ? 3 : 0), n - (marked ? 3 : 0), threads);
     if (!marked && !valid)
-        return level == blocks::SimdLevel::Portable ? decodeWindows1252<blocks::Portable>(std::move(raw))
-                                                    : decodeWindows1252<Baseline>(std::move(raw));
+        return decodedText(decodeWindows1252(level, std::move(raw), threads), 0, FileEncoding::Windows1252);
     if (marked && !valid)
         return decodeMarkedWithErrors(std::move(raw), firstInvalidAt(level, true));
     return marked ? decodedText(std::move(raw), 3, FileEncoding::Utf8WithMark)
