@@ -2,7 +2,10 @@
 // UTF-8. So the buffer is grown to the decoded size first and the text is
 // decoded in place from the end backwards, where the write position never
 // falls below the bytes still to read.
-
+//
+// On the workers the input is cut into chunks, the decoded size of each is
+// counted in parallel, and the chunks are then decoded from the last to the
+// first, each into a side buffer of its worker and from there to its place.
 #include "document/Windows1252.h"
 
 #include <algorithm>
@@ -137,10 +140,105 @@ ByteBuffer decodeBackwards(ByteBuffer raw) {
     return raw;
 }
 
+// The n bytes at in, converted to out (room for 3 n + 3 bytes: each byte is
+// stored as four); returns the bytes of UTF-8 written. Blocks of few high
+// bytes copy as runs between them.
+template <class Isa>
+std::size_t convertForwards(const unsigned char* in, std::size_t n, unsigned char* out) {
+    std::size_t w = 0;
+    auto convertOne = [&](unsigned char c) {
+        std::memcpy(out + w, kUtf8Of1252.bytes[c], 4);
+        w += kUtf8Of1252.length[c];
+    };
+    auto copy = [&](const unsigned char* from, std::size_t len) {
+        std::memcpy(out + w, from, len);
+        w += len;
+    };
+    std::size_t i = 0;
+    for (; n - i >= kBlock; i += kBlock) {
+        uint64_t high = Isa::high(in + i);
+        if (moreThanFourBits(high)) {
+            for (std::size_t k = 0; k < kBlock; ++k) convertOne(in[i + k]);
+            continue;
+        }
+        std::size_t at = 0;  // bytes [at, kBlock) of the block are left
+        for (; high; high &= high - 1) {
+            const auto next = static_cast<std::size_t>(std::countr_zero(high));
+            copy(in + i + at, next - at);
+            convertOne(in[i + next]);
+            at = next + 1;
+        }
+        copy(in + i + at, kBlock - at);
+    }
+    for (; i < n; ++i) convertOne(in[i]);
+    return w;
+}
+
+// Chunks of at most 1 MiB (a side buffer of 3 MiB per worker), at least a
+// few per worker so that the work balances, and down to one byte each in
+// short texts.
+constexpr std::size_t kMaxChunk = std::size_t{1} << 20;
+constexpr std::size_t kChunksPerWorker = 8;
+
+// On the workers. Chunk j reads input [a_j, a_j+1) and writes output
+// [o_j, o_j+1) of the grown buffer, with o_j >= a_j, as every byte decodes to
+// one or more. Chunks are taken from the last to the first; each is read
+// whole into its worker's side buffer and marked read, and only then written,
+// once every later chunk whose input meets its output is marked read.
+//
+// No write clobbers unread input: chunk j's output starts at o_j >= a_j, so
+// it can meet the input of chunk j itself (read before the write) and of
+// later chunks k > j (waited for); never that of an earlier chunk k < j,
+// whose input ends at a_k+1 <= a_j. Nor does a write wait forever: chunk j
+// waits only for chunks taken before it, and a worker marks a chunk read
+// right after taking it, waiting for nothing in between. In a dense text
+// (every byte three bytes of UTF-8) one output spans the inputs of up to
+// two chunks for each of its own, all taken long before.
+template <class Isa>
+ByteBuffer decodeInChunks(ByteBuffer raw, unsigned workers) {
+    const std::size_t n = raw.size();
+    const std::size_t chunk = std::clamp<std::size_t>(n / (std::size_t{workers} * kChunksPerWorker), 1, kMaxChunk);
+    const std::size_t chunks = (n + chunk - 1) / chunk;
+    const std::size_t pieces = std::min<std::size_t>(workers, chunks);
+    auto inputOf = [&](std::size_t j) { return j * chunk; };
+    auto lengthOf = [&](std::size_t j) { return std::min(chunk, n - j * chunk); };
+
+    std::vector<std::size_t> outputOf(chunks + 1, 0);  // o_j; the last, the decoded size
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
+        std::atomic<std::size_t> next{0};
+        runPieces(pieces, [&](std::size_t) {
+            for (std::size_t j; (j = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
+                outputOf[j + 1] = decodedLength<Isa>(b + inputOf(j), lengthOf(j));
+        });
+    }
+    for (std::size_t j = 0; j < chunks; ++j) outputOf[j + 1] += outputOf[j];
+    raw.resize(outputOf[chunks]);
+    auto* b = reinterpret_cast<unsigned char*>(raw.data());
+
+    std::vector<std::unique_ptr<unsigned char[]>> sideBuffers(pieces);
+    for (auto& side : sideBuffers) side = std::make_unique_for_overwrite<unsigned char[]>(3 * chunk + 3);
+    const auto read = std::make_unique<std::atomic<bool>[]>(chunks);
+    std::atomic<std::size_t> taken{0};
+    runPieces(pieces, [&](std::size_t piece) {
+        unsigned char* side = sideBuffers[piece].get();
+        for (std::size_t t; (t = taken.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+            const std::size_t j = chunks - 1 - t;
+            const std::size_t used = convertForwards<Isa>(b + inputOf(j), lengthOf(j), side);
+            assert(used == outputOf[j + 1] - outputOf[j]);
+            read[j].store(true, std::memory_order_release);
+            for (std::size_t k = j + 1; k < chunks && inputOf(k) < outputOf[j + 1]; ++k)
+                while (!read[k].load(std::memory_order_acquire)) std::this_thread::yield();
+            std::memcpy(b + outputOf[j], side, used);
+        }
+    });
+    return raw;
+}
+
 template <class Isa>
 ByteBuffer decodeWith(ByteBuffer raw, const LoadThreads& threads) {
-    (void)threads;
-    return decodeBackwards<Isa>(std::move(raw));
+    return loadsInPieces(threads, raw.size()) ? decodeInChunks<Isa>(std::move(raw), loadWorkers(threads))
+                                              : decodeBackwards<Isa>(std::move(raw));
 }
 
 }  // namespace

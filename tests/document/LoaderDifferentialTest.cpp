@@ -11,6 +11,7 @@
 
 #include "document/DelimitedLoaderLevels.h"
 #include "document/TextDecoding.h"
+#include "document/Windows1252.h"
 #include "support/HostFixture.h"
 #include "support/LiteralLoader.h"
 
@@ -394,6 +395,68 @@ TEST(LoaderDifferential, Utf8CheckedInPieces) {
                     << escaped(text) << ", level " << static_cast<int>(level) << ", " << workers << " workers";
             }
         }
+    }
+}
+
+// The Windows-1252 decode in chunks (a short text's chunks are a few bytes
+// each, down to one) gives what the one-thread decode gives, and that the
+// literal decode: a high byte at every position of a text, so on both sides
+// of every chunk boundary; texts of nothing but bytes that take three bytes
+// each, where one chunk's output covers the input of many later ones; texts
+// shorter than one chunk per worker; and the real threshold, with chunks of
+// their full size. Empty input decodes to nothing.
+TEST(LoaderDifferential, Windows1252DecodedInChunks) {
+    std::vector<std::string> texts = {"\x80", "a\x9F", "\xE9z", "\x80\x81\x82"};
+    for (const char high : {'\x80', '\xE9', '\xFF'}) {
+        for (std::size_t at = 0; at < 200; ++at) {
+            std::string text(200, 'x');
+            text[at] = high;
+            texts.push_back(text);
+        }
+    }
+    for (const std::size_t length : {5u, 63u, 64u, 65u, 300u, 5000u}) {
+        std::string dense;
+        for (std::size_t i = 0; i < length; ++i) dense += static_cast<char>(0x80 + i % 32);
+        texts.push_back(dense);
+    }
+    Generator gen(1252);
+    for (int i = 0; i < 20; ++i)
+        texts.push_back(gen.randomBytes(static_cast<std::size_t>(gen.below(3000)), false) + '\x85');
+    for (const std::string& text : texts) {
+        const std::string literal = literalDecode(text);
+        for (const auto level : kLevels) {
+            if (!blocks::simdLevelSupported(level)) continue;
+            const DecodedText alone = decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{1});
+            ASSERT_EQ(alone.encoding, FileEncoding::Windows1252) << escaped(text);
+            const std::string_view aloneText(alone.bytes.data() + alone.start, alone.size);
+            ASSERT_EQ(aloneText, literal) << escaped(text) << ", level " << static_cast<int>(level);
+            for (const unsigned workers : {2u, 3u, 7u}) {
+                const DecodedText decoded =
+                    decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{workers, 0});
+                ASSERT_EQ(std::string_view(decoded.bytes.data() + decoded.start, decoded.size), aloneText)
+                    << escaped(text) << ", level " << static_cast<int>(level) << ", " << workers << " workers";
+            }
+        }
+    }
+    for (const auto level : kLevels) {
+        if (!blocks::simdLevelSupported(level)) continue;
+        EXPECT_EQ(decodeWindows1252(level, ByteBuffer{}, LoadThreads{7, 0}).size(), 0u);
+    }
+
+    std::string large;
+    while (large.size() <= LoadThreads::kParallelBytes + 4096) {
+        large += gen.randomBytes(static_cast<std::size_t>(gen.below(2000)), false);
+        large += std::string(static_cast<std::size_t>(gen.below(3000)), '\x93');  // a dense stretch
+    }
+    const DecodedText alone = decodeFileTextAt(blocks::bestSimdLevel(), ByteBuffer::copyOf(large.data(), large.size()),
+                                               LoadThreads{1});
+    ASSERT_EQ(alone.encoding, FileEncoding::Windows1252);
+    for (const unsigned workers : {2u, 7u}) {
+        const DecodedText decoded = decodeFileTextAt(blocks::bestSimdLevel(),
+                                                     ByteBuffer::copyOf(large.data(), large.size()), LoadThreads{workers});
+        ASSERT_TRUE(std::string_view(decoded.bytes.data(), decoded.size) ==
+                    std::string_view(alone.bytes.data(), alone.size))
+            << workers << " workers";
     }
 }
 
