@@ -62,7 +62,8 @@ private:
 // Takes the file's bytes; re-encodes them only when they are not already
 // valid UTF-8. A marked file with invalid sequences gets U+FFFD for each.
 // The check for valid UTF-8 runs in pieces on the workers, unless the bytes
-// come with its answer (`allValid`, from a Utf8PieceCheck of all of them).
+// come with its answer (`allValid`, from a Utf8PieceCheck of all of them);
+// so does the Windows-1252 decode.
 DecodedText decodeFileText(ByteBuffer raw, const LoadThreads& threads = {}, std::optional<bool> allValid = {});
 
 }  // namespace marlwick

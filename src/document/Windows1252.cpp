@@ -180,20 +180,21 @@ std::size_t convertForwards(const unsigned char* in, std::size_t n, unsigned cha
 constexpr std::size_t kMaxChunk = std::size_t{1} << 20;
 constexpr std::size_t kChunksPerWorker = 8;
 
-// On the workers. Chunk j reads input [a_j, a_j+1) and writes output
-// [o_j, o_j+1) of the grown buffer, with o_j >= a_j, as every byte decodes to
-// one or more. Chunks are taken from the last to the first; each is read
-// whole into its worker's side buffer and marked read, and only then written,
-// once every later chunk whose input meets its output is marked read.
+// On the workers. Chunk j reads input [a(j), a(j+1)) and writes output
+// [o(j), o(j+1)) of the grown buffer, with o(j) >= a(j), as every byte
+// decodes to one or more. Chunks are taken from the last to the first; each
+// is read whole into its worker's side buffer and marked read (a release,
+// which the waits acquire), and only then written, once every later chunk
+// whose input meets its output is marked read.
 //
-// No write clobbers unread input: chunk j's output starts at o_j >= a_j, so
+// No write clobbers unread input: chunk j's output starts at o(j) >= a(j), so
 // it can meet the input of chunk j itself (read before the write) and of
 // later chunks k > j (waited for); never that of an earlier chunk k < j,
-// whose input ends at a_k+1 <= a_j. Nor does a write wait forever: chunk j
+// whose input ends at a(k+1) <= a(j). Nor does a write wait forever: chunk j
 // waits only for chunks taken before it, and a worker marks a chunk read
-// right after taking it, waiting for nothing in between. In a dense text
-// (every byte three bytes of UTF-8) one output spans the inputs of up to
-// two chunks for each of its own, all taken long before.
+// right after converting it, waiting for nothing in between. In a dense text
+// (every byte three bytes of UTF-8) chunk j's output covers the inputs of
+// chunks 3j to 3j + 2, all taken long before.
 template <class Isa>
 ByteBuffer decodeInChunks(ByteBuffer raw, unsigned workers) {
     const std::size_t n = raw.size();
