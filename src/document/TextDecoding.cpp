@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "document/DelimitedLoaderLevels.h"
+#include "document/MarkedText.h"
 #include "document/ParallelWork.h"
+#include "document/Utf8Scan.h"
 #include "document/Windows1252.h"
-#include "support/Utf8.h"
 
 namespace marlwick {
 namespace {
@@ -31,31 +32,6 @@ DecodedText decodedText(ByteBuffer bytes, std::size_t start, FileEncoding encodi
     out.size = bytes.size() - start;
     out.bytes = std::move(bytes);
     return out;
-}
-
-// Writes the UTF-8 form of a code point below U+10000 at out; returns its length.
-std::size_t encode(char32_t cp, unsigned char* out) {
-    if (cp < 0x80) {
-        out[0] = static_cast<unsigned char>(cp);
-        return 1;
-    }
-    if (cp < 0x800) {
-        out[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
-        out[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-    return 3;
-}
-
-// Length of the valid UTF-8 sequence at p (at most n bytes), or 0. A marked
-// file's broken bytes each become U+FFFD on their own, so the length of an
-// invalid subpart does not matter here.
-std::size_t validSequence(const unsigned char* p, std::size_t n) {
-    const Utf8Sequence s = readUtf8Sequence(p, n);
-    return s.valid ? s.length : 0;
 }
 
 // Position of the first byte that starts no valid sequence, or n. Blocks of
@@ -84,8 +60,6 @@ std::size_t firstInvalidWith(const unsigned char* p, std::size_t n) {
     return n;
 }
 
-using FirstInvalid = std::size_t (*)(const unsigned char*, std::size_t);
-
 // Where a scan that stopped at position i must restart to see whole
 // sequences: at the lead of a sequence running on past i, if any.
 std::size_t sequenceStartBefore(const unsigned char* p, std::size_t i) {
@@ -96,13 +70,6 @@ std::size_t sequenceStartBefore(const unsigned char* p, std::size_t i) {
         return len > k ? i - k : i;
     }
     return i;
-}
-
-// Where a piece starting at `at` (and ending at `end`) has its first
-// sequence: past up to three continuation bytes of one running into it.
-std::size_t pastContinuations(const unsigned char* p, std::size_t at, std::size_t end) {
-    for (int k = 0; k < 3 && at < end && (p[at] & 0xC0) == 0x80; ++k) ++at;
-    return at;
 }
 
 #if MARLWICK_HAS_X86_SIMD
@@ -186,9 +153,14 @@ std::size_t firstInvalidAvx2(const unsigned char* p, std::size_t n) {
 }
 #endif
 
-// The block check is for finding long valid stretches fast; the byte-wise
-// scan is better where errors may be dense (decoding a file known broken).
-FirstInvalid firstInvalidAt(blocks::SimdLevel level, bool errorsExpected = false) {
+}  // namespace
+
+std::size_t pastContinuations(const unsigned char* p, std::size_t at, std::size_t end) {
+    for (int k = 0; k < 3 && at < end && (p[at] & 0xC0) == 0x80; ++k) ++at;
+    return at;
+}
+
+FirstInvalid firstInvalidAt(blocks::SimdLevel level, bool errorsExpected) {
     switch (level) {
 #if MARLWICK_HAS_X86_SIMD
     case blocks::SimdLevel::Avx2: return errorsExpected ? firstInvalidWith<blocks::Sse2> : firstInvalidAvx2;
@@ -198,56 +170,7 @@ FirstInvalid firstInvalidAt(blocks::SimdLevel level, bool errorsExpected = false
     }
 }
 
-// A marked file with broken sequences: each byte that starts no valid
-// sequence becomes U+FFFD (three bytes). The text is first moved to the end
-// of the grown buffer and then decoded forwards to its start: reading gains
-// one byte on writing for each valid byte and loses two for each broken one,
-// and the gap starts at exactly twice the number of broken bytes. Sequence by
-// sequence where errors are close together; after a long valid stretch, the
-// block scan finds the next error.
-DecodedText decodeMarkedWithErrors(ByteBuffer raw, FirstInvalid firstInvalid) {
-    constexpr std::size_t kLongValid = 64;
-    const std::size_t n = raw.size();
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.data()) + 3;
-    std::size_t broken = 0;
-    for (std::size_t i = 0, valid = 0; i < n - 3;) {
-        const std::size_t len = valid >= kLongValid ? firstInvalid(p + i, n - 3 - i) : validSequence(p + i, n - 3 - i);
-        if (len == 0) {
-            ++broken;
-            ++i;
-            valid = 0;
-        } else {
-            i += len;
-            valid = valid >= kLongValid ? 0 : valid + len;
-        }
-    }
-    const std::size_t decodedSize = n - 3 + 2 * broken;
-    const std::size_t gap = decodedSize + 3 - n;
-    raw.resize(decodedSize + 3);
-    auto* b = reinterpret_cast<unsigned char*>(raw.data());
-    std::memmove(b + gap, b, n);
-
-    const std::size_t end = decodedSize + 3;
-    for (std::size_t r = gap + 3, w = 0, valid = 0; r < end;) {
-        const std::size_t len = valid >= kLongValid ? firstInvalid(b + r, end - r) : validSequence(b + r, end - r);
-        if (len == 0) {
-            ++r;
-            w += encode(kReplacementChar, b + w);
-            valid = 0;
-        } else {
-            if (len <= 4) {
-                for (std::size_t k = 0; k < len; ++k) b[w + k] = b[r + k];  // w < r: forwards is safe
-            } else {
-                std::memmove(b + w, b + r, len);
-            }
-            r += len;
-            w += len;
-            valid = valid >= kLongValid ? 0 : valid + len;
-        }
-    }
-    raw.resize(decodedSize);
-    return decodedText(std::move(raw), 0, FileEncoding::Utf8WithMark);
-}
+namespace {
 
 // Whether the n bytes at p are all valid UTF-8, checked in pieces on the
 // workers. Each cut moves past up to three continuation bytes, so that in a
@@ -323,7 +246,7 @@ DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const Load
     if (!marked && !valid)
         return decodedText(decodeWindows1252(level, std::move(raw), threads), 0, FileEncoding::Windows1252);
     if (marked && !valid)
-        return decodeMarkedWithErrors(std::move(raw), firstInvalidAt(level, true));
+        return decodeMarked(level, std::move(raw), threads);
     return marked ? decodedText(std::move(raw), 3, FileEncoding::Utf8WithMark)
                   : decodedText(std::move(raw), 0, FileEncoding::Utf8);
 }

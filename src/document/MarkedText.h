@@ -1,0 +1,16 @@
+#pragma once
+// A file that begins with the UTF-8 mark but holds broken sequences, decoded
+// to UTF-8 in the file's own buffer, which grows to the decoded size once;
+// the load never holds the file twice.
+#include "document/ByteBlocks.h"
+#include "document/LoadThreads.h"
+#include "document/TextDecoding.h"
+#include "support/ByteBuffer.h"
+
+namespace marlwick {
+
+// `raw` begins with the mark, which is dropped; each byte that starts no
+// valid sequence becomes U+FFFD, valid sequences stay as they are.
+DecodedText decodeMarked(blocks::SimdLevel level, ByteBuffer raw, const LoadThreads& threads);
+
+}  // namespace marlwick
