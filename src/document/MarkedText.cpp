@@ -1,74 +1,210 @@
 // A marked file with broken sequences: each byte that starts no valid
-// sequence becomes U+FFFD (three bytes). The text is first moved to the end
-// of the grown buffer and then decoded forwards to its start: reading gains
-// one byte on writing for each valid byte and loses two for each broken one,
-// and the gap starts at exactly twice the number of broken bytes. Sequence by
-// sequence where errors are close together; after a long valid stretch, the
-// block scan finds the next error.
+// sequence becomes U+FFFD (three bytes), valid sequences stay as they are, so
+// the text only grows, by two bytes for each broken one. The broken bytes are
+// counted first and the buffer grown to the decoded size once.
+//
+// On one thread the text is then moved to the end of the grown buffer and
+// decoded forwards to its start. On the workers it is cut into chunks that
+// each decode as the whole text does; each chunk's broken bytes are counted
+// in parallel, and the chunks are decoded from the last to the first, each
+// into a side buffer of its worker and from there to its place.
 #include "document/MarkedText.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
 
+#include "document/ParallelWork.h"
 #include "document/Utf8Scan.h"
 
 namespace marlwick {
 namespace {
 
+constexpr std::size_t kMark = 3;
 constexpr unsigned char kReplacement[3] = {0xEF, 0xBF, 0xBD};  // U+FFFD
 
-DecodedText decodeMarkedWithErrors(ByteBuffer raw, FirstInvalid firstInvalid) {
-    constexpr std::size_t kLongValid = 64;
-    const std::size_t n = raw.size();
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.data()) + 3;
-    std::size_t broken = 0;
-    for (std::size_t i = 0, valid = 0; i < n - 3;) {
-        const std::size_t len = valid >= kLongValid ? firstInvalid(p + i, n - 3 - i) : validSequence(p + i, n - 3 - i);
-        if (len == 0) {
-            ++broken;
-            ++i;
-            valid = 0;
-        } else {
-            i += len;
-            valid = valid >= kLongValid ? 0 : valid + len;
-        }
-    }
-    const std::size_t decodedSize = n - 3 + 2 * broken;
-    const std::size_t gap = decodedSize + 3 - n;
-    raw.resize(decodedSize + 3);
-    auto* b = reinterpret_cast<unsigned char*>(raw.data());
-    std::memmove(b + gap, b, n);
-
-    const std::size_t end = decodedSize + 3;
-    for (std::size_t r = gap + 3, w = 0, valid = 0; r < end;) {
-        const std::size_t len = valid >= kLongValid ? firstInvalid(b + r, end - r) : validSequence(b + r, end - r);
-        if (len == 0) {
-            ++r;
-            std::memcpy(b + w, kReplacement, 3);
-            w += 3;
-            valid = 0;
-        } else {
-            if (len <= 4) {
-                for (std::size_t k = 0; k < len; ++k) b[w + k] = b[r + k];  // w < r: forwards is safe
-            } else {
-                std::memmove(b + w, b + r, len);
-            }
-            r += len;
-            w += len;
-            valid = valid >= kLongValid ? 0 : valid + len;
-        }
-    }
-    raw.resize(decodedSize);
+DecodedText markedText(ByteBuffer bytes, std::size_t start, std::size_t size) {
     DecodedText out;
     out.encoding = FileEncoding::Utf8WithMark;
-    out.size = decodedSize;
-    out.bytes = std::move(raw);
+    out.start = start;
+    out.size = size;
+    out.bytes = std::move(bytes);
     return out;
+}
+
+// The decode's scan of the n bytes at p: from the start, at each position a
+// valid sequence whole (valid(at, length)) or one broken byte (broken()).
+// Sequence by sequence where errors are close together; after a long valid
+// stretch, the block scan finds the next error, which lands the steps where
+// the sequence-by-sequence scan would.
+template <class Valid, class Broken>
+void scan(const unsigned char* p, std::size_t n, FirstInvalid firstInvalid, const Valid& valid, const Broken& broken) {
+    constexpr std::size_t kLongValid = 64;
+    for (std::size_t i = 0, run = 0; i < n;) {
+        const std::size_t len = run >= kLongValid ? firstInvalid(p + i, n - i) : validSequence(p + i, n - i);
+        if (len == 0) {
+            broken();
+            ++i;
+            run = 0;
+        } else {
+            valid(i, len);
+            i += len;
+            run = run >= kLongValid ? 0 : run + len;
+        }
+    }
+}
+
+std::size_t brokenBytes(const unsigned char* p, std::size_t n, FirstInvalid firstInvalid) {
+    std::size_t count = 0;
+    scan(p, n, firstInvalid, [](std::size_t, std::size_t) {}, [&] { ++count; });
+    return count;
+}
+
+// The n bytes at in, decoded to out; returns the bytes written. Writes go
+// forwards, so out may lie in in's own buffer, ahead of it by three bytes
+// more than twice the broken bytes still to come (each U+FFFD then ends at
+// most at the broken byte it replaces).
+std::size_t decodeForwards(const unsigned char* in, std::size_t n, unsigned char* out, FirstInvalid firstInvalid) {
+    std::size_t w = 0;
+    scan(
+        in, n, firstInvalid,
+        [&](std::size_t at, std::size_t len) {
+            if (len <= 4) {
+                for (std::size_t k = 0; k < len; ++k) out[w + k] = in[at + k];
+            } else {
+                std::memmove(out + w, in + at, len);
+            }
+            w += len;
+        },
+        [&] {
+            std::memcpy(out + w, kReplacement, 3);
+            w += 3;
+        });
+    return w;
+}
+
+// On one thread: with the text moved to the end of the grown buffer, reading
+// gains one byte on writing for each valid byte and loses two for each
+// broken one, and the gap starts at exactly twice the number of broken bytes.
+DecodedText decodeWhole(ByteBuffer raw, FirstInvalid firstInvalid) {
+    const std::size_t n = raw.size();
+    const std::size_t broken =
+        brokenBytes(reinterpret_cast<const unsigned char*>(raw.data()) + kMark, n - kMark, firstInvalid);
+    const std::size_t decodedSize = n - kMark + 2 * broken;
+    const std::size_t gap = 2 * broken;
+    raw.resize(decodedSize + kMark);
+    auto* b = reinterpret_cast<unsigned char*>(raw.data());
+    std::memmove(b + gap, b, n);
+    decodeForwards(b + gap + kMark, n - kMark, b, firstInvalid);
+    raw.resize(decodedSize);
+    return markedText(std::move(raw), 0, decodedSize);
+}
+
+// Chunks of about 1 MiB at most (a side buffer of 3 MiB per worker), at
+// least a few per worker so that the work balances, and down to one byte
+// each in short texts.
+constexpr std::size_t kMaxChunk = std::size_t{1} << 20;
+constexpr std::size_t kChunksPerWorker = 8;
+
+// Where the chunks of the text after the mark start (the last entry is n):
+// a cut every `chunk` bytes, each moved on past up to three continuation
+// bytes; cuts that reach the end are dropped.
+//
+// Each chunk decodes as the whole text does. The whole-text scan stops at
+// a position s unless a valid sequence from a lead byte before s runs over
+// it; the lead is at most three bytes back, and the bytes after it are all
+// continuation bytes. So it stops at s when the byte at s is no continuation
+// byte, or when the three before it are, which is where a cut lands. A scan
+// from a chunk's start then takes the steps the whole-text scan takes: each
+// valid sequence it finds ends at or before the next chunk's start (no step
+// runs over a stop), so the chunk's bytes alone show it valid; a byte the
+// whole text shows broken is broken in any shorter view, which only cuts
+// sequences short. The decode is fixed by which bytes are broken, so the
+// chunks' outputs put together are the whole text's. A run of continuation
+// bytes is all broken bytes and cut like any other text, so no chunk is
+// longer than the cuts' distance and three bytes.
+std::vector<std::size_t> chunkStarts(const unsigned char* b, std::size_t n, std::size_t chunk) {
+    std::vector<std::size_t> starts{kMark};
+    for (std::size_t cut = kMark + chunk; cut < n; cut += chunk) {
+        const std::size_t at = pastContinuations(b, std::max(cut, starts.back() + 1), n);
+        if (at >= n) break;
+        starts.push_back(at);
+    }
+    starts.push_back(n);
+    return starts;
+}
+
+// On the workers. The decoded text stays where the text was, after the
+// mark's three bytes, which are left in place before it. Chunk j reads input
+// [a(j), a(j+1)) and writes output [o(j), o(j+1)) of the grown buffer, with
+// o(j) = a(j) + 2 x (the broken bytes before it) >= a(j). Chunks are taken
+// from the last to the first; each is read whole into its worker's side
+// buffer and marked read (a release, which the waits acquire), and only then
+// written, once every later chunk whose input meets its output is marked
+// read.
+//
+// No write clobbers unread input: chunk j's output starts at o(j) >= a(j), so
+// it can meet the input of chunk j itself (read before the write) and of
+// later chunks k > j (waited for); never that of an earlier chunk k < j,
+// whose input ends at a(k+1) <= a(j). Nor does a write wait forever: chunk j
+// waits only for chunks taken before it, and a worker marks a chunk read
+// right after decoding it, waiting for nothing in between.
+DecodedText decodeInChunks(ByteBuffer raw, FirstInvalid firstInvalid, unsigned workers) {
+    const std::size_t n = raw.size();
+    const std::size_t chunk =
+        std::clamp<std::size_t>((n - kMark) / (std::size_t{workers} * kChunksPerWorker), 1, kMaxChunk);
+    const std::vector<std::size_t> inputOf =
+        chunkStarts(reinterpret_cast<const unsigned char*>(raw.data()), n, chunk);  // a(j)
+    const std::size_t chunks = inputOf.size() - 1;
+    const std::size_t pieces = std::min<std::size_t>(workers, chunks);
+    auto lengthOf = [&](std::size_t j) { return inputOf[j + 1] - inputOf[j]; };
+
+    std::vector<std::size_t> brokenBefore(chunks + 1, 0);  // the last, all the broken bytes
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
+        std::atomic<std::size_t> next{0};
+        runPieces(pieces, [&](std::size_t) {
+            for (std::size_t j; (j = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
+                brokenBefore[j + 1] = brokenBytes(b + inputOf[j], lengthOf(j), firstInvalid);
+        });
+    }
+    for (std::size_t j = 0; j < chunks; ++j) brokenBefore[j + 1] += brokenBefore[j];
+    auto outputOf = [&](std::size_t j) { return inputOf[j] + 2 * brokenBefore[j]; };
+    const std::size_t end = outputOf(chunks);
+    raw.resize(end);
+    auto* b = reinterpret_cast<unsigned char*>(raw.data());
+
+    std::size_t longest = 0;
+    for (std::size_t j = 0; j < chunks; ++j) longest = std::max(longest, lengthOf(j));
+    std::vector<std::unique_ptr<unsigned char[]>> sideBuffers(pieces);
+    for (auto& side : sideBuffers) side = std::make_unique_for_overwrite<unsigned char[]>(3 * longest + 1);
+    const auto read = std::make_unique<std::atomic<bool>[]>(chunks);
+    std::atomic<std::size_t> taken{0};
+    runPieces(pieces, [&](std::size_t piece) {
+        unsigned char* side = sideBuffers[piece].get();
+        for (std::size_t t; (t = taken.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+            const std::size_t j = chunks - 1 - t;
+            const std::size_t used = decodeForwards(b + inputOf[j], lengthOf(j), side, firstInvalid);
+            assert(used == outputOf(j + 1) - outputOf(j));
+            read[j].store(true, std::memory_order_release);
+            for (std::size_t k = j + 1; k < chunks && inputOf[k] < outputOf(j + 1); ++k)
+                while (!read[k].load(std::memory_order_acquire)) std::this_thread::yield();
+            std::memcpy(b + outputOf(j), side, used);
+        }
+    });
+    return markedText(std::move(raw), kMark, end - kMark);
 }
 
 }  // namespace
 
-DecodedText decodeMarked(blocks::SimdLevel level, ByteBuffer raw, const LoadThreads&) {
-    return decodeMarkedWithErrors(std::move(raw), firstInvalidAt(level, true));
+DecodedText decodeMarked(blocks::SimdLevel level, ByteBuffer raw, const LoadThreads& threads) {
+    const FirstInvalid firstInvalid = firstInvalidAt(level, true);
+    return loadsInPieces(threads, raw.size()) ? decodeInChunks(std::move(raw), firstInvalid, loadWorkers(threads))
+                                              : decodeWhole(std::move(raw), firstInvalid);
 }
 
 }  // namespace marlwick

@@ -1,8 +1,7 @@
 // Decoding works in the file's own buffer. Valid UTF-8 stays where it is;
 // the other two cases grow the buffer to the decoded size first and then
 // decode in place (Windows-1252 from the end backwards, a marked file with
-// broken sequences forwards from a copy shifted to the end), so a load never
-// holds the file twice.
+// broken sequences forwards), so a load never holds the file twice.
 #include "document/TextDecoding.h"
 
 #include <algorithm>

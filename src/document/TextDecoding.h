@@ -63,7 +63,7 @@ private:
 // valid UTF-8. A marked file with invalid sequences gets U+FFFD for each.
 // The check for valid UTF-8 runs in pieces on the workers, unless the bytes
 // come with its answer (`allValid`, from a Utf8PieceCheck of all of them);
-// so does the Windows-1252 decode.
+// so do the Windows-1252 decode and that of a marked file.
 DecodedText decodeFileText(ByteBuffer raw, const LoadThreads& threads = {}, std::optional<bool> allValid = {});
 
 }  // namespace marlwick
