@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/DelimitedLoaderLevels.h"
+#include "document/MarkedText.h"
 #include "document/TextDecoding.h"
 #include "document/Windows1252.h"
 #include "support/HostFixture.h"
@@ -456,6 +457,89 @@ TEST(LoaderDifferential, Windows1252DecodedInChunks) {
                                                      ByteBuffer::copyOf(large.data(), large.size()), LoadThreads{workers});
         ASSERT_TRUE(std::string_view(decoded.bytes.data(), decoded.size) ==
                     std::string_view(alone.bytes.data(), alone.size))
+            << workers << " workers";
+    }
+}
+
+// A marked file with broken sequences decoded in chunks (one byte each in a
+// short text) gives what the one-thread decode gives, and that the literal
+// decode: a broken byte at every position of a text; valid two-, three- and
+// four-byte sequences shifted over every cut, with a broken byte after them;
+// long runs of continuation bytes, alone and after a lead; texts of nothing
+// but broken bytes; a long valid text with one broken byte at its very end;
+// the mark with a sequence cut short; and the real threshold, with chunks of
+// their full size and a run of continuation bytes longer than one. The mark
+// alone decodes to nothing.
+TEST(LoaderDifferential, MarkedDecodedInChunks) {
+    using namespace std::string_literals;
+    const std::string mark = "\xEF\xBB\xBF";
+    std::vector<std::string> texts = {mark + "\xE2\x82", mark + "\xF0\x9F\x98", mark + "\xC3", mark + "\x80",
+                                      mark + "a\xE2\x82\xAC\xE2\x82" "b\xF0\x9F\x98"};
+    for (const char broken : {'\x80', '\xC3', '\xE2', '\xFF'}) {
+        for (std::size_t at = 0; at < 200; ++at) {
+            std::string text = mark + std::string(200, 'x');
+            text[mark.size() + at] = broken;
+            texts.push_back(text);
+        }
+    }
+    for (const std::string& sequence : {"\xC3\xA9"s, "\xE2\x82\xAC"s, "\xF0\x9F\x98\x80"s}) {
+        for (std::size_t shift = 0; shift < 24; ++shift) {
+            std::string text = mark + std::string(shift, 'a');
+            for (int i = 0; i < 12; ++i) text += sequence;
+            texts.push_back(text + '\x80');
+            texts.push_back(text + '\x80' + sequence + sequence + 'z');
+        }
+    }
+    for (const std::string& lead : {""s, "\xE2"s, "\xF0\x9F"s, "\xC3\xA9"s})
+        texts.push_back(mark + "ab" + lead + std::string(5000, '\x80') + "\xE2\x82\xAC");
+    texts.push_back(mark + std::string(300, '\xFF'));
+    texts.push_back(mark + std::string(301, '\xF0'));
+    std::string valid = mark;
+    Generator gen(0xBB);
+    while (valid.size() < 3000) valid += gen.highCharacter() + "abc,\r\n";
+    texts.push_back(valid + '\xE2');
+    texts.push_back(valid + '\x80');
+    for (int i = 0; i < 20; ++i)
+        texts.push_back(mark + gen.randomBytes(static_cast<std::size_t>(gen.below(3000)), gen.chance(50)) + '\x85');
+    for (const std::string& text : texts) {
+        const std::string literal = literalDecode(text);
+        for (const auto level : kLevels) {
+            if (!blocks::simdLevelSupported(level)) continue;
+            const DecodedText alone = decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{1});
+            ASSERT_EQ(alone.encoding, FileEncoding::Utf8WithMark) << escaped(text);
+            const std::string_view aloneText(alone.bytes.data() + alone.start, alone.size);
+            ASSERT_EQ(aloneText, literal) << escaped(text) << ", level " << static_cast<int>(level);
+            for (const unsigned workers : {2u, 3u, 7u}) {
+                const DecodedText decoded =
+                    decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{workers, 0});
+                ASSERT_EQ(std::string_view(decoded.bytes.data() + decoded.start, decoded.size), aloneText)
+                    << escaped(text) << ", level " << static_cast<int>(level) << ", " << workers << " workers";
+            }
+        }
+    }
+    for (const auto level : kLevels) {
+        if (!blocks::simdLevelSupported(level)) continue;
+        for (const unsigned workers : {1u, 7u}) {
+            const DecodedText decoded = decodeMarked(level, ByteBuffer::copyOf(mark.data(), mark.size()),
+                                                     LoadThreads{workers, 0});
+            EXPECT_EQ(decoded.size, 0u) << workers << " workers";
+        }
+    }
+
+    std::string large = mark;
+    while (large.size() <= LoadThreads::kParallelBytes + 4096) {
+        large += gen.randomBytes(static_cast<std::size_t>(gen.below(3000)), gen.chance(75));
+        if (gen.chance(2)) large += std::string(static_cast<std::size_t>(gen.below(3000)), '\x80');
+    }
+    large.insert(large.size() / 2, std::string((std::size_t{3} << 20) / 2, '\xBF'));
+    const DecodedText alone = decodeFileTextAt(blocks::bestSimdLevel(), ByteBuffer::copyOf(large.data(), large.size()),
+                                               LoadThreads{1});
+    const std::string_view aloneText(alone.bytes.data() + alone.start, alone.size);
+    ASSERT_EQ(aloneText, literalDecode(large));
+    for (const unsigned workers : {2u, 7u}) {
+        const DecodedText decoded = decodeFileTextAt(blocks::bestSimdLevel(),
+                                                     ByteBuffer::copyOf(large.data(), large.size()), LoadThreads{workers});
+        ASSERT_TRUE(std::string_view(decoded.bytes.data() + decoded.start, decoded.size) == aloneText)
             << workers << " workers";
     }
 }
