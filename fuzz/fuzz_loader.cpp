@@ -6,9 +6,10 @@
 // unknown value that loads as tab) and, when bit 2 is set, small limits
 // (bits 3-5: lines 0..7; bits 6-7: fields per line 0, 1, 2 or 5). The rest is
 // the file's bytes. The parallel path (the UTF-8 check in pieces, the
-// Windows-1252 decode in chunks of a few bytes, and both passes) runs as
-// well, with the threshold lowered to nothing, at 2 to 16 workers chosen by
-// the file's last byte (the file itself unchanged), so the fuzzer steers
+// Windows-1252 decode and that of a file that starts with the UTF-8 mark and
+// has broken sequences, both in chunks of a few bytes, and both passes) runs
+// as well, with the threshold lowered to nothing, at 2 to 16 workers chosen
+// by the file's last byte (the file itself unchanged), so the fuzzer steers
 // where the pieces are cut. The UTF-8 check the reader runs on a file
 // arriving in pieces and steps (4 to 67 bytes, chosen by the byte before the
 // last) must give the literal verdict.
