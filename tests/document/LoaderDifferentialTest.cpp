@@ -455,8 +455,8 @@ TEST(LoaderDifferential, Windows1252DecodedInChunks) {
     for (const unsigned workers : {2u, 7u}) {
         const DecodedText decoded = decodeFileTextAt(blocks::bestSimdLevel(),
                                                      ByteBuffer::copyOf(large.data(), large.size()), LoadThreads{workers});
-        ASSERT_TRUE(std::string_view(decoded.bytes.data(), decoded.size) ==
-                    std::string_view(alone.bytes.data(), alone.size))
+        ASSERT_TRUE(std::string_view(decoded.bytes.data() + decoded.start, decoded.size) ==
+                    std::string_view(alone.bytes.data() + alone.start, alone.size))
             << workers << " workers";
     }
 }
