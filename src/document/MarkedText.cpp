@@ -5,20 +5,15 @@
 //
 // On one thread the text is then moved to the end of the grown buffer and
 // decoded forwards to its start. On the workers it is cut into chunks that
-// each decode as the whole text does; each chunk's broken bytes are counted
-// in parallel, and the chunks are decoded from the last to the first, each
-// into a side buffer of its worker and from there to its place.
+// each decode as the whole text does, decoded as document/ChunkedGrowth.h
+// describes.
 #include "document/MarkedText.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cassert>
 #include <cstring>
-#include <memory>
-#include <thread>
 #include <vector>
 
-#include "document/ParallelWork.h"
+#include "document/ChunkedGrowth.h"
 #include "document/Utf8Scan.h"
 
 namespace marlwick {
@@ -104,12 +99,6 @@ DecodedText decodeWhole(ByteBuffer raw, FirstInvalid firstInvalid) {
     return markedText(std::move(raw), 0, decodedSize);
 }
 
-// Chunks of about 1 MiB at most (a side buffer of 3 MiB per worker), at
-// least a few per worker so that the work balances, and down to one byte
-// each in short texts.
-constexpr std::size_t kMaxChunk = std::size_t{1} << 20;
-constexpr std::size_t kChunksPerWorker = 8;
-
 // Where the chunks of the text after the mark start (the last entry is n):
 // a cut every `chunk` bytes, each moved on past up to three continuation
 // bytes; cuts that reach the end are dropped.
@@ -138,64 +127,19 @@ std::vector<std::size_t> chunkStarts(const unsigned char* b, std::size_t n, std:
     return starts;
 }
 
-// On the workers. The decoded text stays where the text was, after the
-// mark's three bytes, which are left in place before it. Chunk j reads input
-// [a(j), a(j+1)) and writes output [o(j), o(j+1)) of the grown buffer, with
-// o(j) = a(j) + 2 x (the broken bytes before it) >= a(j). Chunks are taken
-// from the last to the first; each is read whole into its worker's side
-// buffer and marked read (a release, which the waits acquire), and only then
-// written, once every later chunk whose input meets its output is marked
-// read.
-//
-// No write clobbers unread input: chunk j's output starts at o(j) >= a(j), so
-// it can meet the input of chunk j itself (read before the write) and of
-// later chunks k > j (waited for); never that of an earlier chunk k < j,
-// whose input ends at a(k+1) <= a(j). Nor does a write wait forever: chunk j
-// waits only for chunks taken before it, and a worker marks a chunk read
-// right after decoding it, waiting for nothing in between.
+// On the workers (document/ChunkedGrowth.h). The decoded text stays where
+// the text was, after the mark's three bytes, which are left in place before
+// it: chunk j's output starts at a(j) + 2 x (the broken bytes before it).
 DecodedText decodeInChunks(ByteBuffer raw, FirstInvalid firstInvalid, unsigned workers) {
     const std::size_t n = raw.size();
-    const std::size_t chunk =
-        std::clamp<std::size_t>((n - kMark) / (std::size_t{workers} * kChunksPerWorker), 1, kMaxChunk);
-    const std::vector<std::size_t> inputOf =
-        chunkStarts(reinterpret_cast<const unsigned char*>(raw.data()), n, chunk);  // a(j)
-    const std::size_t chunks = inputOf.size() - 1;
-    const std::size_t pieces = std::min<std::size_t>(workers, chunks);
-    auto lengthOf = [&](std::size_t j) { return inputOf[j + 1] - inputOf[j]; };
-
-    std::vector<std::size_t> brokenBefore(chunks + 1, 0);  // the last, all the broken bytes
-    {
-        const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
-        std::atomic<std::size_t> next{0};
-        runPieces(pieces, [&](std::size_t) {
-            for (std::size_t j; (j = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
-                brokenBefore[j + 1] = brokenBytes(b + inputOf[j], lengthOf(j), firstInvalid);
+    const std::vector<std::size_t> starts =
+        chunkStarts(reinterpret_cast<const unsigned char*>(raw.data()), n, growthChunk(n - kMark, workers));
+    const std::size_t end = growInChunks(
+        raw, starts, workers,
+        [&](const unsigned char* in, std::size_t len) { return len + 2 * brokenBytes(in, len, firstInvalid); },
+        [&](const unsigned char* in, std::size_t len, unsigned char* out) {
+            return decodeForwards(in, len, out, firstInvalid);
         });
-    }
-    for (std::size_t j = 0; j < chunks; ++j) brokenBefore[j + 1] += brokenBefore[j];
-    auto outputOf = [&](std::size_t j) { return inputOf[j] + 2 * brokenBefore[j]; };
-    const std::size_t end = outputOf(chunks);
-    raw.resize(end);
-    auto* b = reinterpret_cast<unsigned char*>(raw.data());
-
-    std::size_t longest = 0;
-    for (std::size_t j = 0; j < chunks; ++j) longest = std::max(longest, lengthOf(j));
-    std::vector<std::unique_ptr<unsigned char[]>> sideBuffers(pieces);
-    for (auto& side : sideBuffers) side = std::make_unique_for_overwrite<unsigned char[]>(3 * longest + 1);
-    const auto read = std::make_unique<std::atomic<bool>[]>(chunks);
-    std::atomic<std::size_t> taken{0};
-    runPieces(pieces, [&](std::size_t piece) {
-        unsigned char* side = sideBuffers[piece].get();
-        for (std::size_t t; (t = taken.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-            const std::size_t j = chunks - 1 - t;
-            const std::size_t used = decodeForwards(b + inputOf[j], lengthOf(j), side, firstInvalid);
-            assert(used == outputOf(j + 1) - outputOf(j));
-            read[j].store(true, std::memory_order_release);
-            for (std::size_t k = j + 1; k < chunks && inputOf[k] < outputOf(j + 1); ++k)
-                while (!read[k].load(std::memory_order_acquire)) std::this_thread::yield();
-            std::memcpy(b + outputOf(j), side, used);
-        }
-    });
     return markedText(std::move(raw), kMark, end - kMark);
 }
 

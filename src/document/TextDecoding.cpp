@@ -172,31 +172,24 @@ FirstInvalid firstInvalidAt(blocks::SimdLevel level, bool errorsExpected) {
 namespace {
 
 // Whether the n bytes at p are all valid UTF-8, checked in pieces on the
-// workers. Each cut moves past up to three continuation bytes, so that in a
-// valid text every sequence lies within one piece; a cut still on a
-// continuation byte then follows four in a row, which no valid text has, and
-// the piece after it fails as the whole text does.
-bool allValid(FirstInvalid firstInvalid, const unsigned char* p, std::size_t n, const LoadThreads& threads) {
-    if (!loadsInPieces(threads, n)) return firstInvalid(p, n) == n;
+// workers, each piece arriving whole.
+bool allValid(blocks::SimdLevel level, const unsigned char* p, std::size_t n, const LoadThreads& threads) {
+    if (!loadsInPieces(threads, n)) return firstInvalidAt(level)(p, n) == n;
     const unsigned workers = loadWorkers(threads);
     std::vector<std::size_t> starts{0};
-    for (unsigned i = 1; i < workers; ++i) {
-        const std::size_t at = pastContinuations(p, std::max(pieceBegin(n, workers, i), starts.back() + 1), n);
-        if (at >= n) break;
-        starts.push_back(at);
-    }
-    std::vector<char> valid(starts.size());
-    runPieces(starts.size(), [&](std::size_t i) {
-        const std::size_t size = (i + 1 < starts.size() ? starts[i + 1] : n) - starts[i];
-        valid[i] = firstInvalid(p + starts[i], size) == size;
-    });
-    return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
+    for (unsigned i = 1; i < workers; ++i)
+        if (const std::size_t at = pieceBegin(n, workers, i); at >= starts.back() + 4 && at < n) starts.push_back(at);
+    Utf8PieceCheck check(p, starts, n, level);
+    runPieces(starts.size(), [&](std::size_t i) { check.arrived(i, i + 1 < starts.size() ? starts[i + 1] : n); });
+    return check.valid();
 }
 
 }  // namespace
 
-Utf8PieceCheck::Utf8PieceCheck(const unsigned char* text, std::vector<std::size_t> starts, std::size_t n)
-    : m_text(text), m_starts(std::move(starts)), m_n(n), m_pieces(m_starts.size()) {}
+Utf8PieceCheck::Utf8PieceCheck(const unsigned char* text, std::vector<std::size_t> starts, std::size_t n,
+                               blocks::SimdLevel level)
+    : m_text(text), m_starts(std::move(starts)), m_n(n), m_firstInvalid(firstInvalidAt(level)),
+      m_pieces(m_starts.size()) {}
 
 void Utf8PieceCheck::arrived(std::size_t i, std::size_t to) {
     Piece& piece = m_pieces[i];
@@ -216,18 +209,17 @@ void Utf8PieceCheck::arrived(std::size_t i, std::size_t to) {
                                  : std::max(piece.checked, own + sequenceStartBefore(m_text + own, to - own));
     if (!piece.valid || upTo <= piece.checked) return;
     const std::size_t size = upTo - piece.checked;
-    piece.valid = firstInvalidAt(blocks::bestSimdLevel())(m_text + piece.checked, size) == size;
+    piece.valid = m_firstInvalid(m_text + piece.checked, size) == size;
     piece.checked = upTo;
 }
 
 bool Utf8PieceCheck::valid() const {
-    const FirstInvalid firstInvalid = firstInvalidAt(blocks::bestSimdLevel());
     for (std::size_t i = 0; i < m_pieces.size(); ++i) {
         const Piece& piece = m_pieces[i];
         if (!piece.valid) return false;
         // From where this piece's check stopped to where the next one's began.
         const std::size_t to = i + 1 < m_pieces.size() ? m_pieces[i + 1].begin : m_n;
-        if (to > piece.checked && firstInvalid(m_text + piece.checked, to - piece.checked) != to - piece.checked)
+        if (to > piece.checked && m_firstInvalid(m_text + piece.checked, to - piece.checked) != to - piece.checked)
             return false;
     }
     return true;
@@ -235,13 +227,12 @@ bool Utf8PieceCheck::valid() const {
 
 DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const LoadThreads& threads,
                              std::optional<bool> allValidKnown) {
-    const FirstInvalid firstInvalid = firstInvalidAt(level);
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     const bool marked = n >= 3 && std::memcmp(p, kMark, 3) == 0;
     // The mark is itself a valid sequence, so a check of all the bytes
     // answers for the text after it too.
-    const bool valid = allValidKnown ? *allValidKnown : allValid(firstInvalid, p + (marked ? 3 : 0), n - (marked ? 3 : 0), threads);
+    const bool valid = allValidKnown ? *allValidKnown : allValid(level, p + (marked ? 3 : 0), n - (marked ? 3 : 0), threads);
     if (!marked && !valid)
         return decodedText(decodeWindows1252(level, std::move(raw), threads), 0, FileEncoding::Windows1252);
     if (marked && !valid)

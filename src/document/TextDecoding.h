@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/ByteBlocks.h"
 #include "document/LoadThreads.h"
 #include "support/ByteBuffer.h"
 
@@ -37,7 +38,8 @@ public:
     // is 0. Every piece but the last holds at least four bytes, so that no
     // sequence spans a whole piece and each piece's own bytes show where its
     // first sequence starts.
-    Utf8PieceCheck(const unsigned char* text, std::vector<std::size_t> starts, std::size_t n);
+    Utf8PieceCheck(const unsigned char* text, std::vector<std::size_t> starts, std::size_t n,
+                   blocks::SimdLevel level = blocks::bestSimdLevel());
     // The bytes of piece i up to `to` are in place. Called for each piece
     // only by the thread that fills it, with `to` growing, at least four
     // bytes at a time until the piece's end.
@@ -56,6 +58,7 @@ private:
     const unsigned char* m_text;
     std::vector<std::size_t> m_starts;
     std::size_t m_n;
+    std::size_t (*m_firstInvalid)(const unsigned char*, std::size_t);
     std::vector<Piece> m_pieces;
 };
 

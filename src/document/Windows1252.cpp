@@ -3,22 +3,16 @@
 // decoded in place from the end backwards, where the write position never
 // falls below the bytes still to read.
 //
-// On the workers the input is cut into chunks, the decoded size of each is
-// counted in parallel, and the chunks are then decoded from the last to the
-// first, each into a side buffer of its worker and from there to its place.
+// On the workers the input is cut into chunks and decoded as
+// document/ChunkedGrowth.h describes.
 #include "document/Windows1252.h"
 
-#include <algorithm>
-#include <atomic>
 #include <bit>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <thread>
 #include <vector>
 
-#include "document/ParallelWork.h"
+#include "document/ChunkedGrowth.h"
 
 namespace marlwick {
 namespace {
@@ -174,65 +168,17 @@ std::size_t convertForwards(const unsigned char* in, std::size_t n, unsigned cha
     return w;
 }
 
-// Chunks of at most 1 MiB (a side buffer of 3 MiB per worker), at least a
-// few per worker so that the work balances, and down to one byte each in
-// short texts.
-constexpr std::size_t kMaxChunk = std::size_t{1} << 20;
-constexpr std::size_t kChunksPerWorker = 8;
-
-// On the workers. Chunk j reads input [a(j), a(j+1)) and writes output
-// [o(j), o(j+1)) of the grown buffer, with o(j) >= a(j), as every byte
-// decodes to one or more. Chunks are taken from the last to the first; each
-// is read whole into its worker's side buffer and marked read (a release,
-// which the waits acquire), and only then written, once every later chunk
-// whose input meets its output is marked read.
-//
-// No write clobbers unread input: chunk j's output starts at o(j) >= a(j), so
-// it can meet the input of chunk j itself (read before the write) and of
-// later chunks k > j (waited for); never that of an earlier chunk k < j,
-// whose input ends at a(k+1) <= a(j). Nor does a write wait forever: chunk j
-// waits only for chunks taken before it, and a worker marks a chunk read
-// right after converting it, waiting for nothing in between. In a dense text
-// (every byte three bytes of UTF-8) chunk j's output covers the inputs of
-// chunks 3j to 3j + 2, all taken long before.
+// On the workers, in chunks of equal length (every byte decodes alone).
 template <class Isa>
 ByteBuffer decodeInChunks(ByteBuffer raw, unsigned workers) {
     const std::size_t n = raw.size();
-    const std::size_t chunk = std::clamp<std::size_t>(n / (std::size_t{workers} * kChunksPerWorker), 1, kMaxChunk);
-    const std::size_t chunks = (n + chunk - 1) / chunk;
-    const std::size_t pieces = std::min<std::size_t>(workers, chunks);
-    auto inputOf = [&](std::size_t j) { return j * chunk; };
-    auto lengthOf = [&](std::size_t j) { return std::min(chunk, n - j * chunk); };
-
-    std::vector<std::size_t> outputOf(chunks + 1, 0);  // o_j; the last, the decoded size
-    {
-        const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
-        std::atomic<std::size_t> next{0};
-        runPieces(pieces, [&](std::size_t) {
-            for (std::size_t j; (j = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
-                outputOf[j + 1] = decodedLength<Isa>(b + inputOf(j), lengthOf(j));
-        });
-    }
-    for (std::size_t j = 0; j < chunks; ++j) outputOf[j + 1] += outputOf[j];
-    raw.resize(outputOf[chunks]);
-    auto* b = reinterpret_cast<unsigned char*>(raw.data());
-
-    std::vector<std::unique_ptr<unsigned char[]>> sideBuffers(pieces);
-    for (auto& side : sideBuffers) side = std::make_unique_for_overwrite<unsigned char[]>(3 * chunk + 3);
-    const auto read = std::make_unique<std::atomic<bool>[]>(chunks);
-    std::atomic<std::size_t> taken{0};
-    runPieces(pieces, [&](std::size_t piece) {
-        unsigned char* side = sideBuffers[piece].get();
-        for (std::size_t t; (t = taken.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-            const std::size_t j = chunks - 1 - t;
-            const std::size_t used = convertForwards<Isa>(b + inputOf(j), lengthOf(j), side);
-            assert(used == outputOf[j + 1] - outputOf[j]);
-            read[j].store(true, std::memory_order_release);
-            for (std::size_t k = j + 1; k < chunks && inputOf(k) < outputOf[j + 1]; ++k)
-                while (!read[k].load(std::memory_order_acquire)) std::this_thread::yield();
-            std::memcpy(b + outputOf[j], side, used);
-        }
-    });
+    const std::size_t chunk = growthChunk(n, workers);
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < n; at += chunk) starts.push_back(at);
+    starts.push_back(n);
+    growInChunks(
+        raw, starts, workers, [](const unsigned char* in, std::size_t len) { return decodedLength<Isa>(in, len); },
+        [](const unsigned char* in, std::size_t len, unsigned char* out) { return convertForwards<Isa>(in, len, out); });
     return raw;
 }
 

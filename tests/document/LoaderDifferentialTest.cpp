@@ -399,6 +399,42 @@ TEST(LoaderDifferential, Utf8CheckedInPieces) {
     }
 }
 
+std::string_view textOf(const DecodedText& decoded) {
+    return {decoded.bytes.data() + decoded.start, decoded.size};
+}
+
+// Each text, decoded on one thread, is of `encoding` and reads as the literal
+// decode; decoded on 2, 3 and 7 workers with the threshold at nothing (so in
+// chunks, down to one byte each), it reads the same, at every level.
+void expectChunkedDecodeAsAlone(const std::vector<std::string>& texts, FileEncoding encoding) {
+    for (const std::string& text : texts) {
+        const std::string literal = literalDecode(text);
+        for (const auto level : kLevels) {
+            if (!blocks::simdLevelSupported(level)) continue;
+            const DecodedText alone = decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{1});
+            ASSERT_EQ(alone.encoding, encoding) << escaped(text);
+            const std::string_view aloneText = textOf(alone);
+            ASSERT_EQ(aloneText, literal) << escaped(text) << ", level " << static_cast<int>(level);
+            for (const unsigned workers : {2u, 3u, 7u}) {
+                const DecodedText decoded =
+                    decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{workers, 0});
+                ASSERT_EQ(textOf(decoded), aloneText)
+                    << escaped(text) << ", level " << static_cast<int>(level) << ", " << workers << " workers";
+            }
+        }
+    }
+}
+
+// A text over the real threshold decoded on 2 and 7 workers, in chunks of
+// their full size, reads as `aloneText`.
+void expectLargeDecodeOnWorkers(const std::string& large, std::string_view aloneText) {
+    for (const unsigned workers : {2u, 7u}) {
+        const DecodedText decoded = decodeFileTextAt(blocks::bestSimdLevel(),
+                                                     ByteBuffer::copyOf(large.data(), large.size()), LoadThreads{workers});
+        ASSERT_TRUE(textOf(decoded) == aloneText) << workers << " workers";
+    }
+}
+
 // The Windows-1252 decode in chunks (a short text's chunks are a few bytes
 // each, down to one) gives what the one-thread decode gives, and that the
 // literal decode: a high byte at every position of a text, so on both sides
@@ -423,22 +459,7 @@ TEST(LoaderDifferential, Windows1252DecodedInChunks) {
     Generator gen(1252);
     for (int i = 0; i < 20; ++i)
         texts.push_back(gen.randomBytes(static_cast<std::size_t>(gen.below(3000)), false) + '\x85');
-    for (const std::string& text : texts) {
-        const std::string literal = literalDecode(text);
-        for (const auto level : kLevels) {
-            if (!blocks::simdLevelSupported(level)) continue;
-            const DecodedText alone = decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{1});
-            ASSERT_EQ(alone.encoding, FileEncoding::Windows1252) << escaped(text);
-            const std::string_view aloneText(alone.bytes.data() + alone.start, alone.size);
-            ASSERT_EQ(aloneText, literal) << escaped(text) << ", level " << static_cast<int>(level);
-            for (const unsigned workers : {2u, 3u, 7u}) {
-                const DecodedText decoded =
-                    decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{workers, 0});
-                ASSERT_EQ(std::string_view(decoded.bytes.data() + decoded.start, decoded.size), aloneText)
-                    << escaped(text) << ", level " << static_cast<int>(level) << ", " << workers << " workers";
-            }
-        }
-    }
+    expectChunkedDecodeAsAlone(texts, FileEncoding::Windows1252);
     for (const auto level : kLevels) {
         if (!blocks::simdLevelSupported(level)) continue;
         EXPECT_EQ(decodeWindows1252(level, ByteBuffer{}, LoadThreads{7, 0}).size(), 0u);
@@ -452,13 +473,7 @@ TEST(LoaderDifferential, Windows1252DecodedInChunks) {
     const DecodedText alone = decodeFileTextAt(blocks::bestSimdLevel(), ByteBuffer::copyOf(large.data(), large.size()),
                                                LoadThreads{1});
     ASSERT_EQ(alone.encoding, FileEncoding::Windows1252);
-    for (const unsigned workers : {2u, 7u}) {
-        const DecodedText decoded = decodeFileTextAt(blocks::bestSimdLevel(),
-                                                     ByteBuffer::copyOf(large.data(), large.size()), LoadThreads{workers});
-        ASSERT_TRUE(std::string_view(decoded.bytes.data() + decoded.start, decoded.size) ==
-                    std::string_view(alone.bytes.data() + alone.start, alone.size))
-            << workers << " workers";
-    }
+    expectLargeDecodeOnWorkers(large, textOf(alone));
 }
 
 // A marked file with broken sequences decoded in chunks (one byte each in a
@@ -501,22 +516,7 @@ TEST(LoaderDifferential, MarkedDecodedInChunks) {
     texts.push_back(valid + '\x80');
     for (int i = 0; i < 20; ++i)
         texts.push_back(mark + gen.randomBytes(static_cast<std::size_t>(gen.below(3000)), gen.chance(50)) + '\x85');
-    for (const std::string& text : texts) {
-        const std::string literal = literalDecode(text);
-        for (const auto level : kLevels) {
-            if (!blocks::simdLevelSupported(level)) continue;
-            const DecodedText alone = decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{1});
-            ASSERT_EQ(alone.encoding, FileEncoding::Utf8WithMark) << escaped(text);
-            const std::string_view aloneText(alone.bytes.data() + alone.start, alone.size);
-            ASSERT_EQ(aloneText, literal) << escaped(text) << ", level " << static_cast<int>(level);
-            for (const unsigned workers : {2u, 3u, 7u}) {
-                const DecodedText decoded =
-                    decodeFileTextAt(level, ByteBuffer::copyOf(text.data(), text.size()), LoadThreads{workers, 0});
-                ASSERT_EQ(std::string_view(decoded.bytes.data() + decoded.start, decoded.size), aloneText)
-                    << escaped(text) << ", level " << static_cast<int>(level) << ", " << workers << " workers";
-            }
-        }
-    }
+    expectChunkedDecodeAsAlone(texts, FileEncoding::Utf8WithMark);
     for (const auto level : kLevels) {
         if (!blocks::simdLevelSupported(level)) continue;
         for (const unsigned workers : {1u, 7u}) {
@@ -534,14 +534,9 @@ TEST(LoaderDifferential, MarkedDecodedInChunks) {
     large.insert(large.size() / 2, std::string((std::size_t{3} << 20) / 2, '\xBF'));
     const DecodedText alone = decodeFileTextAt(blocks::bestSimdLevel(), ByteBuffer::copyOf(large.data(), large.size()),
                                                LoadThreads{1});
-    const std::string_view aloneText(alone.bytes.data() + alone.start, alone.size);
+    const std::string_view aloneText = textOf(alone);
     ASSERT_EQ(aloneText, literalDecode(large));
-    for (const unsigned workers : {2u, 7u}) {
-        const DecodedText decoded = decodeFileTextAt(blocks::bestSimdLevel(),
-                                                     ByteBuffer::copyOf(large.data(), large.size()), LoadThreads{workers});
-        ASSERT_TRUE(std::string_view(decoded.bytes.data() + decoded.start, decoded.size) == aloneText)
-            << workers << " workers";
-    }
+    expectLargeDecodeOnWorkers(large, aloneText);
 }
 
 // Pieces cut at every byte of generated texts (at 300 bytes spread evenly
