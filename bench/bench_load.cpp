@@ -42,10 +42,10 @@
 #include <vector>
 
 #include "control/TabulonAccess.h"
-#include "document/DelimitedLoader.h"
-#include "document/DelimitedLoaderLevels.h"
+#include "textengine/DelimitedLoader.h"
+#include "textengine/DelimitedLoaderLevels.h"
 #include "document/LoadFile.h"
-#include "document/TextDecoding.h"
+#include "textengine/TextDecoding.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/file/FileInput.h"
 #include "platform/file/HugePages.h"

@@ -4,14 +4,33 @@
 # Each folder of src/ is a layer; a file may include its own layer and those
 # below it. The public headers (include/marlwick/) are the bottom: they
 # include only each other, so a host never sees an internal type.
-set(layers marlwick support platform lookup state document mapping matching render interaction control host)
+set(layers marlwick support platform lookup state textengine document mapping matching render interaction control host)
 # Painting works on a device context and the read-only state: it never
 # reaches the container's services, the child controls or the file system.
+# The platform's folders are layered the same way among themselves, in this
+# order; the files at the platform's top (Geometry.h) are below them all.
+set(platform_layers file memory locale registry raster text gdi window controls container)
 set(render_forbidden platform/container/ platform/controls/ platform/window/ platform/file/)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckIncludes: SOURCE_DIR is not set")
 endif()
+# The rank of a path's platform folder: -1 for a file at the platform's top,
+# "unknown" for a folder not in platform_layers.
+function(platform_rank path prefix out)
+  string(REGEX REPLACE "${prefix}" "" rest "${path}")
+  if(NOT rest MATCHES "/")
+    set(${out} -1 PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX MATCH "^[^/]+" folder "${rest}")
+  list(FIND platform_layers "${folder}" rank)
+  if(rank LESS 0)
+    set(rank unknown)
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/include/*.h)
 
@@ -55,6 +74,17 @@ foreach(file IN LISTS files)
     elseif(target_rank GREATER rank)
       message("${file}: includes ${target}: ${layer} may not include ${target_layer} (includes run down the layers: ${layers})")
       math(EXPR violations "${violations} + 1")
+    endif()
+    if(layer STREQUAL "platform" AND target_layer STREQUAL "platform")
+      platform_rank("${file}" "^src/platform/" from_rank)
+      platform_rank("${target}" "^platform/" to_rank)
+      if(from_rank STREQUAL "unknown" OR to_rank STREQUAL "unknown")
+        message("${file}: includes ${target}: a platform folder that is not a known layer (add it to platform_layers)")
+        math(EXPR violations "${violations} + 1")
+      elseif(to_rank GREATER from_rank)
+        message("${file}: includes ${target}: a platform folder may include only those below it (${platform_layers})")
+        math(EXPR violations "${violations} + 1")
+      endif()
     endif()
     if(layer STREQUAL "render")
       foreach(forbidden IN LISTS render_forbidden)

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "document/DelimitedLoaderLevels.h"
-#include "document/ParallelWork.h"
+#include "textengine/DelimitedLoaderLevels.h"
+#include "textengine/ParallelWork.h"
 #include "support/LiteralLoader.h"
 
 namespace {

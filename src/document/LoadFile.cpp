@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "document/DelimitedLoader.h"
-#include "document/ParallelWork.h"
-#include "document/TextDecoding.h"
+#include "textengine/DelimitedLoader.h"
+#include "textengine/ParallelWork.h"
+#include "textengine/TextDecoding.h"
 #include "platform/file/FileInput.h"
 #include "platform/file/HugePages.h"
 #include "platform/memory/MemoryLimits.h"

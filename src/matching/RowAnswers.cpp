@@ -4,7 +4,7 @@
 #include <atomic>
 #include <exception>
 
-#include "document/ParallelWork.h"
+#include "textengine/ParallelWork.h"
 #include "matching/modSortingFunctions.h"
 
 namespace marlwick {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "document/DelimitedLoader.h"
+#include "textengine/DelimitedLoader.h"
 #include "document/LoadFile.h"
-#include "document/TextDecoding.h"
+#include "textengine/TextDecoding.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/TempFile.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/LoadFile.h"
-#include "document/TextDecoding.h"
+#include "textengine/TextDecoding.h"
 #include "platform/file/FileInput.h"
 #include "support/HostFixture.h"
 #include "support/LiteralLoader.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/DelimitedLoader.h"
+#include "textengine/DelimitedLoader.h"
 #include "marlwick/Enums.h"
 
 namespace marlwick::test {

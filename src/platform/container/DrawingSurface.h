@@ -9,7 +9,7 @@
 
 #include "platform/container/Appearance.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/raster/PixelBuffer.h"
 #include "platform/text/FontDesc.h"
 
 namespace marlwick {

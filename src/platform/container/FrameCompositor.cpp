@@ -9,7 +9,7 @@
 #include "platform/controls/ScrollBar.h"
 #include "platform/controls/ScrollBarPainter.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/gdi/SystemColors.h"
 
 namespace marlwick {

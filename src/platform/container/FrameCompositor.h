@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/raster/PixelBuffer.h"
 #include "platform/text/FontDesc.h"
 
 namespace marlwick {

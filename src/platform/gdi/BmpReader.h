@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/raster/PixelBuffer.h"
 
 namespace marlwick {
 

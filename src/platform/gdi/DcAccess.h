@@ -2,7 +2,7 @@
 // How a drawing call gets from its handles to pixels. Internal to the drawing
 // calls; callers hold HandleTable::lock().
 #include "platform/gdi/HandleTable.h"
-#include "platform/gdi/Raster.h"
+#include "platform/raster/Raster.h"
 
 namespace marlwick {
 

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/raster/PixelBuffer.h"
 #include "platform/text/FontDesc.h"
 #include "platform/text/TextMetrics.h"
 #include "support/Utf8.h"

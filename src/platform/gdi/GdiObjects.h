@@ -7,7 +7,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/raster/PixelBuffer.h"
 #include "platform/text/FontDesc.h"
 #include "platform/text/SizedFace.h"
 #include "platform/text/TextMetrics.h"

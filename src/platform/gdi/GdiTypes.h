@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/Geometry.h"
+#include "platform/text/TextFormat.h"
 
 namespace marlwick {
 
@@ -129,23 +130,7 @@ inline constexpr uint32_t BF_ADJUST = 0x2000;
 inline constexpr uint32_t BF_FLAT = 0x4000;
 inline constexpr uint32_t BF_MONO = 0x8000;
 
-// --- Text (DrawTextA) -------------------------------------------------------
-inline constexpr uint32_t DT_TOP = 0x00000000;
-inline constexpr uint32_t DT_LEFT = 0x00000000;
-inline constexpr uint32_t DT_CENTER = 0x00000001;
-inline constexpr uint32_t DT_RIGHT = 0x00000002;
-inline constexpr uint32_t DT_VCENTER = 0x00000004;
-inline constexpr uint32_t DT_BOTTOM = 0x00000008;
-inline constexpr uint32_t DT_WORDBREAK = 0x00000010;
-inline constexpr uint32_t DT_SINGLELINE = 0x00000020;
-inline constexpr uint32_t DT_EXPANDTABS = 0x00000040;
-inline constexpr uint32_t DT_NOCLIP = 0x00000100;
-inline constexpr uint32_t DT_EXTERNALLEADING = 0x00000200;
-inline constexpr uint32_t DT_CALCRECT = 0x00000400;
-inline constexpr uint32_t DT_NOPREFIX = 0x00000800;
-inline constexpr uint32_t DT_END_ELLIPSIS = 0x00008000;
-inline constexpr uint32_t DT_WORD_ELLIPSIS = 0x00040000;
-inline constexpr uint32_t DT_HIDEPREFIX = 0x00100000;
+// --- Text (DrawTextA): the DT_ flags, in platform/text/TextFormat.h ------
 
 // --- Clip results (IntersectClipRect) ---------------------------------------
 inline constexpr int32_t RGN_ERROR = 0;

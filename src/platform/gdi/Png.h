@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/raster/PixelBuffer.h"
 
 namespace marlwick {
 

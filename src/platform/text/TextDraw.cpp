@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/gdi/GdiTypes.h"
+#include "platform/text/TextFormat.h"
 #include "support/Utf8.h"
 
 namespace marlwick::text {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/Geometry.h"
-#include "platform/gdi/Raster.h"
+#include "platform/raster/Raster.h"
 #include "platform/text/SizedFace.h"
 #include "platform/text/TextMetrics.h"
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/raster/PixelBuffer.h"
 #include "platform/gdi/Png.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gdi/PixelBuffer.h"
-#include "platform/gdi/Raster.h"
+#include "platform/raster/PixelBuffer.h"
+#include "platform/raster/Raster.h"
 
 namespace marlwick {
 namespace {

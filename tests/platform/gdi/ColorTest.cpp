@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/raster/PixelBuffer.h"
 #include "platform/gdi/SystemColors.h"
 #include "support/Fault.h"
 

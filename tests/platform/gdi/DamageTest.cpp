@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/PixelBuffer.h"
-#include "platform/gdi/Raster.h"
+#include "platform/raster/PixelBuffer.h"
+#include "platform/raster/Raster.h"
 
 namespace marlwick {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/Geometry.h"
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/raster/PixelBuffer.h"
 
 namespace marlwick {
 

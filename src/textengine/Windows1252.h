@@ -1,8 +1,8 @@
 #pragma once
 // Windows-1252 text to UTF-8 in the file's own buffer, which grows to the
 // decoded size once; the load never holds the file twice.
-#include "document/ByteBlocks.h"
-#include "document/LoadThreads.h"
+#include "textengine/ByteBlocks.h"
+#include "textengine/LoadThreads.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {

@@ -4,7 +4,7 @@
 // sequence.
 #include <cstddef>
 
-#include "document/ByteBlocks.h"
+#include "textengine/ByteBlocks.h"
 #include "support/Utf8.h"
 
 namespace marlwick {

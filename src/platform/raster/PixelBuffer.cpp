@@ -1,4 +1,4 @@
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/raster/PixelBuffer.h"
 
 #include <algorithm>
 

@@ -5,14 +5,14 @@
 //
 // On the workers the input is cut into chunks and decoded as
 // document/ChunkedGrowth.h describes.
-#include "document/Windows1252.h"
+#include "textengine/Windows1252.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "document/ChunkedGrowth.h"
+#include "textengine/ChunkedGrowth.h"
 
 namespace marlwick {
 namespace {

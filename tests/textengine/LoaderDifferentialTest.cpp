@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "document/DelimitedLoaderLevels.h"
-#include "document/MarkedText.h"
-#include "document/TextDecoding.h"
-#include "document/Windows1252.h"
+#include "textengine/DelimitedLoaderLevels.h"
+#include "textengine/MarkedText.h"
+#include "textengine/TextDecoding.h"
+#include "textengine/Windows1252.h"
 #include "support/HostFixture.h"
 #include "support/LiteralLoader.h"
 

@@ -7,14 +7,14 @@
 // decoded forwards to its start. On the workers it is cut into chunks that
 // each decode as the whole text does, decoded as document/ChunkedGrowth.h
 // describes.
-#include "document/MarkedText.h"
+#include "textengine/MarkedText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "document/ChunkedGrowth.h"
-#include "document/Utf8Scan.h"
+#include "textengine/ChunkedGrowth.h"
+#include "textengine/Utf8Scan.h"
 
 namespace marlwick {
 namespace {

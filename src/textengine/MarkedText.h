@@ -2,9 +2,9 @@
 // A file that begins with the UTF-8 mark but holds broken sequences, decoded
 // to UTF-8 in the file's own buffer, which grows to the decoded size once;
 // the load never holds the file twice.
-#include "document/ByteBlocks.h"
-#include "document/LoadThreads.h"
-#include "document/TextDecoding.h"
+#include "textengine/ByteBlocks.h"
+#include "textengine/LoadThreads.h"
+#include "textengine/TextDecoding.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {

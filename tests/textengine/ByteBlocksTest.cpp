@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "document/ByteBlocks.h"
+#include "textengine/ByteBlocks.h"
 
 namespace marlwick::blocks {
 namespace {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "document/ParallelWork.h"
+#include "textengine/ParallelWork.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "document/ByteBlocks.h"
-#include "document/DelimitedLoader.h"
-#include "document/TextDecoding.h"
+#include "textengine/ByteBlocks.h"
+#include "textengine/DelimitedLoader.h"
+#include "textengine/TextDecoding.h"
 
 namespace marlwick {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "document/ByteBlocks.h"
-#include "document/LoadThreads.h"
+#include "textengine/ByteBlocks.h"
+#include "textengine/LoadThreads.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {

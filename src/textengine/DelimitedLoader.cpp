@@ -11,6 +11,11 @@
 //   - quotes never reach a cell; a field loses its leading and trailing
 //     spaces once its quotes are gone.
 //
+// The reference for these rules is tests/support/LiteralLoader.h, which
+// states them one line and one cell at a time; the differential tests and the
+// loader fuzzer hold this loader to it, so a change of rule is made there
+// first.
+//
 // The second pass stores a block's kept bytes with one packing step and
 // works out every field end in it from bit counts, without a branch per
 // field. Only a block where a field ends in trailing spaces takes the slower
@@ -21,9 +26,9 @@
 #include <limits>
 #include <vector>
 
-#include "document/ChunkedMoves.h"
-#include "document/DelimitedLoaderLevels.h"
-#include "document/ParallelWork.h"
+#include "textengine/ChunkedMoves.h"
+#include "textengine/DelimitedLoaderLevels.h"
+#include "textengine/ParallelWork.h"
 #include "platform/file/HugePages.h"
 
 namespace marlwick {

@@ -1,4 +1,4 @@
-#include "document/ParallelWork.h"
+#include "textengine/ParallelWork.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>

@@ -1,4 +1,4 @@
-#include "platform/gdi/Raster.h"
+#include "platform/raster/Raster.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "document/ByteBlocks.h"
+#include "textengine/ByteBlocks.h"
 
 namespace marlwick::blocks {
 

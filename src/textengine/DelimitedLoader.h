@@ -14,8 +14,8 @@
 
 #include "marlwick/Enums.h"
 #include "state/CellTable.h"
-#include "document/LoadThreads.h"
-#include "document/TextDecoding.h"
+#include "textengine/LoadThreads.h"
+#include "textengine/TextDecoding.h"
 
 namespace marlwick {
 

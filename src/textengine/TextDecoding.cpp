@@ -2,7 +2,7 @@
 // the other two cases grow the buffer to the decoded size first and then
 // decode in place (Windows-1252 from the end backwards, a marked file with
 // broken sequences forwards), so a load never holds the file twice.
-#include "document/TextDecoding.h"
+#include "textengine/TextDecoding.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "document/DelimitedLoaderLevels.h"
-#include "document/MarkedText.h"
-#include "document/ParallelWork.h"
-#include "document/Utf8Scan.h"
-#include "document/Windows1252.h"
+#include "textengine/DelimitedLoaderLevels.h"
+#include "textengine/MarkedText.h"
+#include "textengine/ParallelWork.h"
+#include "textengine/Utf8Scan.h"
+#include "textengine/Windows1252.h"
 
 namespace marlwick {
 namespace {
