@@ -80,21 +80,6 @@ std::string shortest(T v) {
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-std::string currencyText(Currency c) {
-    // The amount's digits with up to four decimals, trailing zeros dropped.
-    const bool negative = c.units < 0;
-    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(c.units) : static_cast<uint64_t>(c.units);
-    std::string text = std::to_string(magnitude / 10000);
-    uint64_t fraction = magnitude % 10000;
-    if (fraction != 0) {
-        std::string decimals = std::to_string(fraction);
-        decimals.insert(0, 4 - decimals.size(), '0');
-        while (decimals.back() == '0') decimals.pop_back();
-        text += '.' + decimals;
-    }
-    return negative ? '-' + text : text;
-}
-
 }  // namespace
 
 std::string toText(const Variant& value) {
@@ -107,13 +92,7 @@ std::string toText(const Variant& value) {
         case Variant::Type::Int32: return std::to_string(*value.toInt32());
         case Variant::Type::Single: return shortest(static_cast<float>(*value.toNumber()));
         case Variant::Type::Double: return shortest(*value.toNumber());
-        case Variant::Type::Currency: {
-            // The variant answers a currency only as a double, which holds
-            // the count of ten-thousandths exactly below 2^53 of them.
-            const double units = roundHalfEven(*value.toNumber() * 10000.0);
-            if (!(units >= -9223372036854775808.0 && units < 9223372036854775808.0)) return {};
-            return currencyText(Currency{static_cast<int64_t>(units)});
-        }
+        case Variant::Type::Currency: return value.asCurrency()->toText();
     }
     return {};
 }

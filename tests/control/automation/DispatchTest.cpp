@@ -477,6 +477,9 @@ TEST(DispatchCoercion, ValuesBecomeTheirParametersTypesAsAutomationConvertsThem)
         {Variant(Currency{125000}), ValueType::String, kS_OK, Variant("12.5")},
         {Variant(Currency{-1}), ValueType::String, kS_OK, Variant("-0.0001")},
         {Variant(Currency{30000}), ValueType::String, kS_OK, Variant("3")},
+        // Beyond 2^53 ten-thousandths a double would lose the last digits.
+        {Variant(Currency{9007199254740993}), ValueType::String, kS_OK, Variant("900719925474.0993")},
+        {Variant(Currency{INT64_MIN}), ValueType::String, kS_OK, Variant("-922337203685477.5808")},
         {Variant(int32_t{-1}), ValueType::OleColor, kS_OK, int32_t{-1}},
         {Variant(4294967295.0), ValueType::OleColor, kS_OK, int32_t{-1}},
         {Variant(2147483648.0), ValueType::OleColor, kS_OK, INT32_MIN},
