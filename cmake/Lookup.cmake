@@ -2,14 +2,15 @@
 # without linking the control. It finds a class in the registry file, loads
 # the library the registry names and creates the control through the entry
 # points. It holds the registry reader and the public value types' code
-# (Variant), never the control: a host built on it and the public headers
-# has the control only through the loaded library.
+# (Currency, Variant), never the control: a host built on it and the public
+# headers has the control only through the loaded library.
 add_library(marlwick_lookup STATIC
   ${PROJECT_SOURCE_DIR}/src/lookup/Lookup.cpp
   ${PROJECT_SOURCE_DIR}/src/lookup/ComponentLibrary.cpp
   ${PROJECT_SOURCE_DIR}/src/lookup/LibraryFile.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/registry/Registry.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/registry/RegistryFile.cpp
+  ${PROJECT_SOURCE_DIR}/src/support/Currency.cpp
   ${PROJECT_SOURCE_DIR}/src/support/GuidText.cpp
   ${PROJECT_SOURCE_DIR}/src/support/QuotedText.cpp
   ${PROJECT_SOURCE_DIR}/src/support/ResourcePack.cpp

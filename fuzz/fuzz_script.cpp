@@ -1,12 +1,14 @@
 // The headless script reader on any bytes: it never crashes, a script it
-// refuses yields no command and names a line of the text, and a script it
-// takes, written back out in the language, reads again as the same commands.
+// refuses names a line of the text, and a script it takes, written back out
+// in the language, reads again as the same commands.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/ScriptReader.h"
 
@@ -100,27 +102,27 @@ bool same(const ScriptCommand& a, const ScriptCommand& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const Script script = readScript(text);
+    ScriptError error;
+    const std::optional<std::vector<ScriptCommand>> commands = readScript(text, error);
     std::size_t lines = 1;
     for (char c : text) lines += c == '\n';
-    if (script.error) {
-        if (!script.commands.empty()) fail("an error with commands kept", text);
-        if (script.error->line < 1 || script.error->line > lines) fail("an error on a line the text lacks", text);
-        if (script.error->message.empty()) fail("an error without a message", text);
+    if (!commands) {
+        if (error.line < 1 || error.line > lines) fail("an error on a line the text lacks", text);
+        if (error.message.empty()) fail("an error without a message", text);
         return 0;
     }
     std::string again;
     std::size_t previous = 0;
-    for (const ScriptCommand& c : script.commands) {
+    for (const ScriptCommand& c : *commands) {
         if (c.line <= previous || c.line > lines) fail("commands out of line order", text);
         previous = c.line;
         again += written(c) + "\n";
     }
-    const Script reread = readScript(again);
-    if (reread.error) fail(("written back, it does not read: " + reread.error->message + "\n" + again).c_str(), text);
-    if (reread.commands.size() != script.commands.size()) fail("written back, another count of commands", text);
-    for (std::size_t i = 0; i < script.commands.size(); ++i)
-        if (!same(script.commands[i], reread.commands[i]))
-            fail(("written back, another command: " + written(reread.commands[i])).c_str(), text);
+    const std::optional<std::vector<ScriptCommand>> reread = readScript(again, error);
+    if (!reread) fail(("written back, it does not read: " + error.message + "\n" + again).c_str(), text);
+    if (reread->size() != commands->size()) fail("written back, another count of commands", text);
+    for (std::size_t i = 0; i < commands->size(); ++i)
+        if (!same((*commands)[i], (*reread)[i]))
+            fail(("written back, another command: " + written((*reread)[i])).c_str(), text);
     return 0;
 }

@@ -55,7 +55,7 @@ const OptionInfo* findOption(std::string_view name) {
 
 class Parser {
 public:
-    ParsedCommandLine run(std::span<const std::string_view> args) {
+    bool run(std::span<const std::string_view> args, Options& options, std::string& error) {
         for (std::size_t i = 0; i < args.size() && m_error.empty(); ++i) {
             std::string_view arg = args[i];
             if (arg.size() < 2 || arg.substr(0, 2) != "--") {
@@ -89,7 +89,12 @@ public:
             }
         }
         if (m_error.empty()) finish();
-        return {m_options, m_error};
+        if (!m_error.empty()) {
+            error = std::move(m_error);
+            return false;
+        }
+        options = std::move(m_options);
+        return true;
     }
 
 private:
@@ -192,7 +197,9 @@ private:
 
 }  // namespace
 
-ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) { return Parser().run(args); }
+bool parseCommandLine(std::span<const std::string_view> args, Options& options, std::string& error) {
+    return Parser().run(args, options, error);
+}
 
 std::optional<OutputFormat> outputFormatOf(std::string_view path) {
     const std::string ext = lowerExtension(path);

@@ -34,14 +34,10 @@ struct Options {
     bool help = false;
 };
 
-struct ParsedCommandLine {
-    Options options;
-    std::string error;  // one line naming the bad option; empty when parsed
-};
-
 // `args` without the program's name. Options take their value as the next
-// argument or after '=' (--size=800x600).
-ParsedCommandLine parseCommandLine(std::span<const std::string_view> args);
+// argument or after '=' (--size=800x600). False with `error` (one line naming
+// the bad option) and `options` untouched when a bad one is given.
+bool parseCommandLine(std::span<const std::string_view> args, Options& options, std::string& error);
 
 // The format an output file's extension names (.csv, .json, .sqlite, .db).
 std::optional<OutputFormat> outputFormatOf(std::string_view path);

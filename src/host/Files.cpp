@@ -32,14 +32,19 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     return std::move(bytes).str();
 }
 
-std::string outputFolderProblem(const std::string& path) {
+bool canCreateOutput(const std::string& path, std::string& error) {
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
-    if (!fs::exists(folder, ec)) return path + ": folder " + folder.string() + " does not exist";
-    if (!fs::is_directory(folder, ec)) return path + ": " + folder.string() + " is not a folder";
-    if (fs::is_directory(path, ec)) return path + ": is a directory";
-    return "";
+    if (!fs::exists(folder, ec))
+        error = path + ": folder " + folder.string() + " does not exist";
+    else if (!fs::is_directory(folder, ec))
+        error = path + ": " + folder.string() + " is not a folder";
+    else if (fs::is_directory(path, ec))
+        error = path + ": is a directory";
+    else
+        return true;
+    return false;
 }
 
 AtomicFile::~AtomicFile() {
@@ -48,10 +53,7 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::open(const std::string& path, std::string& error) {
-    if (std::string problem = outputFolderProblem(path); !problem.empty()) {
-        error = problem;
-        return false;
-    }
+    if (!canCreateOutput(path, error)) return false;
     std::string pattern = path + ".tmp.XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {

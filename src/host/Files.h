@@ -13,9 +13,9 @@ namespace marlwick::host {
 // or directory").
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
 
-// The reason an output file could not be created there, or "" when its
-// folder exists and is a folder.
-std::string outputFolderProblem(const std::string& path);
+// Whether an output file can be created at `path`: its folder exists and is
+// a folder, and `path` is no directory; false with `error` saying why.
+bool canCreateOutput(const std::string& path, std::string& error);
 
 class AtomicFile {
 public:

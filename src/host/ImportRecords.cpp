@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "host/ValueText.h"
-
 namespace marlwick::host {
 namespace {
 
@@ -58,7 +56,7 @@ ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& f
             break;
         }
         case FieldKind::Text: record.push_back({grid.GetCellText(row, f.column), false}); break;
-        case FieldKind::Amount: record.push_back({decimalText(grid.GetCellValue(row, f.column)), true}); break;
+        case FieldKind::Amount: record.push_back({grid.GetCellValue(row, f.column).toText(), true}); break;
         }
     }
     return record;

@@ -252,8 +252,8 @@ ScriptCommand command(const std::vector<Token>& t) {
 
 }  // namespace
 
-Script readScript(std::string_view text) {
-    Script script;
+std::optional<std::vector<ScriptCommand>> readScript(std::string_view text, ScriptError& error) {
+    std::vector<ScriptCommand> commands;
     std::size_t lineNo = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -274,14 +274,13 @@ Script readScript(std::string_view text) {
             std::vector<Token> tokens = tokenize(line);
             ScriptCommand c = command(tokens);
             c.line = lineNo;
-            script.commands.push_back(std::move(c));
+            commands.push_back(std::move(c));
         } catch (const LineError& e) {
-            script.commands.clear();
-            script.error = ScriptError{lineNo, e.message};
-            return script;
+            error = ScriptError{lineNo, e.message};
+            return std::nullopt;
         }
     }
-    return script;
+    return commands;
 }
 
 }  // namespace marlwick::host

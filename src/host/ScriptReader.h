@@ -40,16 +40,14 @@ struct ScriptCommand {
     OutputFormat format = OutputFormat::Csv;  // Import
 };
 
+// The first mistake in a script: its line (from 1) and what is wrong there.
 struct ScriptError {
     std::size_t line = 0;
     std::string message;
 };
 
-struct Script {
-    std::vector<ScriptCommand> commands;
-    std::optional<ScriptError> error;  // the first mistake; no commands then
-};
-
-Script readScript(std::string_view text);
+// The script's commands in order, or nullopt with `error` naming the first
+// mistake (nothing of a script with a mistake is kept).
+std::optional<std::vector<ScriptCommand>> readScript(std::string_view text, ScriptError& error);
 
 }  // namespace marlwick::host

@@ -42,9 +42,12 @@ int16_t small(double v) { return static_cast<int16_t>(v); }
 ScriptRunner::ScriptRunner(Session& session, std::FILE* out, std::FILE* messages)
     : m_session(session), m_dispatch(session.grid()), m_out(out), m_messages(messages) {}
 
-std::optional<std::string> ScriptRunner::member(const ScriptCommand& c) {
+bool ScriptRunner::member(const ScriptCommand& c, std::string& error) {
     int32_t dispid = 0;
-    if (m_dispatch.GetIDsOfNames(c.member, dispid) != kS_OK) return "unknown member " + c.member;
+    if (m_dispatch.GetIDsOfNames(c.member, dispid) != kS_OK) {
+        error = "unknown member " + c.member;
+        return false;
+    }
     const uint16_t kind = c.op == ScriptOp::Call ? kInvokeMethod
                           : c.op == ScriptOp::Get ? kInvokePropertyGet
                                                   : kInvokePropertyPut;
@@ -52,23 +55,24 @@ std::optional<std::string> ScriptRunner::member(const ScriptCommand& c) {
     const int32_t status = m_dispatch.Invoke(dispid, kind, c.values, &result);
     if (status != kS_OK) {
         const char* word = c.op == ScriptOp::Call ? "call " : c.op == ScriptOp::Get ? "get " : "let ";
-        return word + c.member + ": " + statusText(status);
+        error = word + c.member + ": " + statusText(status);
+        return false;
     }
     if (c.op == ScriptOp::Get || (c.op == ScriptOp::Call && !result.isEmpty())) {
         const std::string line = oneLine(variantText(result)) + "\n";
         std::fwrite(line.data(), 1, line.size(), m_out);
         std::fflush(m_out);
     }
-    return std::nullopt;
+    return true;
 }
 
-std::optional<std::string> ScriptRunner::run(const ScriptCommand& c) {
+bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     HeadlessHost& host = m_session.host();
     const std::vector<double>& n = c.numbers;
     switch (c.op) {
     case ScriptOp::Call:
     case ScriptOp::Get:
-    case ScriptOp::Let: return member(c);
+    case ScriptOp::Let: return member(c, error);
     case ScriptOp::MouseDown: host.mouseDown(small(n[0]), small(n[1]), coordinate(n[2]), coordinate(n[3])); break;
     case ScriptOp::MouseUp: host.mouseUp(small(n[0]), small(n[1]), coordinate(n[2]), coordinate(n[3])); break;
     case ScriptOp::MouseMove: host.mouseMove(small(n[0]), small(n[1]), coordinate(n[2]), coordinate(n[3])); break;
@@ -79,12 +83,16 @@ std::optional<std::string> ScriptRunner::run(const ScriptCommand& c) {
     case ScriptOp::Resize: host.resize(static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1])); break;
     case ScriptOp::FocusAway: host.focusAway(); break;
     case ScriptOp::Screenshot: {
-        if (std::string problem = outputFolderProblem(c.path); !problem.empty()) return "screenshot " + problem;
+        if (!canCreateOutput(c.path, error)) {
+            error = "screenshot " + error;
+            return false;
+        }
         // Written beside its place and renamed, as every output is.
         const std::string part = c.path + ".part";
         if (!host.snapshot().savePng(part) || std::rename(part.c_str(), c.path.c_str()) != 0) {
             std::remove(part.c_str());
-            return "screenshot: cannot write " + c.path;
+            error = "screenshot: cannot write " + c.path;
+            return false;
         }
         std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", c.path.c_str());
         break;
@@ -92,24 +100,28 @@ std::optional<std::string> ScriptRunner::run(const ScriptCommand& c) {
     case ScriptOp::Match: std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key).c_str()); break;
     case ScriptOp::Import: {
         ImportOutcome outcome = m_session.importTo(c.path, c.format);
-        if (!outcome.ok) return outcome.message;
+        if (!outcome.ok) {
+            error = outcome.message;
+            return false;
+        }
         std::fprintf(m_messages, "marlwick-host: %s\n", outcome.message.c_str());
         break;
     }
     }
-    return std::nullopt;
+    return true;
 }
 
 int runScript(Session& session, std::string_view text, const std::string& name, std::FILE* out, std::FILE* messages) {
-    Script script = readScript(text);
-    if (script.error) {
-        std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), script.error->line, script.error->message.c_str());
+    ScriptError mistake;
+    const std::optional<std::vector<ScriptCommand>> commands = readScript(text, mistake);
+    if (!commands) {
+        std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), mistake.line, mistake.message.c_str());
         return 1;
     }
     ScriptRunner runner(session, out, messages);
-    for (const ScriptCommand& c : script.commands) {
-        if (std::optional<std::string> error = runner.run(c)) {
-            std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), c.line, error->c_str());
+    for (const ScriptCommand& c : *commands) {
+        if (std::string error; !runner.run(c, error)) {
+            std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), c.line, error.c_str());
             return 1;
         }
     }

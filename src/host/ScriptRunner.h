@@ -3,7 +3,6 @@
 // interface by name, input as a person gives it, pictures, matches and
 // imports. Results go to `out`, one a line; messages to `messages`.
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "host/ScriptReader.h"
@@ -16,11 +15,11 @@ class ScriptRunner {
 public:
     ScriptRunner(Session& session, std::FILE* out, std::FILE* messages);
 
-    // The error message of a command that failed; the script stops there.
-    std::optional<std::string> run(const ScriptCommand& command);
+    // False with `error` saying what failed; the script stops there.
+    bool run(const ScriptCommand& command, std::string& error);
 
 private:
-    std::optional<std::string> member(const ScriptCommand& command);
+    bool member(const ScriptCommand& command, std::string& error);
 
     Session& m_session;
     TabulonDispatch m_dispatch;

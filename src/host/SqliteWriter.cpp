@@ -38,10 +38,7 @@ public:
 
     bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) override {
         m_path = path;
-        if (std::string problem = outputFolderProblem(path); !problem.empty()) {
-            error = problem;
-            return false;
-        }
+        if (!canCreateOutput(path, error)) return false;
         std::error_code ec;
         m_created = !std::filesystem::exists(path, ec);
         if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)

@@ -40,17 +40,17 @@ int run(const marlwick::host::Options& options) {
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    marlwick::host::ParsedCommandLine parsed = marlwick::host::parseCommandLine(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "marlwick-host: %s\n", parsed.error.c_str());
+    marlwick::host::Options options;
+    if (std::string error; !marlwick::host::parseCommandLine(args, options, error)) {
+        std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
         return 2;
     }
-    if (parsed.options.help) {
+    if (options.help) {
         std::fputs(marlwick::host::helpText().c_str(), stdout);
         return 0;
     }
     try {
-        return run(parsed.options);
+        return run(options);
     } catch (const std::exception& e) {
         // Nothing the control does throws; this is running out of memory.
         std::fprintf(stderr, "marlwick-host: %s\n", e.what());

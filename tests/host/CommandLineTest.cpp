@@ -11,7 +11,18 @@
 namespace marlwick::host {
 namespace {
 
-ParsedCommandLine parse(std::vector<std::string_view> args) { return parseCommandLine(args); }
+// What a command line parses to, or the error it gets instead.
+struct Parsed {
+    Options options;
+    std::string error;
+};
+
+Parsed parse(std::vector<std::string_view> args) {
+    Parsed p;
+    const bool parsed = parseCommandLine(args, p.options, p.error);
+    EXPECT_EQ(parsed, p.error.empty()) << "a refusal comes with its message, and only a refusal";
+    return p;
+}
 
 TEST(CommandLineTest, FormatComesFromTheExtensionUnlessGiven) {
     struct Case {
@@ -24,14 +35,14 @@ TEST(CommandLineTest, FormatComesFromTheExtensionUnlessGiven) {
         {{"a.csv", "--tab"}, eTabFormat},   {{"--comma", "a.txt"}, eCommaFormat},
     };
     for (const Case& c : cases) {
-        ParsedCommandLine p = parse(c.args);
+        Parsed p = parse(c.args);
         ASSERT_EQ(p.error, "") << c.args[0];
         EXPECT_EQ(p.options.format, c.format) << c.args[0];
     }
 }
 
 TEST(CommandLineTest, EveryOptionReachesItsSetting) {
-    ParsedCommandLine p = parse({"t.csv", "--headers", "--size", "1024x300", "--fields", "f.txt", "--employees=e.txt",
+    Parsed p = parse({"t.csv", "--headers", "--size", "1024x300", "--fields", "f.txt", "--employees=e.txt",
                                  "--match", "pps", "--mappings", "m.txt", "--form", "form.txt", "--out", "o.json",
                                  "--amounts", " Gross , Net", "--zoom", "2", "--keep-lf", "--headless"});
     ASSERT_EQ(p.error, "");
@@ -62,7 +73,7 @@ TEST(CommandLineTest, OutputFormatFromExtensionOrOption) {
 }
 
 TEST(CommandLineTest, ScriptAloneNeedsNoFileAndMeansHeadless) {
-    ParsedCommandLine p = parse({"--script", "-"});
+    Parsed p = parse({"--script", "-"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.scriptFile, "-");
     EXPECT_TRUE(p.options.headless);

@@ -2,19 +2,36 @@
 // a table of malformed scripts with the line and message each gets.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/ScriptReader.h"
 
 namespace marlwick::host {
 namespace {
 
+// The commands of a script that must read.
+std::vector<ScriptCommand> commandsOf(std::string_view text) {
+    ScriptError error;
+    std::optional<std::vector<ScriptCommand>> commands = readScript(text, error);
+    EXPECT_TRUE(commands) << "line " << error.line << ": " << error.message;
+    return commands.value_or(std::vector<ScriptCommand>{});
+}
+
+// The mistake of a script that must not read.
+ScriptError mistakeOf(std::string_view text) {
+    ScriptError error;
+    EXPECT_FALSE(readScript(text, error)) << "read: " << text;
+    return error;
+}
+
 TEST(ScriptReaderTest, ValuesKeepTheirKinds) {
-    Script s = readScript("call GetCellText 1 -2.5 \"a\\tb\\r\\n\\\"q\\\"\\\\\" true false 5000000000\n");
-    ASSERT_FALSE(s.error) << s.error->message;
-    ASSERT_EQ(s.commands.size(), 1u);
-    const ScriptCommand& c = s.commands[0];
+    const std::vector<ScriptCommand> s =
+        commandsOf("call GetCellText 1 -2.5 \"a\\tb\\r\\n\\\"q\\\"\\\\\" true false 5000000000\n");
+    ASSERT_EQ(s.size(), 1u);
+    const ScriptCommand& c = s[0];
     EXPECT_EQ(c.op, ScriptOp::Call);
     EXPECT_EQ(c.member, "GetCellText");
     ASSERT_EQ(c.values.size(), 6u);
@@ -27,35 +44,34 @@ TEST(ScriptReaderTest, ValuesKeepTheirKinds) {
 }
 
 TEST(ScriptReaderTest, LinesCommentsAndLineEnds) {
-    Script s = readScript("# a comment\r\n\r\n   \n  # indented comment\nget Rows\r\nlet HasHeaders true\nfocusaway");
-    ASSERT_FALSE(s.error) << s.error->message;
-    ASSERT_EQ(s.commands.size(), 3u);
-    EXPECT_EQ(s.commands[0].line, 5u);
-    EXPECT_EQ(s.commands[0].op, ScriptOp::Get);
-    EXPECT_EQ(s.commands[1].line, 6u);
-    EXPECT_EQ(s.commands[1].values, std::vector<Variant>{Variant(true)});
-    EXPECT_EQ(s.commands[2].line, 7u);
-    EXPECT_EQ(s.commands[2].op, ScriptOp::FocusAway);
+    const std::vector<ScriptCommand> s =
+        commandsOf("# a comment\r\n\r\n   \n  # indented comment\nget Rows\r\nlet HasHeaders true\nfocusaway");
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].line, 5u);
+    EXPECT_EQ(s[0].op, ScriptOp::Get);
+    EXPECT_EQ(s[1].line, 6u);
+    EXPECT_EQ(s[1].values, std::vector<Variant>{Variant(true)});
+    EXPECT_EQ(s[2].line, 7u);
+    EXPECT_EQ(s[2].op, ScriptOp::FocusAway);
 }
 
 TEST(ScriptReaderTest, InputPictureMatchAndImportCommands) {
-    Script s = readScript(
+    const std::vector<ScriptCommand> s = commandsOf(
         "mousedown 1 2 10.5 -3\nmouseup 1 0 10 3\nmousemove 0 0 1 1\nclick 5 6\ndblclick 7 8\nkey 40\nkey 65 1\n"
         "wheel -120 30 40\nresize 640 480\nscreenshot \"out dir/a.PNG\"\nscreenshot b.png\nmatch name\n"
         "import \"x.json\"\nimport y.db\nimport z.sqlite\nimport w.csv\n");
-    ASSERT_FALSE(s.error) << s.error->message;
-    ASSERT_EQ(s.commands.size(), 16u);
-    EXPECT_EQ(s.commands[0].numbers, (std::vector<double>{1, 2, 10.5, -3}));
-    EXPECT_EQ(s.commands[5].numbers, (std::vector<double>{40, 0}));
-    EXPECT_EQ(s.commands[6].numbers, (std::vector<double>{65, 1}));
-    EXPECT_EQ(s.commands[7].numbers, (std::vector<double>{-120, 30, 40}));
-    EXPECT_EQ(s.commands[9].path, "out dir/a.PNG");
-    EXPECT_EQ(s.commands[10].path, "b.png");
-    EXPECT_EQ(s.commands[11].key, eName);
-    EXPECT_EQ(s.commands[12].format, OutputFormat::Json);
-    EXPECT_EQ(s.commands[13].format, OutputFormat::Sqlite);
-    EXPECT_EQ(s.commands[14].format, OutputFormat::Sqlite);
-    EXPECT_EQ(s.commands[15].format, OutputFormat::Csv);
+    ASSERT_EQ(s.size(), 16u);
+    EXPECT_EQ(s[0].numbers, (std::vector<double>{1, 2, 10.5, -3}));
+    EXPECT_EQ(s[5].numbers, (std::vector<double>{40, 0}));
+    EXPECT_EQ(s[6].numbers, (std::vector<double>{65, 1}));
+    EXPECT_EQ(s[7].numbers, (std::vector<double>{-120, 30, 40}));
+    EXPECT_EQ(s[9].path, "out dir/a.PNG");
+    EXPECT_EQ(s[10].path, "b.png");
+    EXPECT_EQ(s[11].key, eName);
+    EXPECT_EQ(s[12].format, OutputFormat::Json);
+    EXPECT_EQ(s[13].format, OutputFormat::Sqlite);
+    EXPECT_EQ(s[14].format, OutputFormat::Sqlite);
+    EXPECT_EQ(s[15].format, OutputFormat::Csv);
 }
 
 TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
@@ -112,18 +128,15 @@ TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
         {"get Rows\nclick 1 -\n", 2, "Y must be a number, not -"},
     };
     for (const Case& c : cases) {
-        Script s = readScript(c.script);
-        ASSERT_TRUE(s.error.has_value()) << c.script;
-        EXPECT_EQ(s.error->line, c.line) << c.script;
-        EXPECT_EQ(s.error->message, c.message) << c.script;
-        EXPECT_TRUE(s.commands.empty()) << "a refused script runs nothing: " << c.script;
+        const ScriptError error = mistakeOf(c.script);
+        EXPECT_EQ(error.line, c.line) << c.script;
+        EXPECT_EQ(error.message, c.message) << c.script;
     }
 }
 
 TEST(ScriptReaderTest, NumbersTooLargeForAFloatAreRefused) {
-    Script s = readScript("click 1 " + std::string(400, '9') + "\n");
-    ASSERT_TRUE(s.error.has_value());
-    EXPECT_EQ(s.error->message, "the number " + std::string(400, '9') + " is too large");
+    EXPECT_EQ(mistakeOf("click 1 " + std::string(400, '9') + "\n").message,
+              "the number " + std::string(400, '9') + " is too large");
 }
 
 }  // namespace

@@ -1,33 +1,12 @@
-// Values as the host writes them: amounts as exact decimals, script results
-// by their type.
+// Script results as the host prints them, by their type.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 
 #include "host/ValueText.h"
 
 namespace marlwick::host {
 namespace {
-
-TEST(ValueTextTest, AmountsAreExactDecimalsWithoutTrailingZeros) {
-    struct Case {
-        int64_t units;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, "0"},
-        {13200000, "1320"},
-        {184000, "18.4"},
-        {5, "0.0005"},
-        {-5, "-0.0005"},
-        {-30005, "-3.0005"},
-        {10001, "1.0001"},
-        {std::numeric_limits<int64_t>::max(), "922337203685477.5807"},
-        {std::numeric_limits<int64_t>::min(), "-922337203685477.5808"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(decimalText(Currency{c.units}), c.text) << c.units;
-}
 
 TEST(ValueTextTest, ScriptResultsByType) {
     EXPECT_EQ(variantText(Variant()), "");

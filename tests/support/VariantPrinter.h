@@ -12,8 +12,8 @@ inline void PrintTo(const Variant& v, std::ostream* os) {
     *os << kTypes[static_cast<int>(v.type())];
     if (const std::string* s = v.asString()) {
         *os << " \"" << *s << '"';
-    } else if (v.type() == Variant::Type::Currency) {
-        *os << ' ' << *v.toNumber();
+    } else if (const Currency* c = v.asCurrency()) {
+        *os << ' ' << c->toText();
     } else if (!v.isEmpty() && !v.isNull()) {
         *os << ' ' << *v.toNumber();
     }

@@ -80,21 +80,6 @@ std::string shortest(T v) {
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-std::string currencyText(Currency c) {
-    // The amount's digits with up to four decimals, trailing zeros dropped.
-    const bool negative = c.units < 0;
-    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(c.units) : static_cast<uint64_t>(c.units);
-    std::string text = std::to_string(magnitude / 10000);
-    uint64_t fraction = magnitude % 10000;
-    if (fraction != 0) {
-        std::string decimals = std::to_string(fraction);
-        decimals.insert(0, 4 - decimals.size(), '0');
-        while (decimals.back() == '0') decimals.pop_back();
-        text += '.' + decimals;
-    }
-    return negative ? '-' + text : text;
-}
-
 }  // namespace
 
 std::string toText(const Variant& value) {
@@ -107,13 +92,7 @@ std::string toText(const Variant& value) {
         case Variant::Type::Int32: return std::to_string(*value.toInt32());
         case Variant::Type::Single: return shortest(static_cast<float>(*value.toNumber()));
         case Variant::Type::Double: return shortest(*value.toNumber());
-        case Variant::Type::Currency: {
-            // The variant answers a currency only as a double, which holds
-            // the count of ten-thousandths exactly below 2^53 of them.
-            const double units = roundHalfEven(*value.toNumber() * 10000.0);
-            if (!(units >= -9223372036854775808.0 && units < 9223372036854775808.0)) return {};
-            return currencyText(Currency{static_cast<int64_t>(units)});
-        }
+        case Variant::Type::Currency: return value.asCurrency()->toText();
     }
     return {};
 }
@@ -197,88 +176,89 @@ const std::string& asString(const Variant& v) { return *v.asString(); }
 Variant colorResult(uint32_t color) { return Variant(static_cast<int32_t>(color)); }
 
 constexpr Binding kBindings[] = {
-    {0x600300e7, MemberKind::Method,
+    {dispid::kGetChecked, MemberKind::Method,
      [](Tabulon& t, Args a, Variant& r) { r = Variant(t.GetChecked(asLong(a[0]))); return kS_OK; }, nullptr},
-    {0x68030112, MemberKind::PropertyGet,
+    {dispid::kCheckedRowsCount, MemberKind::PropertyGet,
      [](Tabulon& t, Args, Variant& r) { r = Variant(t.CheckedRowsCount()); return kS_OK; }, nullptr},
-    {0x680300b2, MemberKind::PropertyGet, [](Tabulon& t, Args, Variant& r) { r = Variant(t.Cols()); return kS_OK; },
-     nullptr},
-    {0x680300b1, MemberKind::PropertyGet, [](Tabulon& t, Args, Variant& r) { r = Variant(t.Rows()); return kS_OK; },
-     nullptr},
-    {0x600300b3, MemberKind::Method,
+    {dispid::kCols, MemberKind::PropertyGet,
+     [](Tabulon& t, Args, Variant& r) { r = Variant(t.Cols()); return kS_OK; }, nullptr},
+    {dispid::kRows, MemberKind::PropertyGet,
+     [](Tabulon& t, Args, Variant& r) { r = Variant(t.Rows()); return kS_OK; }, nullptr},
+    {dispid::kGetFieldMappingForCol, MemberKind::Method,
      [](Tabulon& t, Args a, Variant& r) { r = Variant(t.GetFieldMappingForCol(a[0])); return kS_OK; }, nullptr},
-    {0x60030113, MemberKind::Method,
+    {dispid::kGetAllFieldMappings, MemberKind::Method,
      [](Tabulon& t, Args, Variant& r) { r = Variant(t.GetAllFieldMappings()); return kS_OK; }, nullptr},
-    {0x60030114, MemberKind::Method,
+    {dispid::kSetAllFieldMappings, MemberKind::Method,
      [](Tabulon& t, Args a, Variant&) { t.SetAllFieldMappings(asString(a[0])); return kS_OK; }, nullptr},
-    {0x600300b4, MemberKind::Method,
+    {dispid::kGetCellText, MemberKind::Method,
      [](Tabulon& t, Args a, Variant& r) { r = Variant(t.GetCellText(asLong(a[0]), asLong(a[1]))); return kS_OK; },
      nullptr},
-    {0x600300b5, MemberKind::Method,
+    {dispid::kGetCellValue, MemberKind::Method,
      [](Tabulon& t, Args a, Variant& r) { r = Variant(t.GetCellValue(asLong(a[0]), asLong(a[1]))); return kS_OK; },
      nullptr},
-    {0x680300b0, MemberKind::PropertyGet,
+    {dispid::kBackColor, MemberKind::PropertyGet,
      [](Tabulon& t, Args, Variant& r) { r = colorResult(t.BackColor()); return kS_OK; }, nullptr},
-    {0x680300e8, MemberKind::PropertyGet,
+    {dispid::kMatchWith, MemberKind::PropertyGet,
      [](Tabulon& t, Args, Variant& r) { r = Variant(static_cast<int32_t>(t.MatchWith())); return kS_OK; }, nullptr},
-    {0x680300e8, MemberKind::PropertyLet,
+    {dispid::kMatchWith, MemberKind::PropertyLet,
      [](Tabulon& t, Args a, Variant&) { t.MatchWith(asLong(a[0])); return kS_OK; }, nullptr},
-    {0x680300b0, MemberKind::PropertyLet,
+    {dispid::kBackColor, MemberKind::PropertyLet,
      [](Tabulon& t, Args a, Variant&) { t.BackColor(asColor(a[0])); return kS_OK; }, nullptr},
-    {0x680300af, MemberKind::PropertyGet,
+    {dispid::kForeColor, MemberKind::PropertyGet,
      [](Tabulon& t, Args, Variant& r) { r = colorResult(t.ForeColor()); return kS_OK; }, nullptr},
-    {0x680300af, MemberKind::PropertyLet,
+    {dispid::kForeColor, MemberKind::PropertyLet,
      [](Tabulon& t, Args a, Variant&) { t.ForeColor(asColor(a[0])); return kS_OK; }, nullptr},
-    {0x680300ae, MemberKind::PropertyGet,
+    {dispid::kEnabled, MemberKind::PropertyGet,
      [](Tabulon& t, Args, Variant& r) { r = Variant(t.Enabled()); return kS_OK; }, nullptr},
-    {0x680300ae, MemberKind::PropertyLet,
+    {dispid::kEnabled, MemberKind::PropertyLet,
      [](Tabulon& t, Args a, Variant&) { t.Enabled(asBoolean(a[0])); return kS_OK; }, nullptr},
-    {kFontDispid, MemberKind::PropertyGet, nullptr, [](Tabulon& t, StdFont& f) { f = t.Font(); return kS_OK; }},
-    {kFontDispid, MemberKind::PropertySet, nullptr, [](Tabulon& t, StdFont& f) { t.Font(f); return kS_OK; }},
-    {0x680300ad, MemberKind::PropertyGet,
+    {dispid::kFont, MemberKind::PropertyGet, nullptr, [](Tabulon& t, StdFont& f) { f = t.Font(); return kS_OK; }},
+    {dispid::kFont, MemberKind::PropertySet, nullptr, [](Tabulon& t, StdFont& f) { t.Font(f); return kS_OK; }},
+    {dispid::kBackStyle, MemberKind::PropertyGet,
      [](Tabulon& t, Args, Variant& r) { r = Variant(t.BackStyle()); return kS_OK; }, nullptr},
-    {0x680300ad, MemberKind::PropertyLet,
+    {dispid::kBackStyle, MemberKind::PropertyLet,
      [](Tabulon& t, Args a, Variant&) { t.BackStyle(asInteger(a[0])); return kS_OK; }, nullptr},
-    {0x680300ac, MemberKind::PropertyGet,
+    {dispid::kBorderStyle, MemberKind::PropertyGet,
      [](Tabulon& t, Args, Variant& r) { r = Variant(t.BorderStyle()); return kS_OK; }, nullptr},
-    {0x680300ac, MemberKind::PropertyLet,
+    {dispid::kBorderStyle, MemberKind::PropertyLet,
      [](Tabulon& t, Args a, Variant&) { t.BorderStyle(asInteger(a[0])); return kS_OK; }, nullptr},
-    {0x600300b6, MemberKind::Method, [](Tabulon& t, Args, Variant&) { t.Refresh(); return kS_OK; }, nullptr},
-    {0x600300cc, MemberKind::Method, [](Tabulon& t, Args, Variant&) { t.LayoutRectangles(); return kS_OK; },
-     nullptr},
+    {dispid::kRefresh, MemberKind::Method, [](Tabulon& t, Args, Variant&) { t.Refresh(); return kS_OK; }, nullptr},
+    {dispid::kLayoutRectangles, MemberKind::Method,
+     [](Tabulon& t, Args, Variant&) { t.LayoutRectangles(); return kS_OK; }, nullptr},
     // The description gives OpenFile no result; whether the file loaded comes
     // back as a Bool that a host may ignore.
-    {0x600300d1, MemberKind::Method,
+    {dispid::kOpenFile, MemberKind::Method,
      [](Tabulon& t, Args a, Variant& r) {
          r = Variant(t.OpenFile(asString(a[0]), static_cast<ImportFormats>(asLong(a[1]))));
          return kS_OK;
      },
      nullptr},
-    {0x600300d2, MemberKind::Method, [](Tabulon& t, Args a, Variant&) { t.SetEmpList(asString(a[0])); return kS_OK; },
-     nullptr},
-    {0x680300ab, MemberKind::PropertyGet,
+    {dispid::kSetEmpList, MemberKind::Method,
+     [](Tabulon& t, Args a, Variant&) { t.SetEmpList(asString(a[0])); return kS_OK; }, nullptr},
+    {dispid::kHasHeaders, MemberKind::PropertyGet,
      [](Tabulon& t, Args, Variant& r) { r = Variant(t.HasHeaders()); return kS_OK; }, nullptr},
-    {0x680300ab, MemberKind::PropertyLet,
+    {dispid::kHasHeaders, MemberKind::PropertyLet,
      [](Tabulon& t, Args a, Variant&) { t.HasHeaders(asBoolean(a[0])); return kS_OK; }, nullptr},
-    {0x600300e2, MemberKind::Method, [](Tabulon& t, Args, Variant&) { t.SelectAll(); return kS_OK; }, nullptr},
-    {0x600300e3, MemberKind::Method, [](Tabulon& t, Args, Variant&) { t.SelectNone(); return kS_OK; }, nullptr},
-    {0x600300e4, MemberKind::Method,
+    {dispid::kSelectAll, MemberKind::Method, [](Tabulon& t, Args, Variant&) { t.SelectAll(); return kS_OK; }, nullptr},
+    {dispid::kSelectNone, MemberKind::Method,
+     [](Tabulon& t, Args, Variant&) { t.SelectNone(); return kS_OK; }, nullptr},
+    {dispid::kFindBy, MemberKind::Method,
      [](Tabulon& t, Args a, Variant& r) {
          r = Variant(t.FindBy(asString(a[0]), static_cast<EmpArray>(asLong(a[1]))));
          return kS_OK;
      },
      nullptr},
-    {0x600300e5, MemberKind::Method, [](Tabulon& t, Args, Variant&) { t.MatchUp(); return kS_OK; }, nullptr},
-    {0x600300e6, MemberKind::Method, [](Tabulon& t, Args a, Variant&) { t.SetMapList(asString(a[0])); return kS_OK; },
-     nullptr},
-    {0x60030111, MemberKind::Method,
+    {dispid::kMatchUp, MemberKind::Method, [](Tabulon& t, Args, Variant&) { t.MatchUp(); return kS_OK; }, nullptr},
+    {dispid::kSetMapList, MemberKind::Method,
+     [](Tabulon& t, Args a, Variant&) { t.SetMapList(asString(a[0])); return kS_OK; }, nullptr},
+    {dispid::kGetEmployeeDataForLine, MemberKind::Method,
      [](Tabulon& t, Args a, Variant& r) {
          r = t.GetEmployeeDataForLine(asLong(a[0]), static_cast<EmpArray>(asLong(a[1])));
          return kS_OK;
      },
      nullptr},
     // The one member whose failure is the call's status.
-    {0x6003013f, MemberKind::Method,
+    {dispid::kMouseWheel, MemberKind::Method,
      [](Tabulon& t, Args a, Variant&) {
          return t.MouseWheel(asLong(a[0]), asLong(a[1]), asLong(a[2]), asLong(a[3]));
      },

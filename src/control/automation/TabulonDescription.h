@@ -85,45 +85,79 @@ inline constexpr std::string_view kBorderStyle = "Returns/sets the border style 
 inline constexpr std::string_view kRefresh = "Forces a complete repaint of a object.";
 }  // namespace help
 
-inline constexpr int32_t kFontDispid = -512;
+// Each member's dispatch identifier, named once: the description below and
+// the bindings in Dispatch.cpp both use these.
+namespace dispid {
+inline constexpr int32_t kGetChecked = 0x600300e7;
+inline constexpr int32_t kCheckedRowsCount = 0x68030112;
+inline constexpr int32_t kCols = 0x680300b2;
+inline constexpr int32_t kRows = 0x680300b1;
+inline constexpr int32_t kGetFieldMappingForCol = 0x600300b3;
+inline constexpr int32_t kGetAllFieldMappings = 0x60030113;
+inline constexpr int32_t kSetAllFieldMappings = 0x60030114;
+inline constexpr int32_t kGetCellText = 0x600300b4;
+inline constexpr int32_t kGetCellValue = 0x600300b5;
+inline constexpr int32_t kBackColor = 0x680300b0;
+inline constexpr int32_t kMatchWith = 0x680300e8;
+inline constexpr int32_t kForeColor = 0x680300af;
+inline constexpr int32_t kEnabled = 0x680300ae;
+inline constexpr int32_t kFont = -512;  // the id every control's font property has
+inline constexpr int32_t kBackStyle = 0x680300ad;
+inline constexpr int32_t kBorderStyle = 0x680300ac;
+inline constexpr int32_t kRefresh = 0x600300b6;
+inline constexpr int32_t kLayoutRectangles = 0x600300cc;
+inline constexpr int32_t kOpenFile = 0x600300d1;
+inline constexpr int32_t kSetEmpList = 0x600300d2;
+inline constexpr int32_t kHasHeaders = 0x680300ab;
+inline constexpr int32_t kSelectAll = 0x600300e2;
+inline constexpr int32_t kSelectNone = 0x600300e3;
+inline constexpr int32_t kFindBy = 0x600300e4;
+inline constexpr int32_t kMatchUp = 0x600300e5;
+inline constexpr int32_t kSetMapList = 0x600300e6;
+inline constexpr int32_t kGetEmployeeDataForLine = 0x60030111;
+inline constexpr int32_t kMouseWheel = 0x6003013f;
+}  // namespace dispid
 
 inline constexpr std::array<MemberDesc, 36> kMembers{{
-    {"GetChecked", MemberKind::Method, params::kRow, ValueType::Boolean, 0x600300e7, {}},
-    {"CheckedRowsCount", MemberKind::PropertyGet, {}, ValueType::Long, 0x68030112, {}},
-    {"Cols", MemberKind::PropertyGet, {}, ValueType::Long, 0x680300b2, {}},
-    {"Rows", MemberKind::PropertyGet, {}, ValueType::Long, 0x680300b1, {}},
-    {"GetFieldMappingForCol", MemberKind::Method, params::kColVariant, ValueType::String, 0x600300b3, {}},
-    {"GetAllFieldMappings", MemberKind::Method, {}, ValueType::String, 0x60030113, {}},
-    {"SetAllFieldMappings", MemberKind::Method, params::kStrIn, ValueType::None, 0x60030114, {}},
-    {"GetCellText", MemberKind::Method, params::kRowCol, ValueType::String, 0x600300b4, {}},
-    {"GetCellValue", MemberKind::Method, params::kRowCol, ValueType::Currency, 0x600300b5, {}},
-    {"BackColor", MemberKind::PropertyGet, {}, ValueType::OleColor, 0x680300b0, help::kBackColor},
-    {"MatchWith", MemberKind::PropertyGet, {}, ValueType::GridMatchKey, 0x680300e8, {}},
-    {"MatchWith", MemberKind::PropertyLet, params::kMatchKey, ValueType::None, 0x680300e8, {}},
-    {"BackColor", MemberKind::PropertyLet, params::kColor, ValueType::None, 0x680300b0, help::kBackColor},
-    {"ForeColor", MemberKind::PropertyGet, {}, ValueType::OleColor, 0x680300af, help::kForeColor},
-    {"ForeColor", MemberKind::PropertyLet, params::kColor, ValueType::None, 0x680300af, help::kForeColor},
-    {"Enabled", MemberKind::PropertyGet, {}, ValueType::Boolean, 0x680300ae, help::kEnabled},
-    {"Enabled", MemberKind::PropertyLet, params::kBoolean, ValueType::None, 0x680300ae, help::kEnabled},
-    {"Font", MemberKind::PropertyGet, {}, ValueType::Font, kFontDispid, help::kFont},
-    {"Font", MemberKind::PropertySet, params::kFont, ValueType::None, kFontDispid, help::kFont},
-    {"BackStyle", MemberKind::PropertyGet, {}, ValueType::Integer, 0x680300ad, help::kBackStyle},
-    {"BackStyle", MemberKind::PropertyLet, params::kInteger, ValueType::None, 0x680300ad, help::kBackStyle},
-    {"BorderStyle", MemberKind::PropertyGet, {}, ValueType::Integer, 0x680300ac, help::kBorderStyle},
-    {"BorderStyle", MemberKind::PropertyLet, params::kInteger, ValueType::None, 0x680300ac, help::kBorderStyle},
-    {"Refresh", MemberKind::Method, {}, ValueType::None, 0x600300b6, help::kRefresh},
-    {"LayoutRectangles", MemberKind::Method, {}, ValueType::None, 0x600300cc, {}},
-    {"OpenFile", MemberKind::Method, params::kOpenFile, ValueType::None, 0x600300d1, {}},
-    {"SetEmpList", MemberKind::Method, params::kStrIn, ValueType::None, 0x600300d2, {}},
-    {"HasHeaders", MemberKind::PropertyGet, {}, ValueType::Boolean, 0x680300ab, {}},
-    {"HasHeaders", MemberKind::PropertyLet, params::kBoolean, ValueType::None, 0x680300ab, {}},
-    {"SelectAll", MemberKind::Method, {}, ValueType::None, 0x600300e2, {}},
-    {"SelectNone", MemberKind::Method, {}, ValueType::None, 0x600300e3, {}},
-    {"FindBy", MemberKind::Method, params::kFindBy, ValueType::Long, 0x600300e4, {}},
-    {"MatchUp", MemberKind::Method, {}, ValueType::None, 0x600300e5, {}},
-    {"SetMapList", MemberKind::Method, params::kStrIn, ValueType::None, 0x600300e6, {}},
-    {"GetEmployeeDataForLine", MemberKind::Method, params::kLineKey, ValueType::Variant, 0x60030111, {}},
-    {"MouseWheel", MemberKind::Method, params::kMouseWheel, ValueType::None, 0x6003013f, {}},
+    {"GetChecked", MemberKind::Method, params::kRow, ValueType::Boolean, dispid::kGetChecked, {}},
+    {"CheckedRowsCount", MemberKind::PropertyGet, {}, ValueType::Long, dispid::kCheckedRowsCount, {}},
+    {"Cols", MemberKind::PropertyGet, {}, ValueType::Long, dispid::kCols, {}},
+    {"Rows", MemberKind::PropertyGet, {}, ValueType::Long, dispid::kRows, {}},
+    {"GetFieldMappingForCol", MemberKind::Method, params::kColVariant, ValueType::String,
+     dispid::kGetFieldMappingForCol, {}},
+    {"GetAllFieldMappings", MemberKind::Method, {}, ValueType::String, dispid::kGetAllFieldMappings, {}},
+    {"SetAllFieldMappings", MemberKind::Method, params::kStrIn, ValueType::None, dispid::kSetAllFieldMappings, {}},
+    {"GetCellText", MemberKind::Method, params::kRowCol, ValueType::String, dispid::kGetCellText, {}},
+    {"GetCellValue", MemberKind::Method, params::kRowCol, ValueType::Currency, dispid::kGetCellValue, {}},
+    {"BackColor", MemberKind::PropertyGet, {}, ValueType::OleColor, dispid::kBackColor, help::kBackColor},
+    {"MatchWith", MemberKind::PropertyGet, {}, ValueType::GridMatchKey, dispid::kMatchWith, {}},
+    {"MatchWith", MemberKind::PropertyLet, params::kMatchKey, ValueType::None, dispid::kMatchWith, {}},
+    {"BackColor", MemberKind::PropertyLet, params::kColor, ValueType::None, dispid::kBackColor, help::kBackColor},
+    {"ForeColor", MemberKind::PropertyGet, {}, ValueType::OleColor, dispid::kForeColor, help::kForeColor},
+    {"ForeColor", MemberKind::PropertyLet, params::kColor, ValueType::None, dispid::kForeColor, help::kForeColor},
+    {"Enabled", MemberKind::PropertyGet, {}, ValueType::Boolean, dispid::kEnabled, help::kEnabled},
+    {"Enabled", MemberKind::PropertyLet, params::kBoolean, ValueType::None, dispid::kEnabled, help::kEnabled},
+    {"Font", MemberKind::PropertyGet, {}, ValueType::Font, dispid::kFont, help::kFont},
+    {"Font", MemberKind::PropertySet, params::kFont, ValueType::None, dispid::kFont, help::kFont},
+    {"BackStyle", MemberKind::PropertyGet, {}, ValueType::Integer, dispid::kBackStyle, help::kBackStyle},
+    {"BackStyle", MemberKind::PropertyLet, params::kInteger, ValueType::None, dispid::kBackStyle, help::kBackStyle},
+    {"BorderStyle", MemberKind::PropertyGet, {}, ValueType::Integer, dispid::kBorderStyle, help::kBorderStyle},
+    {"BorderStyle", MemberKind::PropertyLet, params::kInteger, ValueType::None, dispid::kBorderStyle,
+     help::kBorderStyle},
+    {"Refresh", MemberKind::Method, {}, ValueType::None, dispid::kRefresh, help::kRefresh},
+    {"LayoutRectangles", MemberKind::Method, {}, ValueType::None, dispid::kLayoutRectangles, {}},
+    {"OpenFile", MemberKind::Method, params::kOpenFile, ValueType::None, dispid::kOpenFile, {}},
+    {"SetEmpList", MemberKind::Method, params::kStrIn, ValueType::None, dispid::kSetEmpList, {}},
+    {"HasHeaders", MemberKind::PropertyGet, {}, ValueType::Boolean, dispid::kHasHeaders, {}},
+    {"HasHeaders", MemberKind::PropertyLet, params::kBoolean, ValueType::None, dispid::kHasHeaders, {}},
+    {"SelectAll", MemberKind::Method, {}, ValueType::None, dispid::kSelectAll, {}},
+    {"SelectNone", MemberKind::Method, {}, ValueType::None, dispid::kSelectNone, {}},
+    {"FindBy", MemberKind::Method, params::kFindBy, ValueType::Long, dispid::kFindBy, {}},
+    {"MatchUp", MemberKind::Method, {}, ValueType::None, dispid::kMatchUp, {}},
+    {"SetMapList", MemberKind::Method, params::kStrIn, ValueType::None, dispid::kSetMapList, {}},
+    {"GetEmployeeDataForLine", MemberKind::Method, params::kLineKey, ValueType::Variant,
+     dispid::kGetEmployeeDataForLine, {}},
+    {"MouseWheel", MemberKind::Method, params::kMouseWheel, ValueType::None, dispid::kMouseWheel, {}},
 }};
 
 inline constexpr std::array<EventDesc, 8> kEvents{{

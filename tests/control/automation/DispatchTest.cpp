@@ -25,6 +25,7 @@ namespace {
 using automation::MemberDesc;
 using automation::MemberKind;
 using automation::ValueType;
+namespace dispid = automation::dispid;
 
 std::string upper(std::string_view s) {
     std::string out(s);
@@ -247,9 +248,9 @@ TEST_F(DispatchTest, LetsAndMethodsChangeWhatTheControlShows) {
     StdFont font = grid.Font();
     font.Name = "DejaVu Serif";
     font.Size = 12;
-    EXPECT_EQ(dispatch.InvokeFont(automation::kFontDispid, kInvokePropertyPutRef, font), kS_OK);
+    EXPECT_EQ(dispatch.InvokeFont(dispid::kFont, kInvokePropertyPutRef, font), kS_OK);
     StdFont back;
-    EXPECT_EQ(dispatch.InvokeFont(automation::kFontDispid, kInvokePropertyGet, back), kS_OK);
+    EXPECT_EQ(dispatch.InvokeFont(dispid::kFont, kInvokePropertyGet, back), kS_OK);
     EXPECT_EQ(back, grid.Font());
     EXPECT_EQ(back.Name, "DejaVu Serif");
 
@@ -285,7 +286,7 @@ TEST_F(DispatchTest, MouseWheelDoesItsWorkAndItsStatusIsTheCallsStatus) {
     const int32_t x = host.screenLeft() + 300;
     const int32_t y = host.screenTop() + 60;
     Variant result = Variant("untouched");
-    const int32_t status = dispatch.Invoke(0x6003013f, kInvokeMethod,
+    const int32_t status = dispatch.Invoke(dispid::kMouseWheel, kInvokeMethod,
                                            std::vector<Variant>{int32_t{0}, int32_t{-120}, Variant(x), Variant(y)},
                                            &result);
     EXPECT_EQ(status, 0);
@@ -294,12 +295,12 @@ TEST_F(DispatchTest, MouseWheelDoesItsWorkAndItsStatusIsTheCallsStatus) {
     // Coerced as any Long: a numeric text and a fraction.
     host.press(500, 300);
     list.Visible(true);
-    EXPECT_EQ(dispatch.Invoke(0x6003013f, kInvokeMethod,
+    EXPECT_EQ(dispatch.Invoke(dispid::kMouseWheel, kInvokeMethod,
                               std::vector<Variant>{Variant(""), Variant("-120"), Variant(x + 0.5), Variant(y)}, nullptr),
               kDISP_E_TYPEMISMATCH)
         << "an empty text is no number";
     EXPECT_EQ(host.focusedWindow(), "Tabulon");
-    EXPECT_EQ(dispatch.Invoke(0x6003013f, kInvokeMethod,
+    EXPECT_EQ(dispatch.Invoke(dispid::kMouseWheel, kInvokeMethod,
                               std::vector<Variant>{Variant(), Variant("-120"), Variant(x + 0.5), Variant(y)}, nullptr),
               0);
     EXPECT_EQ(host.focusedWindow(), "List1");
@@ -333,38 +334,38 @@ TEST_F(DispatchTest, BadCallsFailWithTheirStatusAndChangeNothing) {
     const Case cases[] = {
         {"unknown identifier", 0x60030999, kInvokeMethod, {}, kDISP_E_MEMBERNOTFOUND},
         {"identifier 0", 0, kInvokePropertyGet, {}, kDISP_E_MEMBERNOTFOUND},
-        {"no kind", 0x680300b2, 0, {}, kDISP_E_MEMBERNOTFOUND},
-        {"let on read-only Cols", 0x680300b2, kInvokePropertyPut, {int32_t{3}}, kDISP_E_MEMBERNOTFOUND},
-        {"set on BackColor", 0x680300b0, kInvokePropertyPutRef, {int32_t{0}}, kDISP_E_MEMBERNOTFOUND},
-        {"get on a method", 0x600300e2, kInvokePropertyGet, {}, kDISP_E_MEMBERNOTFOUND},
-        {"method on a property", 0x680300ab, kInvokeMethod, {}, kDISP_E_MEMBERNOTFOUND},
-        {"Font get by Invoke", -512, kInvokePropertyGet, {}, kDISP_E_TYPEMISMATCH},
-        {"Font set by Invoke", -512, kInvokePropertyPutRef, {Variant("Arial")}, kDISP_E_TYPEMISMATCH},
-        {"let without a value", 0x680300b0, kInvokePropertyPut, {}, kDISP_E_BADPARAMCOUNT},
-        {"let with two values", 0x680300b0, kInvokePropertyPut, {int32_t{0}, int32_t{0}}, kDISP_E_BADPARAMCOUNT},
-        {"get with an argument", 0x680300b1, kInvokePropertyGet, {int32_t{0}}, kDISP_E_BADPARAMCOUNT},
-        {"SelectAll with an argument", 0x600300e2, kInvokeMethod, {true}, kDISP_E_BADPARAMCOUNT},
-        {"GetCellText short", 0x600300b4, kInvokeMethod, {int32_t{1}}, kDISP_E_BADPARAMCOUNT},
-        {"MouseWheel short", 0x6003013f, kInvokeMethod, {0, 0, 0}, kDISP_E_BADPARAMCOUNT},
-        {"Boolean from a word", 0x680300ab, kInvokePropertyPut, {Variant("yes")}, kDISP_E_TYPEMISMATCH},
-        {"Boolean from null", 0x680300ae, kInvokePropertyPut, {Variant::null()}, kDISP_E_TYPEMISMATCH},
-        {"Long from a word", 0x600300e7, kInvokeMethod, {Variant("one")}, kDISP_E_TYPEMISMATCH},
-        {"Long from null", 0x680300e8, kInvokePropertyPut, {Variant::null()}, kDISP_E_TYPEMISMATCH},
-        {"Integer from an empty text", 0x680300ad, kInvokePropertyPut, {Variant("")}, kDISP_E_TYPEMISMATCH},
-        {"colour from a word", 0x680300b0, kInvokePropertyPut, {Variant("red")}, kDISP_E_TYPEMISMATCH},
-        {"second argument bad", 0x600300d1, kInvokeMethod, {Variant("x.txt"), Variant("tab")}, kDISP_E_TYPEMISMATCH},
-        {"Integer 40000", 0x680300ad, kInvokePropertyPut, {int32_t{40000}}, kDISP_E_OVERFLOW},
-        {"Integer -32769 as text", 0x680300ac, kInvokePropertyPut, {Variant("-32769")}, kDISP_E_OVERFLOW},
-        {"Integer 32767.5 rounds up", 0x680300ad, kInvokePropertyPut, {32767.5}, kDISP_E_OVERFLOW},
-        {"Integer from currency", 0x680300ad, kInvokePropertyPut, {Currency{327680000}}, kDISP_E_OVERFLOW},
-        {"Long 2^40", 0x680300e8, kInvokePropertyPut, {1099511627776.0}, kDISP_E_OVERFLOW},
-        {"Long 2^31 as text", 0x680300e8, kInvokePropertyPut, {Variant("2147483648")}, kDISP_E_OVERFLOW},
-        {"Long from huge currency", 0x600300e7, kInvokeMethod, {Currency{INT64_MAX}}, kDISP_E_OVERFLOW},
-        {"Long from NaN", 0x680300e8, kInvokePropertyPut, {nan}, kDISP_E_OVERFLOW},
-        {"Long from infinity", 0x680300e8, kInvokePropertyPut, {-inf}, kDISP_E_OVERFLOW},
-        {"colour 2^32", 0x680300b0, kInvokePropertyPut, {4294967296.0}, kDISP_E_OVERFLOW},
-        {"colour below -2^31", 0x680300af, kInvokePropertyPut, {-2147483649.0}, kDISP_E_OVERFLOW},
-        {"MouseWheel bad Ypos", 0x6003013f, kInvokeMethod, {0, 0, 0, Variant("up")}, kDISP_E_TYPEMISMATCH},
+        {"no kind", dispid::kCols, 0, {}, kDISP_E_MEMBERNOTFOUND},
+        {"let on read-only Cols", dispid::kCols, kInvokePropertyPut, {int32_t{3}}, kDISP_E_MEMBERNOTFOUND},
+        {"set on BackColor", dispid::kBackColor, kInvokePropertyPutRef, {int32_t{0}}, kDISP_E_MEMBERNOTFOUND},
+        {"get on a method", dispid::kSelectAll, kInvokePropertyGet, {}, kDISP_E_MEMBERNOTFOUND},
+        {"method on a property", dispid::kHasHeaders, kInvokeMethod, {}, kDISP_E_MEMBERNOTFOUND},
+        {"Font get by Invoke", dispid::kFont, kInvokePropertyGet, {}, kDISP_E_TYPEMISMATCH},
+        {"Font set by Invoke", dispid::kFont, kInvokePropertyPutRef, {Variant("Arial")}, kDISP_E_TYPEMISMATCH},
+        {"let without a value", dispid::kBackColor, kInvokePropertyPut, {}, kDISP_E_BADPARAMCOUNT},
+        {"let with two values", dispid::kBackColor, kInvokePropertyPut, {int32_t{0}, int32_t{0}}, kDISP_E_BADPARAMCOUNT},
+        {"get with an argument", dispid::kRows, kInvokePropertyGet, {int32_t{0}}, kDISP_E_BADPARAMCOUNT},
+        {"SelectAll with an argument", dispid::kSelectAll, kInvokeMethod, {true}, kDISP_E_BADPARAMCOUNT},
+        {"GetCellText short", dispid::kGetCellText, kInvokeMethod, {int32_t{1}}, kDISP_E_BADPARAMCOUNT},
+        {"MouseWheel short", dispid::kMouseWheel, kInvokeMethod, {0, 0, 0}, kDISP_E_BADPARAMCOUNT},
+        {"Boolean from a word", dispid::kHasHeaders, kInvokePropertyPut, {Variant("yes")}, kDISP_E_TYPEMISMATCH},
+        {"Boolean from null", dispid::kEnabled, kInvokePropertyPut, {Variant::null()}, kDISP_E_TYPEMISMATCH},
+        {"Long from a word", dispid::kGetChecked, kInvokeMethod, {Variant("one")}, kDISP_E_TYPEMISMATCH},
+        {"Long from null", dispid::kMatchWith, kInvokePropertyPut, {Variant::null()}, kDISP_E_TYPEMISMATCH},
+        {"Integer from an empty text", dispid::kBackStyle, kInvokePropertyPut, {Variant("")}, kDISP_E_TYPEMISMATCH},
+        {"colour from a word", dispid::kBackColor, kInvokePropertyPut, {Variant("red")}, kDISP_E_TYPEMISMATCH},
+        {"second argument bad", dispid::kOpenFile, kInvokeMethod, {Variant("x.txt"), Variant("tab")}, kDISP_E_TYPEMISMATCH},
+        {"Integer 40000", dispid::kBackStyle, kInvokePropertyPut, {int32_t{40000}}, kDISP_E_OVERFLOW},
+        {"Integer -32769 as text", dispid::kBorderStyle, kInvokePropertyPut, {Variant("-32769")}, kDISP_E_OVERFLOW},
+        {"Integer 32767.5 rounds up", dispid::kBackStyle, kInvokePropertyPut, {32767.5}, kDISP_E_OVERFLOW},
+        {"Integer from currency", dispid::kBackStyle, kInvokePropertyPut, {Currency{327680000}}, kDISP_E_OVERFLOW},
+        {"Long 2^40", dispid::kMatchWith, kInvokePropertyPut, {1099511627776.0}, kDISP_E_OVERFLOW},
+        {"Long 2^31 as text", dispid::kMatchWith, kInvokePropertyPut, {Variant("2147483648")}, kDISP_E_OVERFLOW},
+        {"Long from huge currency", dispid::kGetChecked, kInvokeMethod, {Currency{INT64_MAX}}, kDISP_E_OVERFLOW},
+        {"Long from NaN", dispid::kMatchWith, kInvokePropertyPut, {nan}, kDISP_E_OVERFLOW},
+        {"Long from infinity", dispid::kMatchWith, kInvokePropertyPut, {-inf}, kDISP_E_OVERFLOW},
+        {"colour 2^32", dispid::kBackColor, kInvokePropertyPut, {4294967296.0}, kDISP_E_OVERFLOW},
+        {"colour below -2^31", dispid::kForeColor, kInvokePropertyPut, {-2147483649.0}, kDISP_E_OVERFLOW},
+        {"MouseWheel bad Ypos", dispid::kMouseWheel, kInvokeMethod, {0, 0, 0, Variant("up")}, kDISP_E_TYPEMISMATCH},
     };
     auto fingerprint = [&] {
         return Fingerprint{host.storedProperties(), grid.GetAllFieldMappings(), grid.GetCellText(1, 1),
@@ -380,9 +381,9 @@ TEST_F(DispatchTest, BadCallsFailWithTheirStatusAndChangeNothing) {
     }
     StdFont font = grid.Font();
     font.Name = "Changed";
-    EXPECT_EQ(dispatch.InvokeFont(0x680300b0, kInvokePropertyGet, font), kDISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(dispatch.InvokeFont(-512, kInvokePropertyPut, font), kDISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(dispatch.InvokeFont(-512, kInvokeMethod, font), kDISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(dispatch.InvokeFont(dispid::kBackColor, kInvokePropertyGet, font), kDISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(dispatch.InvokeFont(dispid::kFont, kInvokePropertyPut, font), kDISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(dispatch.InvokeFont(dispid::kFont, kInvokeMethod, font), kDISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(font.Name, "Changed");
     EXPECT_TRUE(fingerprint() == before);
 
@@ -476,6 +477,9 @@ TEST(DispatchCoercion, ValuesBecomeTheirParametersTypesAsAutomationConvertsThem)
         {Variant(Currency{125000}), ValueType::String, kS_OK, Variant("12.5")},
         {Variant(Currency{-1}), ValueType::String, kS_OK, Variant("-0.0001")},
         {Variant(Currency{30000}), ValueType::String, kS_OK, Variant("3")},
+        // Beyond 2^53 ten-thousandths a double would lose the last digits.
+        {Variant(Currency{9007199254740993}), ValueType::String, kS_OK, Variant("900719925474.0993")},
+        {Variant(Currency{INT64_MIN}), ValueType::String, kS_OK, Variant("-922337203685477.5808")},
         {Variant(int32_t{-1}), ValueType::OleColor, kS_OK, int32_t{-1}},
         {Variant(4294967295.0), ValueType::OleColor, kS_OK, int32_t{-1}},
         {Variant(2147483648.0), ValueType::OleColor, kS_OK, INT32_MIN},
@@ -510,7 +514,7 @@ TEST_F(DispatchTest, ArgumentsCoerceOnTheirWayIn) {
     EXPECT_EQ(grid.BackColor(), 0xFF00u);
     // The combined flags a host passes when it does not know the kind.
     Variant rows;
-    EXPECT_EQ(dispatch.Invoke(0x680300b1, kInvokeMethod | kInvokePropertyGet, {}, &rows), kS_OK);
+    EXPECT_EQ(dispatch.Invoke(dispid::kRows, kInvokeMethod | kInvokePropertyGet, {}, &rows), kS_OK);
     EXPECT_EQ(rows, Variant(grid.Rows()));
 }
 
