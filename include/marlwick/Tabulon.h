@@ -103,8 +103,8 @@ public:
     void Enabled(bool value);
     // Default: the container's ambient font. Not taken: a name that is empty,
     // longer than 255 bytes or holds a NUL; a size below 1 point or above
-    // what can be drawn (600 points); a weight outside 0..1000 (0 takes Bold);
-    // a character set outside 0..255.
+    // what can be drawn (600 points); a weight outside 0..1000 (0 is taken as
+    // 400); a character set outside 0..255.
     StdFont Font() const;
     void Font(const StdFont& value);
     // 1 opaque (default), 0 transparent: the control is not erased before it

@@ -123,14 +123,13 @@ TEST_F(ControlObjectTest, EveryMemberIsCalledByNameAndByIdentifier) {
     EXPECT_EQ(fontId, kFontDispid);
     StdFont font;
     ASSERT_EQ(control->InvokeFont(kFontDispid, kInvokePropertyGet, &font), kS_OK);
-    EXPECT_EQ(font.Name, "DejaVu Sans");
-    font.Name = "DejaVu Serif";
-    font.Size = 12;
+    EXPECT_EQ(font.Name(), "DejaVu Sans");
+    font.Name("DejaVu Serif").Size(12);
     ASSERT_EQ(control->InvokeFont(kFontDispid, kInvokePropertyPutRef, &font), kS_OK);
     StdFont back;
     ASSERT_EQ(control->InvokeFont(kFontDispid, kInvokePropertyGet, &back), kS_OK);
-    EXPECT_EQ(back.Name, "DejaVu Serif");
-    EXPECT_EQ(back.Size, 12);
+    EXPECT_EQ(back.Name(), "DejaVu Serif");
+    EXPECT_EQ(back.Size(), 12);
     reached.insert({kFontDispid, kInvokePropertyGet});
     reached.insert({kFontDispid, kInvokePropertyPutRef});
     // The 36 members of the interface, each kind of each.
