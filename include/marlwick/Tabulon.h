@@ -85,10 +85,12 @@ public:
     // and tells the container that the stored property changed (the
     // placement's storage key: "BackColor", "ForeColor", "Enabled", "Font",
     // "BackStyle", "BorderStyle"), even when the value is the one it had. A
-    // write neither lays out nor repaints: a new font or border reaches the
-    // layout at the next LayoutRectangles, and what shows changes at the next
-    // paint. A value the surface does not take changes nothing and tells the
-    // container nothing.
+    // write neither lays out nor repaints: a new font reaches the layout at
+    // the next LayoutRectangles, and what shows changes at the next paint. A
+    // new border is the exception: it changes the client area, and the
+    // container lays the control out and repaints it as for a resize. A value
+    // the surface does not take changes nothing and tells the container
+    // nothing.
     //
     // Colours are 0x00BBGGRR, or a system colour (the high bit set, its index
     // in the low byte); an unknown system colour or another top byte is not
@@ -112,7 +114,8 @@ public:
     int16_t BackStyle() const;
     void BackStyle(int16_t value);
     // 0 none (default), 1 fixed single: a one-pixel border in the window-frame
-    // colour around the client area, which shrinks by a pixel on each side.
+    // colour around the client area, which shrinks by a pixel on each side
+    // (a resize: laid out and repainted at once).
     int16_t BorderStyle() const;
     void BorderStyle(int16_t value);
 

@@ -217,7 +217,7 @@ TEST(AppearanceWrite, ChangingOneMemberOfTheFontReadChangesThatMember) {
 
 using AppearanceLayout = test::HostFixture;
 
-TEST_F(AppearanceLayout, WritesNeitherLayOutNorRepaintUntilTheNextLayout) {
+TEST_F(AppearanceLayout, WritesOtherThanTheBorderNeitherLayOutNorRepaintUntilTheNextLayout) {
     const std::string lines = "a\tb\r\nc\td\r\ne\tf\r\n";
     load(lines);
     const int paintsBefore = paints();
@@ -225,18 +225,15 @@ TEST_F(AppearanceLayout, WritesNeitherLayOutNorRepaintUntilTheNextLayout) {
     const Rect cells = state.m_rcCells;
 
     const StdFont larger("DejaVu Sans", 14);
-    writeSix(grid, {0x00336699, 0x000000FF, false, larger, 0, 1});
+    writeSix(grid, {0x00336699, 0x000000FF, false, larger, 0, 0});
     EXPECT_EQ(host.propertyChanges().size(), 6u) << "every write was taken";
     EXPECT_EQ(paints(), paintsBefore) << "no write repaints";
     EXPECT_EQ(state.m_iRowHeight, rowHeight) << "rows keep their height until the next layout";
     EXPECT_EQ(state.m_rcCells, cells);
-    EXPECT_EQ(container.ScaleWidth(), 598);
-    EXPECT_EQ(container.ScaleHeight(), 398);
 
-    // The next layout uses the new font and the client size inside the
-    // border: the layout of a borderless control of that size with that font.
+    // The next layout uses the new font: the layout of a control made with it.
     grid.LayoutRectangles();
-    HeadlessHost reference(598, 398);
+    HeadlessHost reference(600, 400);
     reference.control().Font(larger);
     ASSERT_TRUE(reference.control().OpenFile(dir.write("reference.txt", lines), eTabFormat));
     const GridState& expected = TabulonAccess::state(reference.control());
@@ -245,6 +242,40 @@ TEST_F(AppearanceLayout, WritesNeitherLayOutNorRepaintUntilTheNextLayout) {
     EXPECT_EQ(state.m_rcCells, expected.m_rcCells);
     EXPECT_EQ(state.m_rcHeader, expected.m_rcHeader);
     EXPECT_EQ(paints(), paintsBefore) << "a layout does not repaint either";
+}
+
+// A border changes the client area, so the control hears of it as of a
+// resize: it lays out for the size inside the border and repaints.
+TEST_F(AppearanceLayout, ABorderLaysOutAndRepaintsAsAResizeDoes) {
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "a\tb\tc\td\te\r\n";
+    load(lines);
+    for (const int16_t border : {int16_t{1}, int16_t{0}}) {
+        const int paintsBefore = paints();
+        grid.BorderStyle(border);
+        const int32_t inner = border ? 598 : 600;
+        EXPECT_EQ(paints(), paintsBefore + 1) << border;
+
+        HeadlessHost reference(inner, border ? 398 : 400);
+        ASSERT_TRUE(reference.control().OpenFile(dir.write("reference.txt", lines), eTabFormat));
+        const GridState& expected = TabulonAccess::state(reference.control());
+        EXPECT_EQ(state.m_rcCells, expected.m_rcCells) << border;
+        EXPECT_EQ(container.VScroll1().Left(), inner - 18) << border;
+        EXPECT_LE(state.m_rcCells.right, container.VScroll1().Left()) << border << ": the cells end at the bar";
+
+        // What shows is the reference's picture, inside the border.
+        const Image shown = host.snapshot();
+        const Image drawn = reference.snapshot();
+        int64_t differing = 0;
+        for (int32_t y = 0; y < drawn.height(); ++y)
+            for (int32_t x = 0; x < drawn.width(); ++x)
+                if (shown.pixel(x + border, y + border) != drawn.pixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0) << border;
+    }
+    // The same border again is no change of the client area.
+    const int paintsBefore = paints();
+    grid.BorderStyle(0);
+    EXPECT_EQ(paints(), paintsBefore);
 }
 
 TEST(AppearanceStorage, ARoundTripKeepsEveryProperty) {
@@ -400,8 +431,7 @@ TEST_F(AppearancePaint, ABorderShrinksTheClientAreaAndShowsOnTheWindowsOutermost
     grid.BorderStyle(1);
     EXPECT_EQ(container.ScaleWidth(), 598);
     EXPECT_EQ(container.ScaleHeight(), 398);
-    grid.LayoutRectangles();
-    const Image picture = paint();
+    const Image picture = host.snapshot();
     ASSERT_EQ(picture.width(), 600) << "the snapshot is the whole window";
     ASSERT_EQ(picture.height(), 400);
     const uint32_t frame = colorToPixel(GetSysColor(COLOR_WINDOWFRAME));
@@ -419,9 +449,8 @@ TEST_F(AppearancePaint, ABorderShrinksTheClientAreaAndShowsOnTheWindowsOutermost
     EXPECT_EQ(y, 0);
 
     grid.BorderStyle(0);
-    grid.LayoutRectangles();
     EXPECT_EQ(container.ScaleWidth(), 600);
-    EXPECT_TRUE(test::framed(paint(), Rect{0, 0, 49, 46}));
+    EXPECT_TRUE(test::framed(host.snapshot(), Rect{0, 0, 49, 46}));
 }
 
 TEST_F(AppearancePaint, ATransparentBackShowsTheHostWindowWhereTheGridDoesNotPaint) {
