@@ -28,6 +28,7 @@
 
 #include "marlwick/Automation.h"
 #include "marlwick/Identifiers.h"
+#include "marlwick/Input.h"
 #include "marlwick/StdFont.h"
 #include "marlwick/Variant.h"
 
@@ -123,8 +124,8 @@ protected:
 // The control's window without a display (kHeadlessViewInterfaceId): what a
 // windowing host does to it, and what it shows. Input goes through the
 // control's message queue as a person's would, and is handled, events
-// included, before the call returns. Positions are client pixels; buttons
-// 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt.
+// included, before the call returns. Positions are client pixels; buttons,
+// shift states and key codes are marlwick/Input.h's.
 class HeadlessView : public Unknown {
 public:
     virtual int32_t Resize(int32_t width, int32_t height) = 0;

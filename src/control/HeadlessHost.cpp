@@ -131,7 +131,7 @@ int16_t characterOf(int16_t keyCode, int16_t shift) {
     if (keyCode >= 'A' && keyCode <= 'Z') return shifted ? keyCode : static_cast<int16_t>(keyCode - 'A' + 'a');
     if (keyCode >= '0' && keyCode <= '9' && !shifted) return keyCode;
     switch (keyCode) {
-        case 8: case 9: case 13: case 27: case 32: return keyCode;  // backspace, tab, enter, escape, space
+        case kKeyBack: case kKeyTab: case kKeyReturn: case kKeyEscape: case kKeySpace: return keyCode;
         default: return 0;
     }
 }
