@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "marlwick/Colour.h"
 #include "marlwick/Currency.h"
 #include "marlwick/Enums.h"
 #include "marlwick/Events.h"
@@ -92,13 +93,15 @@ public:
     // the surface does not take changes nothing and tells the container
     // nothing.
     //
-    // Colours are 0x00BBGGRR, or a system colour (the high bit set, its index
-    // in the low byte); an unknown system colour or another top byte is not
-    // taken. Defaults: BackColor 0x8000000F, ForeColor 0x80000012.
+    // Colours (marlwick/Colour.h: rgb(), systemColour(), or the 32-bit form
+    // 0x00BBGGRR with system colours as the high bit and an index); an
+    // unknown system colour or another top byte is not taken. A read gives
+    // the 32-bit form. Defaults: BackColor systemColour(15), the button face,
+    // ForeColor systemColour(18), the button text.
     uint32_t BackColor() const;
-    void BackColor(uint32_t value);
+    void BackColor(Colour value);
     uint32_t ForeColor() const;
-    void ForeColor(uint32_t value);
+    void ForeColor(Colour value);
     // A disabled control takes no mouse or keyboard input; its members work
     // as ever. Default true.
     bool Enabled() const;

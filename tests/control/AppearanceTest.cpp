@@ -83,6 +83,10 @@ TEST(AppearanceWrite, EachValueGoesToTheSurfaceAndItsKeyToTheContainer) {
          [](HeadlessContainer& c) { return c.drawing().backColor() == 0x00336699u; }},
         {"BackColor", [](Tabulon& t) { t.BackColor(0x80000005); }, [](Six& s) { s.backColor = 0x80000005; },
          [](HeadlessContainer& c) { return c.drawing().backColor() == 0x80000005u; }},
+        {"BackColor", [](Tabulon& t) { t.BackColor(rgb(0x33, 0x66, 0x99)); }, [](Six& s) { s.backColor = 0x00996633; },
+         [](HeadlessContainer& c) { return c.drawing().backColor() == 0x00996633u; }},
+        {"ForeColor", [](Tabulon& t) { t.ForeColor(systemColour(8)); }, [](Six& s) { s.foreColor = 0x80000008; },
+         [](HeadlessContainer& c) { return c.drawing().foreColor() == 0x80000008u; }},
         {"ForeColor", [](Tabulon& t) { t.ForeColor(0x000000FF); }, [](Six& s) { s.foreColor = 0x000000FF; },
          [](HeadlessContainer& c) {
              return c.drawing().foreColor() == 0x000000FFu && GetTextColor(c.hDC()) == RGB(255, 0, 0);
