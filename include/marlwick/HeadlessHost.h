@@ -30,6 +30,13 @@ public:
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
+    // A host may be moved, into a member or a container: the control and its
+    // container stay where they are, so control(), a TabulonDispatch on it
+    // and the sink and listener set keep working through the new host.
+    // Moving onto a host closes the control it had. A host moved from may
+    // only be destroyed or given another.
+    HeadlessHost(HeadlessHost&& other) noexcept;
+    HeadlessHost& operator=(HeadlessHost&& other) noexcept;
 
     Tabulon& control();
 
@@ -123,6 +130,9 @@ public:
 
 private:
     friend class TabulonAccess;
+    // Ends the control's life on its container; nothing for a host moved from.
+    void close() noexcept;
+
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };

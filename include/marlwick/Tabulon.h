@@ -4,6 +4,14 @@
 // result back. Every member is safe to call at any time with any argument:
 // a bad index or a call before anything was loaded gives the member's empty
 // result (the empty string, 0, -1 or false), never an exception.
+//
+// Names: members, and the parameters the automation interface names, keep
+// the control's own names (its type library gives them to every host), so
+// `GetCellText(iRow, iCol)`, `OpenFile(strFilename, eFormat)` and
+// `MouseWheel(MouseKeys, Rotation, Xpos, Ypos)` read as they do there, in
+// their mixed prefixes and cases. Everything this library adds for C++ hosts
+// (HeadlessHost, Colour, StdFont's construction, the constants of
+// marlwick/Input.h) follows the library's own style: `keyCode`, `kLeftButton`.
 #include <cstdint>
 #include <memory>
 #include <string>
