@@ -9,7 +9,8 @@
 // the control's own names (its type library gives them to every host), so
 // `GetCellText(iRow, iCol)`, `OpenFile(strFilename, eFormat)` and
 // `MouseWheel(MouseKeys, Rotation, Xpos, Ypos)` read as they do there, in
-// their mixed prefixes and cases. Everything this library adds for C++ hosts
+// their mixed prefixes and cases; a property's new value, which the interface
+// leaves unnamed, is `value`. Everything this library adds for C++ hosts
 // (HeadlessHost, Colour, StdFont's construction, the constants of
 // marlwick/Input.h) follows the library's own style: `keyCode`, `kLeftButton`.
 #include <cstdint>
