@@ -168,12 +168,12 @@ void appearance(FuzzedDataProvider& in, marlwick::Tabulon& grid, int32_t w, int3
         case 4: grid.BorderStyle(in.ConsumeIntegral<int16_t>()); break;
         case 5: {
             StdFont font = grid.Font();
-            font.Name = in.ConsumeBool() ? font.Name : in.ConsumeRandomLengthString(24);
-            font.Size = in.ConsumeFloatingPoint<double>();
-            font.Bold = in.ConsumeBool();
-            font.Weight = in.ConsumeIntegral<int16_t>();
-            font.Italic = in.ConsumeBool();
-            font.Charset = in.ConsumeIntegral<int16_t>();
+            if (in.ConsumeBool()) font.Name(in.ConsumeRandomLengthString(24));
+            font.Size(in.ConsumeFloatingPoint<double>());
+            font.Bold(in.ConsumeBool());
+            if (in.ConsumeBool()) font.Weight(in.ConsumeIntegral<int16_t>());
+            font.Italic(in.ConsumeBool());
+            font.Charset(in.ConsumeIntegral<int16_t>());
             grid.Font(font);
             break;
         }

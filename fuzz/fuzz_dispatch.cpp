@@ -122,9 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 3: {
                 StdFont font = grid.Font();
                 if (in.ConsumeBool()) {
-                    font.Name = in.ConsumeRandomLengthString(12);
-                    font.Size = in.ConsumeFloatingPoint<double>();
-                    font.Weight = in.ConsumeIntegral<int16_t>();
+                    font.Name(in.ConsumeRandomLengthString(12));
+                    font.Size(in.ConsumeFloatingPoint<double>());
+                    font.Weight(in.ConsumeIntegral<int16_t>());
                 }
                 const int32_t status = dispatch.InvokeFont(someDispid(in), in.ConsumeIntegralInRange<uint16_t>(0, 15), font);
                 if (!documented(status)) std::abort();

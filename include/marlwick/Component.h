@@ -16,7 +16,10 @@
 //   QueryInterface or creation sets *out to null.
 // - Objects are counted by reference: what QueryInterface, CreateInstance or
 //   DllGetClassObject hands out holds one reference, which the caller gives
-//   back with Release. The object goes when its last reference does.
+//   back with Release. The object goes when its last reference does. A host
+//   keeps them in a Ref<T> (below), which gives the reference back when it
+//   goes, and asks for them with the typed calls (Ref::query,
+//   createInstance<T>), so that it never counts by hand.
 // - The control runs on one thread, the host's: calls on one control (and
 //   the events it raises) must come from the thread that created it.
 //   Reference counts and the library's counts are atomic.
@@ -25,9 +28,11 @@
 //   system's libstdc++).
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "marlwick/Automation.h"
 #include "marlwick/Identifiers.h"
+#include "marlwick/Input.h"
 #include "marlwick/StdFont.h"
 #include "marlwick/Variant.h"
 
@@ -50,6 +55,8 @@ inline constexpr int32_t kE_PROC_NOT_FOUND = static_cast<int32_t>(0x8007007Fu);
 // object's identity.
 class Unknown {
 public:
+    static constexpr const Guid& kInterfaceId = kUnknownInterfaceId;
+
     // kS_OK with *out set and one reference added; kE_NOINTERFACE with *out
     // null for an interface the object does not have.
     virtual int32_t QueryInterface(const Guid& iid, void** out) = 0;
@@ -83,6 +90,8 @@ protected:
 // The class object of Tabulon (kClassFactoryInterfaceId).
 class ClassFactory : public Unknown {
 public:
+    static constexpr const Guid& kInterfaceId = kClassFactoryInterfaceId;
+
     // A new control on `site`, created, initialised and shown as a new
     // placement, handed out as `iid` (kTabulonInterfaceId, an alias of it,
     // kHeadlessViewInterfaceId or kUnknownInterfaceId). Null site or out:
@@ -102,6 +111,8 @@ protected:
 // C-shaped call. Statuses and argument order are TabulonDispatch's.
 class TabulonInterface : public Unknown {
 public:
+    static constexpr const Guid& kInterfaceId = kTabulonInterfaceId;
+
     // `name` NUL-terminated, ASCII case ignored.
     virtual int32_t GetIDsOfNames(const char* name, int32_t* dispid) = 0;
     // `args` holds `argCount` arguments, left to right (may be null when
@@ -123,10 +134,12 @@ protected:
 // The control's window without a display (kHeadlessViewInterfaceId): what a
 // windowing host does to it, and what it shows. Input goes through the
 // control's message queue as a person's would, and is handled, events
-// included, before the call returns. Positions are client pixels; buttons
-// 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt.
+// included, before the call returns. Positions are client pixels; buttons,
+// shift states and key codes are marlwick/Input.h's.
 class HeadlessView : public Unknown {
 public:
+    static constexpr const Guid& kInterfaceId = kHeadlessViewInterfaceId;
+
     virtual int32_t Resize(int32_t width, int32_t height) = 0;
     virtual int32_t MouseDown(int16_t button, int16_t shift, float x, float y) = 0;
     virtual int32_t MouseUp(int16_t button, int16_t shift, float x, float y) = 0;
@@ -156,6 +169,68 @@ public:
 protected:
     ~HeadlessView() = default;
 };
+
+// One reference to an object, as one of its interfaces T (an interface
+// above: its kInterfaceId names it). Move-only; the reference is given back
+// (Release) when the Ref is destroyed, reset or assigned over.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    // Takes over a reference the caller holds, as QueryInterface,
+    // CreateInstance or DllGetClassObject handed it out; null for none.
+    static Ref adopt(T* held) noexcept {
+        Ref r;
+        r.m_object = held;
+        return r;
+    }
+    ~Ref() { reset(); }
+    Ref(Ref&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
+    Ref& operator=(Ref&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_object = std::exchange(other.m_object, nullptr);
+        }
+        return *this;
+    }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    T* get() const noexcept { return m_object; }
+    T* operator->() const noexcept { return m_object; }
+    T& operator*() const noexcept { return *m_object; }
+    explicit operator bool() const noexcept { return m_object != nullptr; }
+
+    // Gives the reference back now; the Ref is empty afterwards.
+    void reset() noexcept {
+        if (T* object = std::exchange(m_object, nullptr)) object->Release();
+    }
+    // Hands the reference to the caller, who gives it back with Release.
+    [[nodiscard]] T* detach() noexcept { return std::exchange(m_object, nullptr); }
+
+    // QueryInterface as a typed call: the same object as U, holding a
+    // reference of its own; empty when the object has no such interface (or
+    // this Ref is empty).
+    template <class U>
+    Ref<U> query() const {
+        void* out = nullptr;
+        if (!m_object || m_object->QueryInterface(U::kInterfaceId, &out) != kS_OK) return {};
+        return Ref<U>::adopt(static_cast<U*>(out));
+    }
+
+private:
+    T* m_object = nullptr;
+};
+
+// ClassFactory::CreateInstance as a typed call: the new control as T in
+// `out` (empty on a failure), and CreateInstance's status.
+template <class T>
+int32_t createInstance(ClassFactory& factory, Site& site, Ref<T>& out) {
+    void* created = nullptr;
+    const int32_t status = factory.CreateInstance(&site, T::kInterfaceId, &created);
+    out = Ref<T>::adopt(static_cast<T*>(created));
+    return status;
+}
 
 // The entry points' types, for a host that finds them with dlsym.
 using DllRegisterServerFn = int32_t (*)();

@@ -12,6 +12,7 @@
 #include "marlwick/Events.h"
 #include "marlwick/Frame.h"
 #include "marlwick/Image.h"
+#include "marlwick/Input.h"
 #include "marlwick/Tabulon.h"
 
 namespace marlwick {
@@ -29,6 +30,13 @@ public:
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
+    // A host may be moved, into a member or a container: the control and its
+    // container stay where they are, so control(), a TabulonDispatch on it
+    // and the sink and listener set keep working through the new host.
+    // Moving onto a host closes the control it had. A host moved from may
+    // only be destroyed or given another.
+    HeadlessHost(HeadlessHost&& other) noexcept;
+    HeadlessHost& operator=(HeadlessHost&& other) noexcept;
 
     Tabulon& control();
 
@@ -68,8 +76,8 @@ public:
     // --- Input as a person gives it ---
     // Delivered through the message queue like real input and dispatched
     // before each call returns. Positions are in the control surface's
-    // client pixels, fractions kept; button 1 left, 2 right, 4 middle;
-    // shift 1 Shift, 2 Ctrl, 4 Alt.
+    // client pixels, fractions kept; buttons, shift states and key codes are
+    // marlwick/Input.h's (kLeftButton, kCtrlMask, kKeyDown, ...).
     void mouseDown(int16_t button, int16_t shift, float x, float y);
     void mouseUp(int16_t button, int16_t shift, float x, float y);
     void mouseMove(int16_t button, int16_t shift, float x, float y);
@@ -84,9 +92,7 @@ public:
     void click();
     void dblClick();
     // A whole stroke to the focused window: key down, key press when the key
-    // gives a character, key up. Virtual-key codes: Escape 27, Page Up 33,
-    // Page Down 34, End 35, Home 36, Left 37, Up 38, Right 39, Down 40,
-    // digits 48..57, letters 65..90.
+    // gives a character, key up.
     void key(int16_t keyCode, int16_t shift = 0);
     void keyDown(int16_t keyCode, int16_t shift);
     void keyPress(int16_t keyAscii);
@@ -124,6 +130,9 @@ public:
 
 private:
     friend class TabulonAccess;
+    // Ends the control's life on its container; nothing for a host moved from.
+    void close() noexcept;
+
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };

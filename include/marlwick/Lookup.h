@@ -6,11 +6,10 @@
 // of marlwick/Component.h.
 //
 //   marlwick::ComponentLibrary library;
-//   marlwick::TabulonInterface* grid = nullptr;
-//   int32_t status = marlwick::createInstance("Marlwick.Tabulon", site, marlwick::kTabulonInterfaceId,
-//                                             reinterpret_cast<void**>(&grid), library);
+//   marlwick::Ref<marlwick::TabulonInterface> grid;
+//   int32_t status = marlwick::createInstance("Marlwick.Tabulon", site, grid, library);
 //   ...
-//   grid->Release();
+//   grid.reset();       // or let it go out of scope
 //   library.unload();   // closes it once DllCanUnloadNow answers 0
 #include <cstdint>
 #include <string>
@@ -78,6 +77,15 @@ public:
     int32_t registerServer() const;
     int32_t unregisterServer() const;
     int32_t getClassObject(const Guid& clsid, const Guid& iid, void** out) const;
+    // The same as a typed call: the class object as T (ClassFactory) in
+    // `out`, empty on a failure.
+    template <class T>
+    int32_t getClassObject(const Guid& clsid, Ref<T>& out) const {
+        void* object = nullptr;
+        const int32_t status = getClassObject(clsid, T::kInterfaceId, &object);
+        out = Ref<T>::adopt(static_cast<T*>(object));
+        return status;
+    }
     // 0 when the library may be unloaded (also when none is loaded), 1 when
     // an object, a factory or a lock of it is alive.
     int32_t canUnloadNow() const;
@@ -101,6 +109,15 @@ private:
 // DllGetClassObject and CreateInstance; *out is null on any failure.
 int32_t createInstance(std::string_view idOrProgId, Site& site, const Guid& iid, void** out,
                        ComponentLibrary& library);
+// The same as a typed call: the control as T (TabulonInterface,
+// HeadlessView or Unknown) in `out`, empty on a failure.
+template <class T>
+int32_t createInstance(std::string_view idOrProgId, Site& site, Ref<T>& out, ComponentLibrary& library) {
+    void* created = nullptr;
+    const int32_t status = createInstance(idOrProgId, site, T::kInterfaceId, &created, library);
+    out = Ref<T>::adopt(static_cast<T*>(created));
+    return status;
+}
 
 // A library file's resources, read from the file without loading it (no code
 // of it runs): "TYPELIB" 1, the type library; "VERSION" 1, the version

@@ -4,11 +4,21 @@
 // result back. Every member is safe to call at any time with any argument:
 // a bad index or a call before anything was loaded gives the member's empty
 // result (the empty string, 0, -1 or false), never an exception.
+//
+// Names: members, and the parameters the automation interface names, keep
+// the control's own names (its type library gives them to every host), so
+// `GetCellText(iRow, iCol)`, `OpenFile(strFilename, eFormat)` and
+// `MouseWheel(MouseKeys, Rotation, Xpos, Ypos)` read as they do there, in
+// their mixed prefixes and cases; a property's new value, which the interface
+// leaves unnamed, is `value`. Everything this library adds for C++ hosts
+// (HeadlessHost, Colour, StdFont's construction, the constants of
+// marlwick/Input.h) follows the library's own style: `keyCode`, `kLeftButton`.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "marlwick/Colour.h"
 #include "marlwick/Currency.h"
 #include "marlwick/Enums.h"
 #include "marlwick/Events.h"
@@ -85,26 +95,30 @@ public:
     // and tells the container that the stored property changed (the
     // placement's storage key: "BackColor", "ForeColor", "Enabled", "Font",
     // "BackStyle", "BorderStyle"), even when the value is the one it had. A
-    // write neither lays out nor repaints: a new font or border reaches the
-    // layout at the next LayoutRectangles, and what shows changes at the next
-    // paint. A value the surface does not take changes nothing and tells the
-    // container nothing.
+    // write neither lays out nor repaints: a new font reaches the layout at
+    // the next LayoutRectangles, and what shows changes at the next paint. A
+    // new border is the exception: it changes the client area, and the
+    // container lays the control out and repaints it as for a resize. A value
+    // the surface does not take changes nothing and tells the container
+    // nothing.
     //
-    // Colours are 0x00BBGGRR, or a system colour (the high bit set, its index
-    // in the low byte); an unknown system colour or another top byte is not
-    // taken. Defaults: BackColor 0x8000000F, ForeColor 0x80000012.
+    // Colours (marlwick/Colour.h: rgb(), systemColour(), or the 32-bit form
+    // 0x00BBGGRR with system colours as the high bit and an index); an
+    // unknown system colour or another top byte is not taken. A read gives
+    // the 32-bit form. Defaults: BackColor systemColour(15), the button face,
+    // ForeColor systemColour(18), the button text.
     uint32_t BackColor() const;
-    void BackColor(uint32_t value);
+    void BackColor(Colour value);
     uint32_t ForeColor() const;
-    void ForeColor(uint32_t value);
+    void ForeColor(Colour value);
     // A disabled control takes no mouse or keyboard input; its members work
     // as ever. Default true.
     bool Enabled() const;
     void Enabled(bool value);
     // Default: the container's ambient font. Not taken: a name that is empty,
     // longer than 255 bytes or holds a NUL; a size below 1 point or above
-    // what can be drawn (600 points); a weight outside 0..1000 (0 takes Bold);
-    // a character set outside 0..255.
+    // what can be drawn (600 points); a weight outside 0..1000 (0 is taken as
+    // 400); a character set outside 0..255.
     StdFont Font() const;
     void Font(const StdFont& value);
     // 1 opaque (default), 0 transparent: the control is not erased before it
@@ -112,7 +126,8 @@ public:
     int16_t BackStyle() const;
     void BackStyle(int16_t value);
     // 0 none (default), 1 fixed single: a one-pixel border in the window-frame
-    // colour around the client area, which shrinks by a pixel on each side.
+    // colour around the client area, which shrinks by a pixel on each side
+    // (a resize: laid out and repainted at once).
     int16_t BorderStyle() const;
     void BorderStyle(int16_t value);
 

@@ -51,9 +51,23 @@ HeadlessHost::HeadlessHost(int32_t width, int32_t height, std::string_view store
     container.show();
 }
 
-HeadlessHost::~HeadlessHost() {
+HeadlessHost::~HeadlessHost() { close(); }
+
+HeadlessHost::HeadlessHost(HeadlessHost&& other) noexcept = default;
+
+HeadlessHost& HeadlessHost::operator=(HeadlessHost&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_parts = std::move(other.m_parts);
+    }
+    return *this;
+}
+
+void HeadlessHost::close() noexcept {
+    if (!m_parts) return;
     m_parts->container.attach(nullptr);
     TabulonAccess::control(*m_parts->control).OnTerminate();
+    m_parts.reset();
 }
 
 Tabulon& HeadlessHost::control() { return *m_parts->control; }
@@ -131,7 +145,7 @@ int16_t characterOf(int16_t keyCode, int16_t shift) {
     if (keyCode >= 'A' && keyCode <= 'Z') return shifted ? keyCode : static_cast<int16_t>(keyCode - 'A' + 'a');
     if (keyCode >= '0' && keyCode <= '9' && !shifted) return keyCode;
     switch (keyCode) {
-        case 8: case 9: case 13: case 27: case 32: return keyCode;  // backspace, tab, enter, escape, space
+        case kKeyBack: case kKeyTab: case kKeyReturn: case kKeyEscape: case kKeySpace: return keyCode;
         default: return 0;
     }
 }
@@ -214,7 +228,8 @@ int32_t HeadlessHost::wheel(int32_t rotation, float x, float y) {
     const auto sx = static_cast<int32_t>(std::floor(x)) + screenLeft();
     const auto sy = static_cast<int32_t>(std::floor(y)) + screenTop();
     int32_t status = 0;
-    c.queue().post([this, rotation, sx, sy, &status] { status = m_parts->control->MouseWheel(0, rotation, sx, sy); });
+    Tabulon* grid = m_parts->control.get();
+    c.queue().post([grid, rotation, sx, sy, &status] { status = grid->MouseWheel(0, rotation, sx, sy); });
     c.windows().postWheel(rotation);
     pumpMessages();
     return status;

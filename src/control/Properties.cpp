@@ -119,28 +119,25 @@ Stored current(const ControlSurface& surface) {
 
 FontDesc toFontDesc(const StdFont& font) {
     FontDesc desc;
-    desc.name = font.Name;
-    desc.size = font.Size;
-    desc.weight = font.Weight == 0 ? (font.Bold ? kBoldWeight : kNormalWeight) : font.Weight;
-    desc.italic = font.Italic;
-    desc.underline = font.Underline;
-    desc.strikethrough = font.Strikethrough;
-    desc.charset = font.Charset;
+    desc.name = font.Name();
+    desc.size = font.Size();
+    desc.weight = font.Weight() == 0 ? kNormalWeight : font.Weight();
+    desc.italic = font.Italic();
+    desc.underline = font.Underline();
+    desc.strikethrough = font.Strikethrough();
+    desc.charset = font.Charset();
     return desc;
 }
 
 StdFont toStdFont(const FontDesc& font) {
-    StdFont out;
-    out.Name = font.name;
-    out.Size = font.size;
-    out.Bold = font.bold();
-    out.Italic = font.italic;
-    out.Underline = font.underline;
-    out.Strikethrough = font.strikethrough;
-    out.Weight = static_cast<int16_t>(
+    const auto weight = static_cast<int16_t>(
         std::clamp<int32_t>(font.weight, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
-    out.Charset = font.charset;
-    return out;
+    return StdFont(font.name, font.size)
+        .Weight(weight)
+        .Italic(font.italic)
+        .Underline(font.underline)
+        .Strikethrough(font.strikethrough)
+        .Charset(font.charset);
 }
 
 bool BackColor(ControlSurface& surface, OLE_COLOR value) {

@@ -49,8 +49,8 @@ void write(FormStorage& storage, const Stored& values, const FontDesc& ambient);
 // What the surface holds now.
 Stored current(const ControlSurface& surface);
 
-// The host's font and the surface's. To the surface, a Weight of 0 takes
-// Bold (700 or 400); from it, Bold is Weight >= 700.
+// The host's font and the surface's: one weight, of which Bold is a view. A
+// Weight of 0 reaches the surface as 400.
 FontDesc toFontDesc(const StdFont& font);
 StdFont toStdFont(const FontDesc& font);
 

@@ -101,12 +101,12 @@ Variant Tabulon::GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const {
 uint32_t Tabulon::BackColor() const {
     return guarded(kDefaultBackColor, [&] { return m_impl->surface().BackColor(); });
 }
-void Tabulon::BackColor(uint32_t value) { guarded([&] { properties::BackColor(m_impl->surface(), value); }); }
+void Tabulon::BackColor(Colour value) { guarded([&] { properties::BackColor(m_impl->surface(), value.value()); }); }
 
 uint32_t Tabulon::ForeColor() const {
     return guarded(kDefaultForeColor, [&] { return m_impl->surface().ForeColor(); });
 }
-void Tabulon::ForeColor(uint32_t value) { guarded([&] { properties::ForeColor(m_impl->surface(), value); }); }
+void Tabulon::ForeColor(Colour value) { guarded([&] { properties::ForeColor(m_impl->surface(), value.value()); }); }
 
 bool Tabulon::Enabled() const { return guarded(true, [&] { return m_impl->surface().Enabled(); }); }
 void Tabulon::Enabled(bool value) { guarded([&] { properties::Enabled(m_impl->surface(), value); }); }

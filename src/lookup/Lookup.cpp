@@ -100,13 +100,9 @@ int32_t createInstance(std::string_view idOrProgId, Site& site, const Guid& iid,
         if (library.loaded() && library.path() != found.libraryPath) return kE_FAIL;
         if (!library.loaded())
             if (const int32_t status = library.load(found.libraryPath); status != kS_OK) return status;
-        ClassFactory* factory = nullptr;
-        const int32_t status =
-            library.getClassObject(found.clsid, kClassFactoryInterfaceId, reinterpret_cast<void**>(&factory));
-        if (status != kS_OK) return status;
-        const int32_t created = factory->CreateInstance(&site, iid, out);
-        factory->Release();
-        return created;
+        Ref<ClassFactory> factory;
+        if (const int32_t status = library.getClassObject(found.clsid, factory); status != kS_OK) return status;
+        return factory->CreateInstance(&site, iid, out);
     } catch (...) {
         return kE_FAIL;
     }

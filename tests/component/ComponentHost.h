@@ -86,26 +86,19 @@ protected:
         EXPECT_EQ(library.canUnloadNow(), kS_OK);
     }
 
-    ClassFactory* factory() {
-        void* out = nullptr;
-        EXPECT_EQ(library.getClassObject(kTabulonClassId, kClassFactoryInterfaceId, &out), kS_OK);
-        return static_cast<ClassFactory*>(out);
+    Ref<ClassFactory> factory() {
+        Ref<ClassFactory> f;
+        EXPECT_EQ(library.getClassObject(kTabulonClassId, f), kS_OK);
+        return f;
     }
 
     // A new control on `site`, as its dispatch interface.
-    TabulonInterface* createOn(Site& site) {
-        ClassFactory* f = factory();
-        if (!f) return nullptr;
-        void* out = nullptr;
-        EXPECT_EQ(f->CreateInstance(&site, kTabulonInterfaceId, &out), kS_OK);
-        f->Release();
-        return static_cast<TabulonInterface*>(out);
-    }
-
-    static HeadlessView* viewOf(TabulonInterface* control) {
-        void* out = nullptr;
-        EXPECT_EQ(control->QueryInterface(kHeadlessViewInterfaceId, &out), kS_OK);
-        return static_cast<HeadlessView*>(out);
+    Ref<TabulonInterface> createOn(Site& site) {
+        Ref<TabulonInterface> control;
+        if (Ref<ClassFactory> f = factory()) {
+            EXPECT_EQ(createInstance(*f, site, control), kS_OK);
+        }
+        return control;
     }
 
     const TempDir dir;

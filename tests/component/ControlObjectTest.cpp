@@ -31,19 +31,19 @@ protected:
         ComponentTest::SetUp();
         if (HasFatalFailure()) return;
         control = createOn(site);
-        ASSERT_NE(control, nullptr);
-        view = viewOf(control);
-        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(control);
+        view = control.query<HeadlessView>();
+        ASSERT_TRUE(view);
     }
     void TearDown() override {
-        if (view) view->Release();
-        if (control) control->Release();
+        view.reset();
+        control.reset();
         ComponentTest::TearDown();
     }
 
     RecordingSite site{400, 300};
-    TabulonInterface* control = nullptr;
-    HeadlessView* view = nullptr;
+    Ref<TabulonInterface> control;
+    Ref<HeadlessView> view;
 };
 
 // Loads two lines of two cells through the interface: the control reports
@@ -123,14 +123,13 @@ TEST_F(ControlObjectTest, EveryMemberIsCalledByNameAndByIdentifier) {
     EXPECT_EQ(fontId, kFontDispid);
     StdFont font;
     ASSERT_EQ(control->InvokeFont(kFontDispid, kInvokePropertyGet, &font), kS_OK);
-    EXPECT_EQ(font.Name, "DejaVu Sans");
-    font.Name = "DejaVu Serif";
-    font.Size = 12;
+    EXPECT_EQ(font.Name(), "DejaVu Sans");
+    font.Name("DejaVu Serif").Size(12);
     ASSERT_EQ(control->InvokeFont(kFontDispid, kInvokePropertyPutRef, &font), kS_OK);
     StdFont back;
     ASSERT_EQ(control->InvokeFont(kFontDispid, kInvokePropertyGet, &back), kS_OK);
-    EXPECT_EQ(back.Name, "DejaVu Serif");
-    EXPECT_EQ(back.Size, 12);
+    EXPECT_EQ(back.Name(), "DejaVu Serif");
+    EXPECT_EQ(back.Size(), 12);
     reached.insert({kFontDispid, kInvokePropertyGet});
     reached.insert({kFontDispid, kInvokePropertyPutRef});
     // The 36 members of the interface, each kind of each.
@@ -251,32 +250,67 @@ public:
 
 TEST_F(ComponentTest, ASinkMayReleaseTheControlInsideAnEvent) {
     RecordingSite site(300, 200);
-    TabulonInterface* control = createOn(site);
-    ASSERT_NE(control, nullptr);
-    HeadlessView* view = viewOf(control);
-    loadSmallFile(*control, dir);
+    Ref<TabulonInterface> created = createOn(site);
+    ASSERT_TRUE(created);
+    Ref<HeadlessView> view = created.query<HeadlessView>();
+    ASSERT_TRUE(view);
+    loadSmallFile(*created, dir);
     ReleasingSink sink;
     uint32_t cookie = 0;
-    ASSERT_EQ(control->Advise(&sink, &cookie), kS_OK);
-    view->Release();  // the sink holds the last reference but one: the call's own
-    sink.control = control;
+    ASSERT_EQ(created->Advise(&sink, &cookie), kS_OK);
+    // The sink holds the last reference but one (the call's own), which it
+    // gives back by hand.
+    sink.control = created.detach();
+    HeadlessView* lastView = view.detach();
+    lastView->Release();
     EXPECT_EQ(library.canUnloadNow(), kS_FALSE);
-    ASSERT_EQ(view->Click(200, 150), kS_OK);
+    ASSERT_EQ(lastView->Click(200, 150), kS_OK);
     EXPECT_EQ(sink.heard, (std::vector<int32_t>{6, 8, 1}));
+    EXPECT_EQ(library.canUnloadNow(), kS_OK);
+}
+
+// The references an object holds now, without changing them.
+uint32_t referencesOf(Unknown& object) {
+    object.AddRef();
+    return object.Release();
+}
+
+TEST_F(ComponentTest, ARefGivesBackItsOneReferenceWhenMovedOverResetOrDestroyed) {
+    RecordingSite site(200, 100);
+    Ref<TabulonInterface> first = createOn(site);
+    ASSERT_TRUE(first);
+    Ref<HeadlessView> view = first.query<HeadlessView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(referencesOf(*view), 2u) << "the query holds a reference of its own";
+
+    Ref<TabulonInterface> moved = std::move(first);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(referencesOf(*view), 2u) << "a move hands the reference on";
+    moved = createOn(site);
+    EXPECT_EQ(referencesOf(*view), 1u) << "assigning over a Ref gives its reference back";
+    {
+        Ref<TabulonInterface> again = view.query<TabulonInterface>();
+        EXPECT_EQ(referencesOf(*view), 2u);
+    }
+    EXPECT_EQ(referencesOf(*view), 1u) << "a Ref gives its reference back when it goes";
+    view.reset();
+    EXPECT_FALSE(view);
+    EXPECT_EQ(library.canUnloadNow(), kS_FALSE) << "the second control is alive";
+    moved.reset();
     EXPECT_EQ(library.canUnloadNow(), kS_OK);
 }
 
 TEST_F(ComponentTest, TheLibraryMayUnloadOnlyWhenNoObjectFactoryOrLockIsAlive) {
     EXPECT_EQ(library.canUnloadNow(), kS_OK);
 
-    ClassFactory* f = factory();
-    ASSERT_NE(f, nullptr);
+    Ref<ClassFactory> f = factory();
+    ASSERT_TRUE(f);
     EXPECT_EQ(library.canUnloadNow(), kS_FALSE);  // the factory alone
     RecordingSite site(200, 100);
-    void* out = nullptr;
-    ASSERT_EQ(f->CreateInstance(&site, kHeadlessViewInterfaceId, &out), kS_OK);
-    auto* view = static_cast<HeadlessView*>(out);
-    f->Release();
+    Ref<HeadlessView> created;
+    ASSERT_EQ(createInstance(*f, site, created), kS_OK);
+    HeadlessView* view = created.detach();  // counted by hand below
+    f.reset();
     EXPECT_EQ(library.canUnloadNow(), kS_FALSE);  // the object alone
     EXPECT_FALSE(library.unload());
     EXPECT_TRUE(library.loaded());
@@ -301,17 +335,18 @@ TEST_F(ComponentTest, TheLibraryMayUnloadOnlyWhenNoObjectFactoryOrLockIsAlive) {
     // A lock keeps the library with no factory or object alive.
     f = factory();
     ASSERT_EQ(f->LockServer(true), kS_OK);
-    EXPECT_EQ(f->Release(), 0u);
+    EXPECT_EQ(f.detach()->Release(), 0u);
     EXPECT_EQ(library.canUnloadNow(), kS_FALSE);
     f = factory();
     ASSERT_EQ(f->LockServer(false), kS_OK);
     EXPECT_EQ(f->LockServer(false), kE_FAIL);  // no lock left to undo
-    f->Release();
+    f.reset();
     EXPECT_EQ(library.canUnloadNow(), kS_OK);
 
     EXPECT_TRUE(library.unload());
     EXPECT_FALSE(library.loaded());
-    EXPECT_EQ(library.getClassObject(kTabulonClassId, kClassFactoryInterfaceId, &out), kE_FAIL);
+    EXPECT_EQ(library.getClassObject(kTabulonClassId, f), kE_FAIL);
+    EXPECT_FALSE(f);
 }
 
 TEST_F(ComponentTest, BadCallsFailWithTheirStatusAndLeaveNothingAlive) {
@@ -349,8 +384,8 @@ TEST_F(ComponentTest, BadCallsFailWithTheirStatusAndLeaveNothingAlive) {
         EXPECT_EQ(library.canUnloadNow(), kS_OK);
     }
 
-    ClassFactory* f = factory();
-    ASSERT_NE(f, nullptr);
+    Ref<ClassFactory> f = factory();
+    ASSERT_TRUE(f);
     RecordingSite site(200, 100);
     struct CreateCase {
         const char* what;
@@ -374,11 +409,13 @@ TEST_F(ComponentTest, BadCallsFailWithTheirStatusAndLeaveNothingAlive) {
         }
     }
 
+    Ref<TabulonInterface> control;
+    ASSERT_EQ(createInstance(*f, site, control), kS_OK);
+    Ref<HeadlessView> view = control.query<HeadlessView>();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view.query<ClassFactory>()) << "a typed query of an interface the object lacks is empty";
+    f.reset();
     void* out = nullptr;
-    ASSERT_EQ(f->CreateInstance(&site, kTabulonInterfaceId, &out), kS_OK);
-    auto* control = static_cast<TabulonInterface*>(out);
-    HeadlessView* view = viewOf(control);
-    f->Release();
     const std::vector<Guid> unknownInterfaces = {kLibraryId, kTabulonClassId, kTabulonEventsId, kEmpArrayId,
                                                  kClassFactoryInterfaceId, Guid{}};
     for (const Guid& iid : unknownInterfaces) {
@@ -442,8 +479,8 @@ TEST_F(ComponentTest, BadCallsFailWithTheirStatusAndLeaveNothingAlive) {
     EXPECT_EQ(view->FocusedWindow(name, sizeof name), kE_NOT_SUFFICIENT_BUFFER);  // "Tabulon" needs 8
     EXPECT_STREQ(name, "abc");
 
-    view->Release();
-    control->Release();
+    view.reset();
+    control.reset();
     ::dlclose(raw);
 }
 

@@ -138,22 +138,25 @@ TEST_F(RegistrationTest, TheHostFindsTheClassByProgIdAndByIdentifierAndCreatesIt
     // The whole way a host goes: look up, load, create, use, release, unload.
     ComponentLibrary loaded;
     RecordingSite site(320, 240);
-    void* out = nullptr;
-    ASSERT_EQ(createInstance("Marlwick.Tabulon", site, kTabulonInterfaceId, &out, loaded), kS_OK);
+    Ref<TabulonInterface> control;
+    ASSERT_EQ(createInstance("Marlwick.Tabulon", site, control, loaded), kS_OK);
     ASSERT_TRUE(loaded.loaded());
-    auto* control = static_cast<TabulonInterface*>(out);
+    ASSERT_TRUE(control);
     Variant rows;
     int32_t id = 0;
     ASSERT_EQ(control->GetIDsOfNames("rows", &id), kS_OK);
     ASSERT_EQ(control->Invoke(id, kInvokePropertyGet, nullptr, 0, &rows), kS_OK);
     EXPECT_EQ(rows, Variant(int32_t{0}));  // nothing loaded
     EXPECT_FALSE(loaded.unload());
-    control->Release();
+    control.reset();
     EXPECT_TRUE(loaded.unload());
 
     // A class whose library is not there.
+    EXPECT_EQ(createInstance("Other.Thing", site, control, loaded), kE_MOD_NOT_FOUND);
+    EXPECT_FALSE(control);
+    void* out = &site;
     EXPECT_EQ(createInstance("Other.Thing", site, kTabulonInterfaceId, &out, loaded), kE_MOD_NOT_FOUND);
-    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(out, nullptr) << "the untyped call leaves its out pointer null";
     EXPECT_FALSE(loaded.loaded());
 }
 

@@ -34,10 +34,10 @@ struct Six {
     friend bool operator==(const Six&, const Six&) = default;
     friend std::ostream& operator<<(std::ostream& out, const Six& s) {
         return out << std::hex << "{BackColor 0x" << s.backColor << ", ForeColor 0x" << s.foreColor << std::dec
-                   << ", Enabled " << s.enabled << ", Font {\"" << s.font.Name << "\" " << s.font.Size << " bold "
-                   << s.font.Bold << " italic " << s.font.Italic << " underline " << s.font.Underline << " strike "
-                   << s.font.Strikethrough << " weight " << s.font.Weight << " charset " << s.font.Charset
-                   << "}, BackStyle " << s.backStyle << ", BorderStyle " << s.borderStyle << "}";
+                   << ", Enabled " << s.enabled << ", Font {\"" << s.font.Name() << "\" " << s.font.Size()
+                   << " bold " << s.font.Bold() << " italic " << s.font.Italic() << " underline " << s.font.Underline()
+                   << " strike " << s.font.Strikethrough() << " weight " << s.font.Weight() << " charset "
+                   << s.font.Charset() << "}, BackStyle " << s.backStyle << ", BorderStyle " << s.borderStyle << "}";
     }
 };
 
@@ -54,7 +54,7 @@ void writeSix(Tabulon& grid, const Six& s) {
     grid.BorderStyle(s.borderStyle);
 }
 
-const StdFont kAmbient{"DejaVu Sans", 8, false, false, false, false, 400, 0};
+const StdFont kAmbient("DejaVu Sans", 8);
 const Six kDefaults{0x8000000F, 0x80000012, true, kAmbient, 1, 0};
 
 TEST(AppearanceDefaults, ANewPlacementAndAnEmptyStorageStartAtTheDefaults) {
@@ -72,7 +72,7 @@ TEST(AppearanceDefaults, ANewPlacementAndAnEmptyStorageStartAtTheDefaults) {
 }
 
 TEST(AppearanceWrite, EachValueGoesToTheSurfaceAndItsKeyToTheContainer) {
-    const StdFont serif{"DejaVu Serif", 12.5, true, true, true, true, 0, 2};
+    const StdFont serif = StdFont("DejaVu Serif", 12.5).Bold(true).Italic(true).Underline(true).Strikethrough(true).Charset(2);
     const struct {
         const char* key;
         std::function<void(Tabulon&)> write;
@@ -83,17 +83,17 @@ TEST(AppearanceWrite, EachValueGoesToTheSurfaceAndItsKeyToTheContainer) {
          [](HeadlessContainer& c) { return c.drawing().backColor() == 0x00336699u; }},
         {"BackColor", [](Tabulon& t) { t.BackColor(0x80000005); }, [](Six& s) { s.backColor = 0x80000005; },
          [](HeadlessContainer& c) { return c.drawing().backColor() == 0x80000005u; }},
+        {"BackColor", [](Tabulon& t) { t.BackColor(rgb(0x33, 0x66, 0x99)); }, [](Six& s) { s.backColor = 0x00996633; },
+         [](HeadlessContainer& c) { return c.drawing().backColor() == 0x00996633u; }},
+        {"ForeColor", [](Tabulon& t) { t.ForeColor(systemColour(8)); }, [](Six& s) { s.foreColor = 0x80000008; },
+         [](HeadlessContainer& c) { return c.drawing().foreColor() == 0x80000008u; }},
         {"ForeColor", [](Tabulon& t) { t.ForeColor(0x000000FF); }, [](Six& s) { s.foreColor = 0x000000FF; },
          [](HeadlessContainer& c) {
              return c.drawing().foreColor() == 0x000000FFu && GetTextColor(c.hDC()) == RGB(255, 0, 0);
          }},
         {"Enabled", [](Tabulon& t) { t.Enabled(false); }, [](Six& s) { s.enabled = false; },
          [](HeadlessContainer& c) { return !c.surfaceWindow().Enabled(); }},
-        {"Font", [&](Tabulon& t) { t.Font(serif); },
-         [&](Six& s) {
-             s.font = serif;
-             s.font.Weight = 700;
-         },
+        {"Font", [&](Tabulon& t) { t.Font(serif); }, [&](Six& s) { s.font = serif; },
          [](HeadlessContainer& c) {
              const FontDesc& f = c.drawing().font();
              return f.name == "DejaVu Serif" && f.size == 12.5 && f.weight == 700 && f.italic && f.underline &&
@@ -120,7 +120,7 @@ TEST(AppearanceWrite, EachValueGoesToTheSurfaceAndItsKeyToTheContainer) {
 }
 
 TEST(AppearanceWrite, AValueTheSurfaceDoesNotTakeChangesNothingAndReportsNothing) {
-    const StdFont good{"DejaVu Serif", 10, false, false, false, false, 0, 0};
+    const StdFont good("DejaVu Serif", 10);
     const auto font = [&](std::function<void(StdFont&)> spoil) {
         StdFont f = good;
         spoil(f);
@@ -135,20 +135,20 @@ TEST(AppearanceWrite, AValueTheSurfaceDoesNotTakeChangesNothingAndReportsNothing
         {"a top byte of neither 0 nor 0x80", [](Tabulon& t) { t.BackColor(0x01000000); }},
         {"all bits set", [](Tabulon& t) { t.ForeColor(0xFFFFFFFF); }},
         {"a system index past one byte", [](Tabulon& t) { t.ForeColor(0x80000112); }},
-        {"font size 0", font([](StdFont& f) { f.Size = 0; })},
-        {"negative font size", font([](StdFont& f) { f.Size = -8; })},
-        {"font size below a point", font([](StdFont& f) { f.Size = 0.5; })},
-        {"font size above 600 points", font([](StdFont& f) { f.Size = 601; })},
-        {"font size 1e300", font([](StdFont& f) { f.Size = 1e300; })},
-        {"font size NaN", font([](StdFont& f) { f.Size = std::nan(""); })},
-        {"font size infinite", font([](StdFont& f) { f.Size = INFINITY; })},
-        {"empty font name", font([](StdFont& f) { f.Name = ""; })},
-        {"font name with a NUL", font([](StdFont& f) { f.Name = "DejaVu\0Serif"s; })},
-        {"font name of 256 bytes", font([](StdFont& f) { f.Name = std::string(256, 'N'); })},
-        {"negative weight", font([](StdFont& f) { f.Weight = -1; })},
-        {"weight 1001", font([](StdFont& f) { f.Weight = 1001; })},
-        {"negative charset", font([](StdFont& f) { f.Charset = -1; })},
-        {"charset 256", font([](StdFont& f) { f.Charset = 256; })},
+        {"font size 0", font([](StdFont& f) { f.Size(0); })},
+        {"negative font size", font([](StdFont& f) { f.Size(-8); })},
+        {"font size below a point", font([](StdFont& f) { f.Size(0.5); })},
+        {"font size above 600 points", font([](StdFont& f) { f.Size(601); })},
+        {"font size 1e300", font([](StdFont& f) { f.Size(1e300); })},
+        {"font size NaN", font([](StdFont& f) { f.Size(std::nan("")); })},
+        {"font size infinite", font([](StdFont& f) { f.Size(INFINITY); })},
+        {"empty font name", font([](StdFont& f) { f.Name(""); })},
+        {"font name with a NUL", font([](StdFont& f) { f.Name("DejaVu\0Serif"s); })},
+        {"font name of 256 bytes", font([](StdFont& f) { f.Name(std::string(256, 'N')); })},
+        {"negative weight", font([](StdFont& f) { f.Weight(-1); })},
+        {"weight 1001", font([](StdFont& f) { f.Weight(1001); })},
+        {"negative charset", font([](StdFont& f) { f.Charset(-1); })},
+        {"charset 256", font([](StdFont& f) { f.Charset(256); })},
         {"back style 2", [](Tabulon& t) { t.BackStyle(2); }},
         {"back style -1", [](Tabulon& t) { t.BackStyle(-1); }},
         {"border style 2", [](Tabulon& t) { t.BorderStyle(2); }},
@@ -163,59 +163,81 @@ TEST(AppearanceWrite, AValueTheSurfaceDoesNotTakeChangesNothingAndReportsNothing
 
     // The limits are where they say: the font every spoilt case started from,
     // and the values at each edge, are taken.
-    const StdFont edges[] = {good, {"N", 1, false, false, false, false, 1, 255},
-                             {std::string(255, 'N'), 600, false, false, false, false, 1000, 0}};
+    const StdFont edges[] = {good, StdFont("N", 1).Weight(1).Charset(255), StdFont(std::string(255, 'N'), 600).Weight(1000)};
     for (const StdFont& f : edges) {
         host.control().Font(f);
-        StdFont expected = f;
-        if (expected.Weight == 0) expected.Weight = 400;
-        expected.Bold = expected.Weight >= 700;
-        EXPECT_EQ(readSix(host.control()).font, expected) << f.Name.substr(0, 10) << " " << f.Size;
+        EXPECT_EQ(readSix(host.control()).font, f) << f.Name().substr(0, 10) << " " << f.Size();
     }
     EXPECT_EQ(host.propertyChanges().size(), std::size(edges));
 }
 
-TEST(AppearanceWrite, WeightZeroTakesBoldAndAnyOtherWeightDecides) {
+// A host changes one member of the font it read and writes it back: the
+// surface's font changes in that member alone (Bold and Weight being one).
+TEST(AppearanceWrite, ChangingOneMemberOfTheFontReadChangesThatMember) {
+    const StdFont bold = StdFont("DejaVu Serif", 11).Bold(true);
+    const StdFont styled = StdFont("DejaVu Serif", 11).Italic(true).Underline(true).Strikethrough(true).Charset(2);
     const struct {
-        bool bold;
-        int16_t weight;
-        bool readsBold;
-        int16_t readsWeight;
+        const char* what;
+        StdFont start;
+        std::function<void(StdFont&)> change;
+        std::function<void(FontDesc&)> expect;
     } cases[] = {
-        {false, 0, false, 400}, {true, 0, true, 700},     {true, 400, false, 400}, {false, 700, true, 700},
-        {false, 600, false, 600}, {true, 650, false, 650}, {false, 900, true, 900}, {true, 1, false, 1},
+        {"Name", kAmbient, [](StdFont& f) { f.Name("DejaVu Serif"); }, [](FontDesc& d) { d.name = "DejaVu Serif"; }},
+        {"Size", kAmbient, [](StdFont& f) { f.Size(12.5); }, [](FontDesc& d) { d.size = 12.5; }},
+        {"Bold set", kAmbient, [](StdFont& f) { f.Bold(true); }, [](FontDesc& d) { d.weight = 700; }},
+        {"Bold cleared", bold, [](StdFont& f) { f.Bold(false); }, [](FontDesc& d) { d.weight = 400; }},
+        {"Bold set on a black font", StdFont(bold).Weight(900), [](StdFont& f) { f.Bold(true); }, [](FontDesc&) {}},
+        {"Bold cleared on a light font", StdFont(kAmbient).Weight(300), [](StdFont& f) { f.Bold(false); },
+         [](FontDesc&) {}},
+        {"Weight up", kAmbient, [](StdFont& f) { f.Weight(600); }, [](FontDesc& d) { d.weight = 600; }},
+        {"Weight to bold", kAmbient, [](StdFont& f) { f.Weight(800); }, [](FontDesc& d) { d.weight = 800; }},
+        {"Weight down from bold", bold, [](StdFont& f) { f.Weight(400); }, [](FontDesc& d) { d.weight = 400; }},
+        {"Weight 0 is normal", bold, [](StdFont& f) { f.Weight(0); }, [](FontDesc& d) { d.weight = 400; }},
+        {"Italic set", kAmbient, [](StdFont& f) { f.Italic(true); }, [](FontDesc& d) { d.italic = true; }},
+        {"Italic cleared", styled, [](StdFont& f) { f.Italic(false); }, [](FontDesc& d) { d.italic = false; }},
+        {"Underline set", kAmbient, [](StdFont& f) { f.Underline(true); }, [](FontDesc& d) { d.underline = true; }},
+        {"Underline cleared", styled, [](StdFont& f) { f.Underline(false); },
+         [](FontDesc& d) { d.underline = false; }},
+        {"Strikethrough set", kAmbient, [](StdFont& f) { f.Strikethrough(true); },
+         [](FontDesc& d) { d.strikethrough = true; }},
+        {"Strikethrough cleared", styled, [](StdFont& f) { f.Strikethrough(false); },
+         [](FontDesc& d) { d.strikethrough = false; }},
+        {"Charset", kAmbient, [](StdFont& f) { f.Charset(238); }, [](FontDesc& d) { d.charset = 238; }},
     };
-    HeadlessHost host(300, 200);
     for (const auto& c : cases) {
-        host.control().Font({"DejaVu Sans", 9, c.bold, false, false, false, c.weight, 0});
-        const StdFont read = host.control().Font();
-        EXPECT_EQ(read.Bold, c.readsBold) << c.bold << " " << c.weight;
-        EXPECT_EQ(read.Weight, c.readsWeight) << c.bold << " " << c.weight;
+        HeadlessHost host(300, 200);
+        const FontDesc& surface = TabulonAccess::container(host).drawing().font();
+        host.control().Font(c.start);
+        FontDesc expected = surface;
+        c.expect(expected);
+
+        StdFont f = host.control().Font();
+        c.change(f);
+        host.control().Font(f);
+        EXPECT_EQ(surface, expected) << c.what << ": weight " << surface.weight;
+        EXPECT_EQ(host.control().Font().Bold(), expected.weight >= 700) << c.what;
     }
 }
 
 using AppearanceLayout = test::HostFixture;
 
-TEST_F(AppearanceLayout, WritesNeitherLayOutNorRepaintUntilTheNextLayout) {
+TEST_F(AppearanceLayout, WritesOtherThanTheBorderNeitherLayOutNorRepaintUntilTheNextLayout) {
     const std::string lines = "a\tb\r\nc\td\r\ne\tf\r\n";
     load(lines);
     const int paintsBefore = paints();
     const int32_t rowHeight = state.m_iRowHeight;
     const Rect cells = state.m_rcCells;
 
-    const StdFont larger{"DejaVu Sans", 14, false, false, false, false, 0, 0};
-    writeSix(grid, {0x00336699, 0x000000FF, false, larger, 0, 1});
+    const StdFont larger("DejaVu Sans", 14);
+    writeSix(grid, {0x00336699, 0x000000FF, false, larger, 0, 0});
     EXPECT_EQ(host.propertyChanges().size(), 6u) << "every write was taken";
     EXPECT_EQ(paints(), paintsBefore) << "no write repaints";
     EXPECT_EQ(state.m_iRowHeight, rowHeight) << "rows keep their height until the next layout";
     EXPECT_EQ(state.m_rcCells, cells);
-    EXPECT_EQ(container.ScaleWidth(), 598);
-    EXPECT_EQ(container.ScaleHeight(), 398);
 
-    // The next layout uses the new font and the client size inside the
-    // border: the layout of a borderless control of that size with that font.
+    // The next layout uses the new font: the layout of a control made with it.
     grid.LayoutRectangles();
-    HeadlessHost reference(598, 398);
+    HeadlessHost reference(600, 400);
     reference.control().Font(larger);
     ASSERT_TRUE(reference.control().OpenFile(dir.write("reference.txt", lines), eTabFormat));
     const GridState& expected = TabulonAccess::state(reference.control());
@@ -226,6 +248,40 @@ TEST_F(AppearanceLayout, WritesNeitherLayOutNorRepaintUntilTheNextLayout) {
     EXPECT_EQ(paints(), paintsBefore) << "a layout does not repaint either";
 }
 
+// A border changes the client area, so the control hears of it as of a
+// resize: it lays out for the size inside the border and repaints.
+TEST_F(AppearanceLayout, ABorderLaysOutAndRepaintsAsAResizeDoes) {
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "a\tb\tc\td\te\r\n";
+    load(lines);
+    for (const int16_t border : {int16_t{1}, int16_t{0}}) {
+        const int paintsBefore = paints();
+        grid.BorderStyle(border);
+        const int32_t inner = border ? 598 : 600;
+        EXPECT_EQ(paints(), paintsBefore + 1) << border;
+
+        HeadlessHost reference(inner, border ? 398 : 400);
+        ASSERT_TRUE(reference.control().OpenFile(dir.write("reference.txt", lines), eTabFormat));
+        const GridState& expected = TabulonAccess::state(reference.control());
+        EXPECT_EQ(state.m_rcCells, expected.m_rcCells) << border;
+        EXPECT_EQ(container.VScroll1().Left(), inner - 18) << border;
+        EXPECT_LE(state.m_rcCells.right, container.VScroll1().Left()) << border << ": the cells end at the bar";
+
+        // What shows is the reference's picture, inside the border.
+        const Image shown = host.snapshot();
+        const Image drawn = reference.snapshot();
+        int64_t differing = 0;
+        for (int32_t y = 0; y < drawn.height(); ++y)
+            for (int32_t x = 0; x < drawn.width(); ++x)
+                if (shown.pixel(x + border, y + border) != drawn.pixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0) << border;
+    }
+    // The same border again is no change of the client area.
+    const int paintsBefore = paints();
+    grid.BorderStyle(0);
+    EXPECT_EQ(paints(), paintsBefore);
+}
+
 TEST(AppearanceStorage, ARoundTripKeepsEveryProperty) {
     const struct {
         const char* what;
@@ -233,7 +289,7 @@ TEST(AppearanceStorage, ARoundTripKeepsEveryProperty) {
         std::string text;  // what is stored, or empty to check the round trip only
     } cases[] = {
         {"every property away from its default",
-         {0x00336699, 0x80000008, false, {"DejaVu Serif", 11.5, true, true, true, true, 0, 2}, 0, 1},
+         {0x00336699, 0x80000008, false, StdFont("DejaVu Serif", 11.5).Bold(true).Italic(true).Underline(true).Strikethrough(true).Charset(2), 0, 1},
          "BackColor = 0x00336699\n"
          "ForeColor = 0x80000008\n"
          "Enabled = 0\n"
@@ -248,22 +304,20 @@ TEST(AppearanceStorage, ARoundTripKeepsEveryProperty) {
          "}\n"
          "BackStyle = 0\n"
          "BorderStyle = 1\n"},
-        {"only the font's size", {0x8000000F, 0x80000012, true, {"DejaVu Sans", 8.25, false, false, false, false, 0, 0}, 1, 0},
+        {"only the font's size", {0x8000000F, 0x80000012, true, StdFont("DejaVu Sans", 8.25), 1, 0},
          "Font {\n    Size = 8.25\n}\n"},
-        {"a weight of its own", {0x8000000F, 0x80000012, true, {"DejaVu Sans", 8, false, false, false, false, 600, 0}, 1, 0},
+        {"a weight of its own", {0x8000000F, 0x80000012, true, StdFont("DejaVu Sans", 8).Weight(600), 1, 0},
          "Font {\n    Weight = 600\n}\n"},
-        {"a bold weight of its own", {0x8000000F, 0x80000012, true, {"DejaVu Sans", 8, true, false, false, false, 900, 0}, 1, 0},
+        {"a bold weight of its own", {0x8000000F, 0x80000012, true, StdFont("DejaVu Sans", 8).Weight(900), 1, 0},
          "Font {\n    Bold = 1\n    Weight = 900\n}\n"},
         {"a name to escape, black and white, the largest font",
-         {0x00000000, 0x00FFFFFF, true, {"Quote \" back\\slash\nline \xC3\xA9", 600, false, true, false, false, 1, 255}, 1, 0},
+         {0x00000000, 0x00FFFFFF, true, StdFont("Quote \" back\\slash\nline \xC3\xA9", 600).Italic(true).Weight(1).Charset(255), 1, 0},
          ""},
     };
     for (const auto& c : cases) {
         HeadlessHost saved(300, 200);
         writeSix(saved.control(), c.values);
-        Six expected = c.values;
-        if (expected.font.Weight == 0) expected.font.Weight = expected.font.Bold ? 700 : 400;
-        expected.font.Bold = expected.font.Weight >= 700;
+        const Six expected = c.values;
         ASSERT_EQ(readSix(saved.control()), expected) << c.what;
 
         const std::string text = saved.storedProperties();
@@ -294,7 +348,7 @@ const std::vector<Part> kGoodParts = {
     {"BackStyle", "BackStyle = 0\n"},
     {"BorderStyle", "BorderStyle = 1\n"},
 };
-const StdFont kGoodFont{"DejaVu Serif", 11.5, false, false, false, false, 400, 0};
+const StdFont kGoodFont("DejaVu Serif", 11.5);
 const Six kGood{0x00336699, 0x000000FF, false, kGoodFont, 0, 1};
 
 std::string fontBlock(std::string_view inside) { return "Font {\n" + std::string(inside) + "}\n"; }
@@ -306,8 +360,8 @@ TEST(AppearanceStorage, ABadStoredValueLeavesThatPropertyAtItsDefaultAndTheOther
     const auto defaultFore = [](Six& s) { s.foreColor = kDefaults.foreColor; };
     const auto defaultEnabled = [](Six& s) { s.enabled = kDefaults.enabled; };
     const auto defaultFont = [](Six& s) { s.font = kAmbient; };
-    const auto defaultSize = [](Six& s) { s.font.Size = kAmbient.Size; };
-    const auto defaultName = [](Six& s) { s.font.Name = kAmbient.Name; };
+    const auto defaultSize = [](Six& s) { s.font.Size(kAmbient.Size()); };
+    const auto defaultName = [](Six& s) { s.font.Name(kAmbient.Name()); };
     const auto defaultBack = [](Six& s) { s.backStyle = kDefaults.backStyle; };
     const auto defaultBorder = [](Six& s) { s.borderStyle = kDefaults.borderStyle; };
     const auto unchanged = [](Six&) {};
@@ -381,8 +435,7 @@ TEST_F(AppearancePaint, ABorderShrinksTheClientAreaAndShowsOnTheWindowsOutermost
     grid.BorderStyle(1);
     EXPECT_EQ(container.ScaleWidth(), 598);
     EXPECT_EQ(container.ScaleHeight(), 398);
-    grid.LayoutRectangles();
-    const Image picture = paint();
+    const Image picture = host.snapshot();
     ASSERT_EQ(picture.width(), 600) << "the snapshot is the whole window";
     ASSERT_EQ(picture.height(), 400);
     const uint32_t frame = colorToPixel(GetSysColor(COLOR_WINDOWFRAME));
@@ -400,9 +453,8 @@ TEST_F(AppearancePaint, ABorderShrinksTheClientAreaAndShowsOnTheWindowsOutermost
     EXPECT_EQ(y, 0);
 
     grid.BorderStyle(0);
-    grid.LayoutRectangles();
     EXPECT_EQ(container.ScaleWidth(), 600);
-    EXPECT_TRUE(test::framed(paint(), Rect{0, 0, 49, 46}));
+    EXPECT_TRUE(test::framed(host.snapshot(), Rect{0, 0, 49, 46}));
 }
 
 TEST_F(AppearancePaint, ATransparentBackShowsTheHostWindowWhereTheGridDoesNotPaint) {

@@ -14,13 +14,11 @@
 
 #include "host/window/KeyMap.h"
 #include "marlwick/Frame.h"
+#include "marlwick/Input.h"
 
 namespace marlwick::host {
 namespace {
 
-constexpr int16_t kLeft = 1;
-constexpr int16_t kRight = 2;
-constexpr int16_t kMiddle = 4;
 // Wheel notches as the platform counts them, and the grid's lines a notch.
 constexpr int32_t kWheelDelta = 120;
 constexpr int32_t kLinesPerNotch = 3;
@@ -30,18 +28,18 @@ constexpr int kIdleWaitMs = 10;
 
 int16_t buttonOf(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return kLeft;
-        case SDL_BUTTON_RIGHT: return kRight;
-        case SDL_BUTTON_MIDDLE: return kMiddle;
+        case SDL_BUTTON_LEFT: return kLeftButton;
+        case SDL_BUTTON_RIGHT: return kRightButton;
+        case SDL_BUTTON_MIDDLE: return kMiddleButton;
         default: return 0;
     }
 }
 
 int16_t buttonsOf(uint32_t state) {
     int16_t held = 0;
-    if (state & SDL_BUTTON_LMASK) held |= kLeft;
-    if (state & SDL_BUTTON_RMASK) held |= kRight;
-    if (state & SDL_BUTTON_MMASK) held |= kMiddle;
+    if (state & SDL_BUTTON_LMASK) held |= kLeftButton;
+    if (state & SDL_BUTTON_RMASK) held |= kRightButton;
+    if (state & SDL_BUTTON_MMASK) held |= kMiddleButton;
     return held;
 }
 
@@ -233,14 +231,14 @@ struct HostWindow::Impl {
         const float y = clientY(b.y);
         // The second press of a double click is the double click itself; the
         // click comes after the release of a first press.
-        const bool second = button == kLeft && b.clicks >= 2 && b.clicks % 2 == 0;
+        const bool second = button == kLeftButton && b.clicks >= 2 && b.clicks % 2 == 0;
         if (down) {
             if (second) host.dblClick();
             else host.mouseDown(button, shift, x, y);
             return;
         }
         host.mouseUp(button, shift, x, y);
-        if (button == kLeft && !second) host.click();
+        if (button == kLeftButton && !second) host.click();
     }
 
     void onWindowEvent(const SDL_WindowEvent& w, const std::function<void(HostCommand)>& onCommand) {

@@ -8,14 +8,15 @@
 #include <optional>
 
 #include "host/HostCommands.h"
+#include "marlwick/Input.h"
 
 namespace marlwick::host {
 
 // The virtual-key code of a key, or nothing for a key the control has no
-// use for (modifiers alone, media keys). Letters are 'A'..'Z', digits
-// '0'..'9' (the keypad's too), F1..F12 112..123.
+// use for (modifiers alone, media keys): marlwick/Input.h's codes, the
+// keypad's digits as the digits.
 std::optional<int16_t> virtualKeyOf(SDL_Keycode key);
-// The platform's modifier mask: 1 Shift, 2 Ctrl, 4 Alt.
+// The platform's shift state: kShiftMask, kCtrlMask, kAltMask.
 int16_t shiftOf(uint16_t mod);
 // The character a key gives that SDL does not report as text: Backspace,
 // Tab, Return and Escape; 0 for the others (their text comes as text input).

@@ -76,7 +76,9 @@ public:
     // --- Appearance: the control's stored properties live here ---
     // A setter returns false, changing nothing, for a value the surface does
     // not take (platform/container/Appearance.h). None of them lays out or
-    // repaints: what changes shows at the next paint.
+    // repaints: what changes shows at the next paint. A border is the
+    // exception in effect: it changes the client area, and the container
+    // tells the control so with the resize notification.
     virtual OLE_COLOR BackColor() const = 0;
     virtual bool BackColor(OLE_COLOR color) = 0;
     // Also the DC's text colour.
@@ -93,7 +95,8 @@ public:
     virtual int16_t BackStyle() const = 0;
     virtual bool BackStyle(int16_t style) = 0;
     // Fixed single (1): a one-pixel border inside the surface's window; the
-    // client size (ScaleWidth, ScaleHeight) is what lies inside it.
+    // client size (ScaleWidth, ScaleHeight) is what lies inside it. A change
+    // of the client area is followed by OnResize, as a new size is.
     virtual int16_t BorderStyle() const = 0;
     virtual bool BorderStyle(int16_t style) = 0;
     // The container's ambient font, which a new placement takes.

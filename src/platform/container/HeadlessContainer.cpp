@@ -45,9 +45,14 @@ void HeadlessContainer::resize(int32_t width, int32_t height) {
     if (m_client) m_client->OnResize();
 }
 
+// A border takes a pixel off each side of the client area: for the control
+// that is a resize, and it hears of it as of any other.
 bool HeadlessContainer::BorderStyle(int16_t style) {
+    const Rect before = m_surface.clientRect();
     if (!m_surface.setBorderStyle(style)) return false;
+    if (m_surface.clientRect() == before) return true;
     fitDrawingToClient();
+    if (m_client) m_client->OnResize();
     return true;
 }
 

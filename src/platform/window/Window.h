@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "marlwick/Input.h"
 #include "platform/Geometry.h"
 #include "platform/gdi/GdiTypes.h"
 
@@ -24,25 +25,8 @@ using HWND = Handle<window_detail::WindowTag>;
 
 class WindowSystem;
 
-// Mouse buttons and modifier keys as input reports them.
-inline constexpr int16_t kLeftButton = 1;
-inline constexpr int16_t kRightButton = 2;
-inline constexpr int16_t kMiddleButton = 4;
-inline constexpr int16_t kShiftMask = 1;
-inline constexpr int16_t kCtrlMask = 2;
-inline constexpr int16_t kAltMask = 4;
-
-// The virtual-key codes the controls act on; a key press reports Escape as
-// the character 27 too.
-inline constexpr int16_t kKeyEscape = 27;
-inline constexpr int16_t kKeyPageUp = 33;
-inline constexpr int16_t kKeyPageDown = 34;
-inline constexpr int16_t kKeyEnd = 35;
-inline constexpr int16_t kKeyHome = 36;
-inline constexpr int16_t kKeyLeft = 37;
-inline constexpr int16_t kKeyUp = 38;
-inline constexpr int16_t kKeyRight = 39;
-inline constexpr int16_t kKeyDown = 40;
+// Mouse buttons, shift states and virtual-key codes are the public ones
+// (marlwick/Input.h); a key press reports Escape as the character 27 too.
 
 // A mouse message: the button (the one that changed for a press or release,
 // those held for a move), the modifier keys, and the position in the

@@ -246,13 +246,12 @@ TEST_F(DispatchTest, LetsAndMethodsChangeWhatTheControlShows) {
     EXPECT_EQ(container.List1().List(1), "Beta");
 
     StdFont font = grid.Font();
-    font.Name = "DejaVu Serif";
-    font.Size = 12;
+    font.Name("DejaVu Serif").Size(12);
     EXPECT_EQ(dispatch.InvokeFont(dispid::kFont, kInvokePropertyPutRef, font), kS_OK);
     StdFont back;
     EXPECT_EQ(dispatch.InvokeFont(dispid::kFont, kInvokePropertyGet, back), kS_OK);
     EXPECT_EQ(back, grid.Font());
-    EXPECT_EQ(back.Name, "DejaVu Serif");
+    EXPECT_EQ(back.Name(), "DejaVu Serif");
 
     const int before = paints();
     EXPECT_EQ(call("Refresh", kInvokeMethod, {}), kS_OK);
@@ -380,11 +379,11 @@ TEST_F(DispatchTest, BadCallsFailWithTheirStatusAndChangeNothing) {
         EXPECT_TRUE(fingerprint() == before) << c.what;
     }
     StdFont font = grid.Font();
-    font.Name = "Changed";
+    font.Name("Changed");
     EXPECT_EQ(dispatch.InvokeFont(dispid::kBackColor, kInvokePropertyGet, font), kDISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(dispatch.InvokeFont(dispid::kFont, kInvokePropertyPut, font), kDISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(dispatch.InvokeFont(dispid::kFont, kInvokeMethod, font), kDISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(font.Name, "Changed");
+    EXPECT_EQ(font.Name(), "Changed");
     EXPECT_TRUE(fingerprint() == before);
 
     for (const char* name : {"", "Colz", "Cols ", " Cols", "_Tabulon", "Click", "GetChecked2"}) {
