@@ -9,7 +9,8 @@ std::string decimalText(Currency amount) {
     // The magnitude as unsigned, so the most negative count has one too.
     const bool negative = amount.units < 0;
     const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(amount.units) : static_cast<uint64_t>(amount.units);
-    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 10000);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(magnitude / 10000);
     uint64_t fraction = magnitude % 10000;
     if (fraction != 0) {
         std::string digits = std::to_string(fraction);
