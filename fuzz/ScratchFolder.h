@@ -2,7 +2,8 @@
 // A folder of the fuzzer process's own for the files it hands the control:
 // made on first use in the temporary folder, and removed with everything in
 // it when the process exits, so that a run leaves nothing behind. Each
-// process of a -jobs or -fork run makes its own.
+// process of a -jobs or -fork run makes its own. A crash, which libFuzzer
+// ends without running exit handlers, leaves it for a look at the files.
 #include <stdlib.h>
 
 #include <cstdio>
