@@ -7,7 +7,6 @@
 // no call may crash, reach undefined behaviour or leave a drawing object
 // behind, and a list on screen is always one the control has open.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "FuzzInputs.h"
+#include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "marlwick/Variant.h"
@@ -25,7 +25,7 @@
 namespace {
 
 const std::string& scratchFile() {
-    static const std::string path = "/tmp/marlwick-fuzz-control-" + std::to_string(::getpid()) + ".txt";
+    static const std::string path = marlwick::fuzz::scratchPath("control.txt");
     return path;
 }
 

@@ -6,7 +6,6 @@
 // is one the interface documents, and a failed call leaves the result as
 // it was.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "control/automation/TabulonDescription.h"
 #include "marlwick/Automation.h"
@@ -27,7 +27,7 @@ namespace {
 using namespace marlwick;
 
 const std::string& scratchFile() {
-    static const std::string path = "/tmp/marlwick-fuzz-dispatch-" + std::to_string(::getpid()) + ".txt";
+    static const std::string path = marlwick::fuzz::scratchPath("dispatch.txt");
     return path;
 }
 

@@ -12,7 +12,6 @@
 //     outside the file's columns or the mappings, a null, a text that is no
 //     number, or a value past the 32-bit range.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "FuzzInputs.h"
+#include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "marlwick/Variant.h"
@@ -42,7 +42,7 @@ constexpr std::string_view kIgnore = "(Ignore)";
 }
 
 const std::string& scratchFile() {
-    static const std::string path = "/tmp/marlwick-fuzz-mapping-" + std::to_string(::getpid()) + ".txt";
+    static const std::string path = marlwick::fuzz::scratchPath("mapping.txt");
     return path;
 }
 

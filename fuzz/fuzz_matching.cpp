@@ -8,7 +8,6 @@
 // must be that record: so SetEmpList's table, FindBy and MatchUp are each
 // checked against something that is not themselves.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "FuzzInputs.h"
+#include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 
@@ -31,7 +31,7 @@ using namespace marlwick;
 }
 
 const std::string& scratchFile() {
-    static const std::string path = "/tmp/marlwick-fuzz-matching-" + std::to_string(::getpid()) + ".txt";
+    static const std::string path = marlwick::fuzz::scratchPath("matching.txt");
     return path;
 }
 

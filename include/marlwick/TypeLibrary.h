@@ -5,12 +5,12 @@
 // written at build time from the same description the dispatch interface
 // reads, so the two cannot disagree.
 //
-// Serialised form, version 1. Every number is little-endian; a string is a
+// Serialised form, version 2. Every number is little-endian; a string is a
 // u16 byte count and that many bytes of UTF-8 (no terminator); a Guid is 16
 // bytes: data1 u32, data2 u16, data3 u16, data4[8]. Counts come before their
 // items; nothing is padded; the bytes end exactly after the last alias.
 //
-//   magic "MWTL" | format u16 = 1 | reserved u16 = 0
+//   magic "MWTL" | format u16 = 2 | reserved u16 = 0
 //   library:     Guid | name | help | major u16 | minor u16 | locale u32
 //   class:       Guid | name | flags u32 | default interface u16 | source interface u16
 //   interfaces:  count u16, each
@@ -18,7 +18,10 @@
 //                    name | kind u8 | dispid i32 | result u8 | help | params u8, each
 //                      name | type u8
 //   enumerations: count u16, each  Guid | name | members u16, each  name | value i32
-//   aliases:     count u16, each  Guid | name | interface u16
+//   aliases:     count u16, each  Guid | name | flags u32 | interface u16
+//
+// Version 1 is the same without the aliases' flags; it still reads, its
+// aliases with no flags, and is never written.
 //
 // Interfaces are referred to by their index in the list. Kinds and types are
 // the values of TypeLibMemberKind and TypeLibType; a value outside them, a
@@ -61,6 +64,7 @@ inline constexpr uint32_t kTypeLibDual = 2;
 inline constexpr uint32_t kTypeLibNonExtensible = 4;
 inline constexpr uint32_t kTypeLibOleAutomation = 8;
 inline constexpr uint32_t kTypeLibSource = 16;  // an event interface
+// Alias flags: kTypeLibHidden alone.
 
 struct TypeLibParam {
     std::string name;  // empty for a property's value
@@ -102,6 +106,7 @@ struct TypeLibEnum {
 struct TypeLibAlias {
     Guid id;
     std::string name;
+    uint32_t flags = 0;
     uint16_t interfaceIndex = 0;  // the interface it names
     friend bool operator==(const TypeLibAlias&, const TypeLibAlias&) = default;
 };
@@ -129,7 +134,7 @@ struct TypeLibrary {
     friend bool operator==(const TypeLibrary&, const TypeLibrary&) = default;
 };
 
-inline constexpr uint16_t kTypeLibFormatVersion = 1;
+inline constexpr uint16_t kTypeLibFormatVersion = 2;
 
 enum class TypeLibError : uint8_t {
     None,

@@ -43,7 +43,10 @@ std::string_view withoutLineEnd(std::string_view line) {
 std::string savedMappingsText(const Tabulon& grid) {
     std::string text = grid.GetAllFieldMappings() + "\n";
     if (grid.HasHeaders()) {
-        for (int32_t c = 0; c < grid.Cols(); ++c) text += (c ? "\t" : "") + flattened(grid.GetCellText(0, c));
+        for (int32_t c = 0; c < grid.Cols(); ++c) {
+            if (c) text += '\t';
+            text += flattened(grid.GetCellText(0, c));
+        }
         text += "\n";
     }
     return text;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -35,7 +34,10 @@ EmployeeIndex::EmployeeIndex(std::shared_ptr<const EmployeeRecords> records, int
                 slot.hash = hash;
                 slot.employee = static_cast<int32_t>(k);
                 slot.length = static_cast<uint32_t>(std::min(text.size(), std::size_t{UINT32_MAX}));
-                if (text.size() <= kInline) std::memcpy(slot.text, text.data(), text.size());
+                // An empty field's view may have a null data(), which memcpy
+                // and memcmp may not be given even for no bytes; the view's
+                // own copy and comparison take it.
+                if (text.size() <= kInline) text.copy(slot.text, text.size());
                 break;
             }
             if (holds(slot, hash, text)) break;
@@ -55,7 +57,7 @@ int32_t EmployeeIndex::find(std::string_view key) const {
 bool EmployeeIndex::holds(const Slot& slot, uint64_t hash, std::string_view text) const {
     if (slot.hash != hash) return false;
     if (text.size() <= kInline)
-        return slot.length == text.size() && std::memcmp(slot.text, text.data(), text.size()) == 0;
+        return slot.length == text.size() && std::string_view(slot.text, text.size()) == text;
     return m_records->field(static_cast<std::size_t>(slot.employee), m_column) == text;
 }
 

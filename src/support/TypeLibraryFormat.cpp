@@ -14,6 +14,9 @@ constexpr uint8_t kMagic[4] = {'M', 'W', 'T', 'L'};
 constexpr uint32_t kKnownInterfaceFlags =
     kTypeLibHidden | kTypeLibDual | kTypeLibNonExtensible | kTypeLibOleAutomation | kTypeLibSource;
 constexpr uint32_t kKnownClassFlags = kTypeLibClassControl;
+constexpr uint32_t kKnownAliasFlags = kTypeLibHidden;
+// The first format, whose aliases have no flags; still read, never written.
+constexpr uint16_t kFormatWithoutAliasFlags = 1;
 
 // The fewest bytes one item of each list can take, so a count can be checked
 // against what is left before anything is reserved.
@@ -23,7 +26,7 @@ constexpr std::size_t kMinMember = 2 + 1 + 4 + 1 + 2 + 1;
 constexpr std::size_t kMinParam = 2 + 1;
 constexpr std::size_t kMinEnum = kMinGuidName + 2;
 constexpr std::size_t kMinEnumMember = 2 + 4;
-constexpr std::size_t kMinAlias = kMinGuidName + 2;
+constexpr std::size_t kMinAlias = kMinGuidName + 2;  // in the first format, without flags
 
 struct Failed {
     TypeLibError error;
@@ -107,7 +110,9 @@ TypeLibrary parse(Reader& in) {
     TypeLibrary lib;
     const uint8_t* magic = in.take(4);
     if (std::memcmp(magic, kMagic, 4) != 0) throw Failed{TypeLibError::BadMagic, 0};
-    if (in.u16() != kTypeLibFormatVersion) throw Failed{TypeLibError::BadVersion, 4};
+    const uint16_t format = in.u16();
+    if (format != kTypeLibFormatVersion && format != kFormatWithoutAliasFlags)
+        throw Failed{TypeLibError::BadVersion, 4};
     if (in.u16() != 0) throw Failed{TypeLibError::BadValue, 6};
 
     lib.id = in.guid();
@@ -161,6 +166,7 @@ TypeLibrary parse(Reader& in) {
     for (TypeLibAlias& a : lib.aliases) {
         a.id = in.guid();
         a.name = in.str();
+        if (format != kFormatWithoutAliasFlags) a.flags = in.flags(kKnownAliasFlags);
         a.interfaceIndex = in.u16();
         if (a.interfaceIndex >= lib.interfaces.size()) {
             throw Failed{TypeLibError::BadValue, in.offset() - 2};
@@ -276,6 +282,7 @@ std::vector<uint8_t> writeTypeLibrary(const TypeLibrary& lib) {
         for (const TypeLibAlias& a : lib.aliases) {
             out.guid(a.id);
             out.str(a.name);
+            out.u32(a.flags);
             out.u16(a.interfaceIndex);
         }
         return out.take();

@@ -92,9 +92,13 @@ std::size_t utf8PrefixWithin(std::size_t size, std::size_t limit, ByteAt byteAt)
     // The byte at `limit` begins a sequence, or no lead is near enough to
     // reach it: it reads on its own and the cut falls before it.
     if (start == limit || continuation(static_cast<unsigned char>(byteAt(start)))) return limit;
+    // The window's bytes from `start` to `limit`, at most four as `start` is
+    // at most three back. The loop runs over the whole window, not to `n`,
+    // because GCC 12 at -O3 cannot see that bound and warns of an overflow.
     unsigned char window[4] = {};
     const std::size_t n = limit - start + 1;
-    for (std::size_t i = 0; i < n; ++i) window[i] = static_cast<unsigned char>(byteAt(start + i));
+    for (std::size_t i = 0; i < sizeof window; ++i)
+        if (i < n) window[i] = static_cast<unsigned char>(byteAt(start + i));
     // Read only as far as the byte at `limit`: a sequence that takes all of
     // the window holds that byte.
     return start + readUtf8Sequence(window, n).length > limit ? start : limit;

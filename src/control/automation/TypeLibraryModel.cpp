@@ -42,7 +42,8 @@ TypeLibrary describedTypeLibrary() {
     }
 
     for (std::size_t i = 0; i < std::size(kTabulonAliasIds); ++i)
-        lib.aliases.push_back({kTabulonAliasIds[i], "Tabulon___v" + std::to_string(i), kDispatchInterfaceIndex});
+        lib.aliases.push_back(
+            {kTabulonAliasIds[i], "Tabulon___v" + std::to_string(i), kTypeLibHidden, kDispatchInterfaceIndex});
     return lib;
 }
 

@@ -234,7 +234,7 @@ void FormStorage::writeColor(std::string_view key, uint32_t value) {
 
 void FormStorage::writeFlag(std::string_view key, bool value) {
     require(isKey(key), "not a storage key");
-    put(key, Kind::Bare).text = value ? "1" : "0";
+    put(key, Kind::Bare).text.assign(1, value ? '1' : '0');
 }
 
 void FormStorage::writeNumber(std::string_view key, double value) {

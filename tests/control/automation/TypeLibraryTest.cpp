@@ -4,7 +4,9 @@
 // listed, and the reader refuses cut, altered and hostile bytes.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,6 +26,12 @@ namespace {
 
 using automation::MemberDesc;
 using automation::MemberKind;
+
+std::vector<uint8_t> readFixture(const std::string& name) {
+    std::ifstream in(std::string(MARLWICK_FIXTURES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::vector<uint8_t> embeddedBytes() {
     const std::span<const uint8_t> bytes = embeddedTypeLibrary();
@@ -82,6 +90,7 @@ TEST(TypeLibrary, AliasesNameTheDispatchInterfaceWithTheirOwnIdentifiers) {
         EXPECT_EQ(lib.aliases[i].name, "Tabulon___v" + std::to_string(i));
         EXPECT_EQ(lib.aliases[i].id, ids[i]) << i;
         EXPECT_EQ(lib.aliases[i].interfaceIndex, lib.coclass.defaultInterface) << i;
+        EXPECT_EQ(lib.aliases[i].flags, kTypeLibHidden) << i;
     }
 }
 
@@ -262,6 +271,7 @@ TEST(TypeLibraryReader, RefusesAlteredAndHostileBytes) {
     const std::size_t memberKind = firstMember + 2 + lib.interfaces[0].members[0].name.size();
     const std::size_t memberResult = memberKind + 1 + 4;
     const std::size_t lastAliasInterface = real.size() - 2;
+    const std::size_t lastAliasFlags = lastAliasInterface - 4;
 
     struct Case {
         const char* what;
@@ -273,7 +283,7 @@ TEST(TypeLibraryReader, RefusesAlteredAndHostileBytes) {
         {"wrong magic", [](auto& b) { b[0] = 'X'; }, TypeLibError::BadMagic},
         {"magic in another case", [](auto& b) { b[3] = 'l'; }, TypeLibError::BadMagic},
         {"format 0", [](auto& b) { putU16(b, 4, 0); }, TypeLibError::BadVersion},
-        {"format 2", [](auto& b) { putU16(b, 4, 2); }, TypeLibError::BadVersion},
+        {"format 3", [](auto& b) { putU16(b, 4, 3); }, TypeLibError::BadVersion},
         {"format 0xffff", [](auto& b) { putU16(b, 4, 0xffff); }, TypeLibError::BadVersion},
         {"reserved not 0", [](auto& b) { putU16(b, 6, 1); }, TypeLibError::BadValue},
         {"a byte left over", [](auto& b) { b.push_back(0); }, TypeLibError::TrailingBytes},
@@ -291,6 +301,7 @@ TEST(TypeLibraryReader, RefusesAlteredAndHostileBytes) {
         {"unknown result type", [&](auto& b) { b[memberResult] = kTypeLibTypeCount; }, TypeLibError::BadValue},
         {"result type 0xff", [&](auto& b) { b[memberResult] = 0xff; }, TypeLibError::BadValue},
         {"alias naming no interface", [&](auto& b) { putU16(b, lastAliasInterface, 2); }, TypeLibError::BadValue},
+        {"unknown alias flag", [&](auto& b) { b[lastAliasFlags] |= 2; }, TypeLibError::BadValue},
         {"only the header", [](auto& b) { b.resize(8); }, TypeLibError::Truncated},
         {"all 0xff", [](auto& b) { std::fill(b.begin(), b.end(), 0xff); }, TypeLibError::BadMagic},
     };
@@ -306,6 +317,66 @@ TEST(TypeLibraryReader, RefusesAlteredAndHostileBytes) {
     EXPECT_EQ(readTypeLibrary(real).error, TypeLibError::None);
     EXPECT_EQ(real.at(memberKind), static_cast<uint8_t>(lib.interfaces[0].members[0].kind));
     EXPECT_EQ(real.at(memberResult), static_cast<uint8_t>(lib.interfaces[0].members[0].result));
+    EXPECT_EQ(real.at(lastAliasFlags), kTypeLibHidden);
+}
+
+// --- The first format ------------------------------------------------------------
+
+// `bytes`, which serialise `lib`, in the first format: version 1, and the
+// aliases, which come last, without their flags.
+std::vector<uint8_t> inFirstFormat(const std::vector<uint8_t>& bytes, const TypeLibrary& lib) {
+    std::size_t at = bytes.size() - 2;
+    for (const TypeLibAlias& a : lib.aliases) at -= 16 + 2 + a.name.size() + 4 + 2;
+    std::vector<uint8_t> out(bytes.data(), bytes.data() + at + 2);
+    putU16(out, 4, 1);
+    at += 2;
+    for (const TypeLibAlias& a : lib.aliases) {
+        const std::size_t flags = at + 16 + 2 + a.name.size();
+        out.insert(out.end(), bytes.data() + at, bytes.data() + flags);
+        out.insert(out.end(), bytes.data() + flags + 4, bytes.data() + flags + 6);
+        at = flags + 6;
+    }
+    EXPECT_EQ(at, bytes.size());
+    return out;
+}
+
+TEST(TypeLibraryReader, ReadsTheFirstFormatItsAliasesWithoutFlags) {
+    const TypeLibrary lib = automation::describedTypeLibrary();
+    const std::vector<uint8_t> current = writeTypeLibrary(lib);
+    const std::vector<uint8_t> first = inFirstFormat(current, lib);
+    ASSERT_EQ(first.size(), current.size() - 4 * lib.aliases.size());
+    TypeLibrary expected = lib;
+    for (TypeLibAlias& a : expected.aliases) a.flags = 0;
+    const TypeLibReadResult read = readTypeLibrary(first);
+    ASSERT_EQ(read.error, TypeLibError::None) << "at " << read.offset;
+    EXPECT_EQ(read.library, expected);
+    // Written again, it is in the current format.
+    EXPECT_EQ(writeTypeLibrary(read.library)[4], kTypeLibFormatVersion);
+
+    // The current bytes labelled as the first format do not read.
+    std::vector<uint8_t> mislabelled = current;
+    putU16(mislabelled, 4, 1);
+    EXPECT_NE(readTypeLibrary(mislabelled).error, TypeLibError::None);
+    // Nor do the first format's labelled as the current one.
+    std::vector<uint8_t> relabelled = first;
+    putU16(relabelled, 4, kTypeLibFormatVersion);
+    EXPECT_NE(readTypeLibrary(relabelled).error, TypeLibError::None);
+}
+
+TEST(TypeLibraryReader, ReadsATypeLibraryTheFirstFormatsWriterWrote) {
+    const std::vector<uint8_t> bytes = readFixture("typelib/format1.tlb");
+    ASSERT_EQ(bytes.at(4), 1) << "a file of the first format";
+    const TypeLibReadResult read = readTypeLibrary(bytes);
+    ASSERT_EQ(read.error, TypeLibError::None) << "at " << read.offset;
+    EXPECT_EQ(read.library.id, kLibraryId);
+    const std::vector<TypeLibAlias>& aliases = read.library.aliases;
+    ASSERT_EQ(aliases.size(), std::size(kTabulonAliasIds));
+    for (std::size_t i = 0; i < aliases.size(); ++i) {
+        EXPECT_EQ(aliases[i].id, kTabulonAliasIds[i]) << i;
+        EXPECT_EQ(aliases[i].name, "Tabulon___v" + std::to_string(i)) << i;
+        EXPECT_EQ(aliases[i].flags, 0u) << i;
+        EXPECT_EQ(aliases[i].interfaceIndex, read.library.coclass.defaultInterface) << i;
+    }
 }
 
 TEST(TypeLibraryWriter, RefusesWhatTheFormCannotHold) {
