@@ -9,7 +9,6 @@
 #include "mapping/FieldMapping.h"
 #include "render/GridPainter.h"
 #include "render/Layout.h"
-#include "support/Checked.h"
 #include "support/Fault.h"
 
 namespace marlwick {
@@ -46,9 +45,8 @@ bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
 }
 
 void Control::LayoutRectangles() {
-    const Size client{roundToInt32(m_surface.ScaleWidth()), roundToInt32(m_surface.ScaleHeight())};
-    const Size bars{m_surface.VScroll1().Width(), m_surface.HScroll1().Height()};
-    marlwick::LayoutRectangles(g, m_surface.hDC(), client, bars);
+    const SurfaceSizes sizes = surfaceSizes(m_surface);
+    marlwick::LayoutRectangles(g, m_surface.hDC(), sizes);
 }
 
 void Control::Refresh() { m_surface.Refresh(); }

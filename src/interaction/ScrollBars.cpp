@@ -12,8 +12,9 @@ namespace marlwick {
 void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const GridGeometry& geometry) {
     ScrollBar& v = surface.VScroll1();
     ScrollBar& h = surface.HScroll1();
-    auto scaleWidth = [&] { return roundToInt32(surface.ScaleWidth()); };
-    auto scaleHeight = [&] { return roundToInt32(surface.ScaleHeight()); };
+    // The bars are placed by the sizes the pass was laid out and drawn for.
+    const Size client = geometry.sizes().client;
+    const Size bars = geometry.sizes().bars;
 
     if (g.m_bVScroll != 0) {
         // The value is brought to the first shown row before the maximum
@@ -26,9 +27,9 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
         step([&] { v.Max(g.m_iRows); });
         // A page is the rows that fit whole.
         step([&] { v.LargeChange(std::max(g.m_iVisibleRows, 1)); });
-        step([&] { v.Left(Checked32(scaleWidth()) - v.Width()); });
+        step([&] { v.Left(Checked32(client.width) - bars.width); });
         step([&] { v.Top(0); });
-        step([&] { v.Height(Checked32(scaleHeight()) - (g.m_bHScroll != 0 ? h.Height() : 0)); });
+        step([&] { v.Height(Checked32(client.height) - (g.m_bHScroll != 0 ? bars.height : 0)); });
         step([&] { v.Visible(true); });
     } else {
         step([&] { v.Visible(false); });
@@ -41,8 +42,8 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
         // off at the right.
         step([&] { h.LargeChange(std::max(Checked32(g.m_iVisibleCols) - 1, Checked32(1))); });
         step([&] { h.Left(0); });
-        step([&] { h.Top(Checked32(scaleHeight()) - h.Height()); });
-        step([&] { h.Width(Checked32(scaleWidth()) - (g.m_bVScroll != 0 ? v.Width() : 0)); });
+        step([&] { h.Top(Checked32(client.height) - bars.height); });
+        step([&] { h.Width(Checked32(client.width) - (g.m_bVScroll != 0 ? bars.width : 0)); });
         step([&] { h.Visible(true); });
     } else {
         step([&] { h.Visible(false); });

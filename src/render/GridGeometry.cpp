@@ -37,13 +37,13 @@ int32_t clampTo(int64_t v, int32_t lo, int32_t hi) {
 ShownRange GridGeometry::rows() const {
     const Checked32 top = g.m_iTopRow;
     const ShownRange shown{top, top + MinLong(g.m_iVisibleRows, Checked32(g.m_iRows) - top)};
-    return atMost(shown, fitOnSurface(m_client.height, g.m_iRowHeight));
+    return atMost(shown, fitOnSurface(m_sizes.client.height, g.m_iRowHeight));
 }
 
 ShownRange GridGeometry::cols() const {
     const Checked32 left = g.m_iLeftCol;
     const ShownRange shown{left, left + MinLong(g.m_iVisibleCols, Checked32(g.m_iCols) - left) - 1};
-    return atMost(shown, fitOnSurface(m_client.width, g.m_iColWidth));
+    return atMost(shown, fitOnSurface(m_sizes.client.width, g.m_iColWidth));
 }
 
 Checked32 GridGeometry::rowTop(int32_t row, const Rect& column) const {
@@ -142,7 +142,7 @@ Rect GridGeometry::cellText(int32_t row, int32_t col) const {
 int32_t GridGeometry::horizontalLineCount() const {
     const Checked32 rows = g.m_iRows;
     return MinLong(Checked32(MinLong(rows, MinLong(g.m_iVisibleRows, rows - g.m_iTopRow))) + 1,
-                   fitOnSurface(m_client.height, g.m_iRowHeight));
+                   fitOnSurface(m_sizes.client.height, g.m_iRowHeight));
 }
 
 // The last pixel row of the i-th shown row.
@@ -153,7 +153,7 @@ int32_t GridGeometry::horizontalLineY(int32_t i) const {
 int32_t GridGeometry::verticalLineCount() const {
     const Checked32 cols = g.m_iCols;
     return MinLong(MinLong(cols + 1, Checked32(MinLong(g.m_iVisibleCols, cols - g.m_iLeftCol)) + 1),
-                   fitOnSurface(m_client.width, g.m_iColWidth));
+                   fitOnSurface(m_sizes.client.width, g.m_iColWidth));
 }
 
 // The last pixel column of the check-box column (i = 1) or of a shown column.
@@ -181,8 +181,9 @@ int32_t GridGeometry::linesBottom() const {
 }
 
 Rect GridGeometry::scrollCorner() const {
-    return {Checked32(m_client.width) - m_bars.width, Checked32(m_client.height) - m_bars.height, m_client.width,
-            m_client.height};
+    const Size client = m_sizes.client;
+    return {Checked32(client.width) - m_sizes.bars.width, Checked32(client.height) - m_sizes.bars.height, client.width,
+            client.height};
 }
 
 // --- What input asks -------------------------------------------------------------

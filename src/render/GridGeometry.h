@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/Geometry.h"
+#include "render/SurfaceSizes.h"
 #include "state/GridState.h"
 
 namespace marlwick {
@@ -54,9 +55,10 @@ inline constexpr Size kCheckBoxSize{13, 13};
 
 class GridGeometry {
 public:
-    // `client` is the control's client size, `bars` the thickness of the
-    // vertical bar (width) and the horizontal bar (height).
-    GridGeometry(const GridState& state, Size client, Size bars) : g(state), m_client(client), m_bars(bars) {}
+    GridGeometry(const GridState& state, SurfaceSizes sizes) : g(state), m_sizes(sizes) {}
+
+    // The sizes the geometry was made for, which the bars are placed by.
+    SurfaceSizes sizes() const { return m_sizes; }
 
     // --- What is shown ---
     // The rows from m_iTopRow on, the one cut off at the bottom included, and
@@ -128,8 +130,7 @@ private:
     GridHit hitData(Point p) const;
 
     const GridState& g;
-    Size m_client;
-    Size m_bars;
+    SurfaceSizes m_sizes;
 };
 
 }  // namespace marlwick
