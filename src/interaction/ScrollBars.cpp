@@ -12,9 +12,6 @@ namespace marlwick {
 void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const GridGeometry& geometry) {
     ScrollBar& v = surface.VScroll1();
     ScrollBar& h = surface.HScroll1();
-    // The bars are placed by the sizes the pass was laid out and drawn for.
-    const Size client = geometry.sizes().client;
-    const Size bars = geometry.sizes().bars;
 
     if (g.m_bVScroll != 0) {
         // The value is brought to the first shown row before the maximum
@@ -27,9 +24,12 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
         step([&] { v.Max(g.m_iRows); });
         // A page is the rows that fit whole.
         step([&] { v.LargeChange(std::max(g.m_iVisibleRows, 1)); });
-        step([&] { v.Left(Checked32(client.width) - bars.width); });
-        step([&] { v.Top(0); });
-        step([&] { v.Height(Checked32(client.height) - (g.m_bHScroll != 0 ? bars.height : 0)); });
+        step([&] { v.Left(geometry.verticalBar().left); });
+        step([&] { v.Top(geometry.verticalBar().top); });
+        step([&] {
+            const Rect bar = geometry.verticalBar();
+            v.Height(Checked32(bar.bottom) - bar.top);
+        });
         step([&] { v.Visible(true); });
     } else {
         step([&] { v.Visible(false); });
@@ -41,9 +41,12 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
         // A page is the columns shown whole: the count includes the one cut
         // off at the right.
         step([&] { h.LargeChange(std::max(Checked32(g.m_iVisibleCols) - 1, Checked32(1))); });
-        step([&] { h.Left(0); });
-        step([&] { h.Top(Checked32(client.height) - bars.height); });
-        step([&] { h.Width(Checked32(client.width) - (g.m_bVScroll != 0 ? bars.width : 0)); });
+        step([&] { h.Left(geometry.horizontalBar().left); });
+        step([&] { h.Top(geometry.horizontalBar().top); });
+        step([&] {
+            const Rect bar = geometry.horizontalBar();
+            h.Width(Checked32(bar.right) - bar.left);
+        });
         step([&] { h.Visible(true); });
     } else {
         step([&] { h.Visible(false); });

@@ -202,6 +202,18 @@ int32_t GridGeometry::linesBottom() const {
     return clampTo(start + std::max<int64_t>(std::min(toLast, toEdge), 0), start, area.bottom);
 }
 
+Rect GridGeometry::verticalBar() const {
+    const Size client = m_sizes.client;
+    return {Checked32(client.width) - m_sizes.bars.width, 0, client.width,
+            Checked32(client.height) - (g.m_bHScroll != 0 ? m_sizes.bars.height : 0)};
+}
+
+Rect GridGeometry::horizontalBar() const {
+    const Size client = m_sizes.client;
+    return {0, Checked32(client.height) - m_sizes.bars.height,
+            Checked32(client.width) - (g.m_bVScroll != 0 ? m_sizes.bars.width : 0), client.height};
+}
+
 Rect GridGeometry::scrollCorner() const {
     const Size client = m_sizes.client;
     return {Checked32(client.width) - m_sizes.bars.width, Checked32(client.height) - m_sizes.bars.height, client.width,
@@ -236,6 +248,8 @@ GridHit GridGeometry::hit(Point p) const {
     step([&] {
         if (g.m_bVScroll != 0 && g.m_bHScroll != 0 && scrollCorner().contains(p))
             found = {GridPart::ScrollCorner};
+        else if (underBar(p))
+            found = {};
         else if (corner().contains(p))
             found = {GridPart::Corner};
         else if (employeeHeader().contains(p))
@@ -248,6 +262,10 @@ GridHit GridGeometry::hit(Point p) const {
             found = hitData(p);
     });
     return found;
+}
+
+bool GridGeometry::underBar(Point p) const {
+    return (g.m_bVScroll != 0 && verticalBar().contains(p)) || (g.m_bHScroll != 0 && horizontalBar().contains(p));
 }
 
 GridHit GridGeometry::hitHeader(Point p) const {

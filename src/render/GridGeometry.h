@@ -114,7 +114,12 @@ public:
     int32_t linesRight() const;
     int32_t linesBottom() const;
 
-    // The square between the bars' ends, when both are shown.
+    // Where the scroll bars go when the layout needs them: the vertical one
+    // down the right edge, the horizontal one along the bottom, each ending
+    // where the other begins when both are needed; and the square between
+    // their ends, when both are.
+    Rect verticalBar() const;
+    Rect horizontalBar() const;
     Rect scrollCorner() const;
 
     // --- What input asks ---
@@ -130,7 +135,8 @@ public:
     Point mappingListOrigin(int32_t col) const;
 
     // The part under a client point, a rectangle's right and bottom edges
-    // outside it; only shown rows and columns are found.
+    // outside it; only shown rows and columns are found, and nothing under a
+    // needed bar, whose own window lies there.
     GridHit hit(Point p) const;
 
 private:
@@ -146,6 +152,7 @@ private:
     // Where the first shown column starts in a band that opens with the
     // check-box column's width (the header band, the data area).
     Checked32 firstColLeft(const Rect& band) const;
+    bool underBar(Point p) const;
     GridHit hitHeader(Point p) const;
     GridHit hitSideColumns(Point p) const;
     GridHit hitData(Point p) const;
