@@ -53,6 +53,12 @@ void Control::Refresh() { m_surface.Refresh(); }
 
 GridGeometry Control::geometry() { return geometryOf(g, m_surface); }
 
+GridHit Control::hitTest(Point client) {
+    GridHit found;
+    step([&] { found = geometry().hit(client); });
+    return found;
+}
+
 void Control::PaintGrid() {
     const GridGeometry geo = geometry();
     const GridPainter painter(m_surface.hDC(), g, geo);
