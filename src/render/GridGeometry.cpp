@@ -215,9 +215,7 @@ Rect GridGeometry::horizontalBar() const {
 }
 
 Rect GridGeometry::scrollCorner() const {
-    const Size client = m_sizes.client;
-    return {Checked32(client.width) - m_sizes.bars.width, Checked32(client.height) - m_sizes.bars.height, client.width,
-            client.height};
+    return {verticalBar().left, horizontalBar().top, m_sizes.client.width, m_sizes.client.height};
 }
 
 // --- What input asks -------------------------------------------------------------
