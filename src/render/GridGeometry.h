@@ -57,9 +57,6 @@ class GridGeometry {
 public:
     GridGeometry(const GridState& state, SurfaceSizes sizes) : g(state), m_sizes(sizes) {}
 
-    // The sizes the geometry was made for, which the bars are placed by.
-    SurfaceSizes sizes() const { return m_sizes; }
-
     // --- What is shown ---
     // The rows from m_iTopRow on, the one cut off at the bottom included, and
     // the data columns from m_iLeftCol on, the cut-off one included; never
