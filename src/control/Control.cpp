@@ -9,7 +9,6 @@
 #include "mapping/FieldMapping.h"
 #include "render/GridPainter.h"
 #include "render/Layout.h"
-#include "support/Checked.h"
 #include "support/Fault.h"
 
 namespace marlwick {
@@ -46,14 +45,19 @@ bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
 }
 
 void Control::LayoutRectangles() {
-    const Size client{roundToInt32(m_surface.ScaleWidth()), roundToInt32(m_surface.ScaleHeight())};
-    const Size bars{m_surface.VScroll1().Width(), m_surface.HScroll1().Height()};
-    marlwick::LayoutRectangles(g, m_surface.hDC(), client, bars);
+    const SurfaceSizes sizes = surfaceSizes(m_surface);
+    marlwick::LayoutRectangles(g, m_surface.hDC(), sizes);
 }
 
 void Control::Refresh() { m_surface.Refresh(); }
 
 GridGeometry Control::geometry() { return geometryOf(g, m_surface); }
+
+GridHit Control::hitTest(Point client) {
+    GridHit found;
+    step([&] { found = geometry().hit(client); });
+    return found;
+}
 
 void Control::PaintGrid() {
     const GridGeometry geo = geometry();

@@ -35,6 +35,9 @@ public:
 
     // Where everything lies for the current state and client size.
     GridGeometry geometry();
+    // The part of the grid under a client point, as it is drawn now; None
+    // when the geometry cannot be had.
+    GridHit hitTest(Point client);
 
     // --- Notifications from the surface ---
     void OnInitProperties() override;

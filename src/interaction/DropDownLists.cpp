@@ -28,9 +28,8 @@ DropDownLists::~DropDownLists() {
     m_surface.List2().setListener(nullptr);
 }
 
-void DropDownLists::ShowMappingList(int32_t x) {
+void DropDownLists::ShowMappingList(const GridGeometry& geo, int32_t x) {
     ListBox& list = m_surface.List1();
-    const GridGeometry geo = geometryOf(g, m_surface);
     int32_t col = 0;
     Point at;
     step([&] { col = geo.mappingColumnAt(x); });
@@ -52,9 +51,8 @@ void DropDownLists::ShowMappingList(int32_t x) {
     step([&] { list.SetFocus(); });
 }
 
-void DropDownLists::ShowEmployeeList(int32_t y) {
+void DropDownLists::ShowEmployeeList(const GridGeometry& geo, int32_t y) {
     ListBox& list = m_surface.List2();
-    const GridGeometry geo = geometryOf(g, m_surface);
     Point at;
     step([&] { at.y = geo.employeeListOrigin(y).y; });
     step([&] { at.x = geo.employeeListOrigin(y).x; });

@@ -16,6 +16,7 @@
 
 #include "platform/container/ControlSurface.h"
 #include "platform/controls/ListBox.h"
+#include "render/GridGeometry.h"
 #include "state/GridState.h"
 
 namespace marlwick {
@@ -28,9 +29,9 @@ public:
     DropDownLists& operator=(const DropDownLists&) = delete;
 
     // Opens List1 for the column under client x in the mapping strip.
-    void ShowMappingList(int32_t x);
+    void ShowMappingList(const GridGeometry& geo, int32_t x);
     // Opens List2 over the line under client y in the employee column.
-    void ShowEmployeeList(int32_t y);
+    void ShowEmployeeList(const GridGeometry& geo, int32_t y);
     // Hides whichever list is visible, List2 first, and resets its state:
     // a press in the data area, or the surface losing the focus.
     void closeVisible();

@@ -7,31 +7,42 @@
 #include "support/Fault.h"
 
 namespace marlwick {
+namespace {
+
+// The four tests stand alone, none a branch of another: a press on a check
+// box lies in the data area too, so it flips the box and then closes a list,
+// and hit(), which names one part, cannot route a press. All four use the
+// same rounded point and one geometry.
+void testPress(GridState& g, ControlSurface& surface, DropDownLists& lists, Point at) {
+    const GridGeometry geo = geometryOf(g, surface);
+    step([&] {
+        const Rect checks = geo.checkColumn();
+        if (PtInRect(&checks, at)) ToggleRowCheck(g, surface, geo, at.y);
+    });
+    step([&] {
+        const Rect strip = geo.mappingStrip();
+        if (PtInRect(&strip, at)) lists.ShowMappingList(geo, at.x);
+    });
+    step([&] {
+        const Rect area = geo.dataArea();
+        if (PtInRect(&area, at)) lists.closeVisible();
+    });
+    step([&] {
+        const Rect employees = geo.employeeColumn();
+        if (PtInRect(&employees, at)) lists.ShowEmployeeList(geo, at.y);
+    });
+}
+
+}  // namespace
 
 void MouseDown(GridState& g, ControlSurface& surface, DropDownLists& lists, MouseArgs& args) {
     if (g.m_iRows == 0 && g.m_iCols == 0) return;  // nothing loaded: no test and no event
-    POINT at{};
-    // Every button and modifier is handled alike; the tests are independent
-    // and all use the same rounded point.
-    if (step([&] { at = POINT{roundToInt32(args.X), roundToInt32(args.Y)}; })) {
-        step([&] {
-            if (PtInRect(&g.m_rcChecks, at)) ToggleRowCheck(g, surface, at.y);
-        });
-        step([&] {
-            if (PtInRect(&g.m_rcMapStrip, at)) lists.ShowMappingList(at.x);
-        });
-        step([&] {
-            if (PtInRect(&g.m_rcCells, at)) lists.closeVisible();
-        });
-        step([&] {
-            if (PtInRect(&g.m_rcEmployees, at)) lists.ShowEmployeeList(at.y);
-        });
-    }
+    // Every button and modifier is handled alike.
+    step([&] { testPress(g, surface, lists, Point{roundToInt32(args.X), roundToInt32(args.Y)}); });
     surface.RaiseEvent(evMouseDown, {.mouse = &args});
 }
 
-void ToggleRowCheck(GridState& g, ControlSurface& surface, int32_t y) {
-    const GridGeometry geo = geometryOf(g, surface);
+void ToggleRowCheck(GridState& g, ControlSurface& surface, const GridGeometry& geo, int32_t y) {
     const int32_t row = geo.checkRowAt(y);
     if (row < 0 || row > g.m_iRows) return;  // below the last line
     require(static_cast<std::size_t>(row) < g.m_bChecked.size(), "no such line");

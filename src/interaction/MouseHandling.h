@@ -6,6 +6,7 @@
 
 #include "interaction/DropDownLists.h"
 #include "platform/container/ControlSurface.h"
+#include "render/GridGeometry.h"
 #include "state/GridState.h"
 
 namespace marlwick {
@@ -14,6 +15,6 @@ void MouseDown(GridState& g, ControlSurface& surface, DropDownLists& lists, Mous
 
 // Flips the check flag of the line under client y (in the check-box column)
 // and redraws that line's box alone; below the last line nothing happens.
-void ToggleRowCheck(GridState& g, ControlSurface& surface, int32_t y);
+void ToggleRowCheck(GridState& g, ControlSurface& surface, const GridGeometry& geo, int32_t y);
 
 }  // namespace marlwick

@@ -12,8 +12,6 @@ namespace marlwick {
 void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const GridGeometry& geometry) {
     ScrollBar& v = surface.VScroll1();
     ScrollBar& h = surface.HScroll1();
-    auto scaleWidth = [&] { return roundToInt32(surface.ScaleWidth()); };
-    auto scaleHeight = [&] { return roundToInt32(surface.ScaleHeight()); };
 
     if (g.m_bVScroll != 0) {
         // The value is brought to the first shown row before the maximum
@@ -26,9 +24,12 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
         step([&] { v.Max(g.m_iRows); });
         // A page is the rows that fit whole.
         step([&] { v.LargeChange(std::max(g.m_iVisibleRows, 1)); });
-        step([&] { v.Left(Checked32(scaleWidth()) - v.Width()); });
-        step([&] { v.Top(0); });
-        step([&] { v.Height(Checked32(scaleHeight()) - (g.m_bHScroll != 0 ? h.Height() : 0)); });
+        step([&] { v.Left(geometry.verticalBar().left); });
+        step([&] { v.Top(geometry.verticalBar().top); });
+        step([&] {
+            const Rect bar = geometry.verticalBar();
+            v.Height(Checked32(bar.bottom) - bar.top);
+        });
         step([&] { v.Visible(true); });
     } else {
         step([&] { v.Visible(false); });
@@ -40,9 +41,12 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
         // A page is the columns shown whole: the count includes the one cut
         // off at the right.
         step([&] { h.LargeChange(std::max(Checked32(g.m_iVisibleCols) - 1, Checked32(1))); });
-        step([&] { h.Left(0); });
-        step([&] { h.Top(Checked32(scaleHeight()) - h.Height()); });
-        step([&] { h.Width(Checked32(scaleWidth()) - (g.m_bVScroll != 0 ? v.Width() : 0)); });
+        step([&] { h.Left(geometry.horizontalBar().left); });
+        step([&] { h.Top(geometry.horizontalBar().top); });
+        step([&] {
+            const Rect bar = geometry.horizontalBar();
+            h.Width(Checked32(bar.right) - bar.left);
+        });
         step([&] { h.Visible(true); });
     } else {
         step([&] { h.Visible(false); });

@@ -37,41 +37,58 @@ int32_t clampTo(int64_t v, int32_t lo, int32_t hi) {
 ShownRange GridGeometry::rows() const {
     const Checked32 top = g.m_iTopRow;
     const ShownRange shown{top, top + MinLong(g.m_iVisibleRows, Checked32(g.m_iRows) - top)};
-    return atMost(shown, fitOnSurface(m_client.height, g.m_iRowHeight));
+    return atMost(shown, fitOnSurface(m_sizes.client.height, g.m_iRowHeight));
 }
 
 ShownRange GridGeometry::cols() const {
     const Checked32 left = g.m_iLeftCol;
     const ShownRange shown{left, left + MinLong(g.m_iVisibleCols, Checked32(g.m_iCols) - left) - 1};
-    return atMost(shown, fitOnSurface(m_client.width, g.m_iColWidth));
+    return atMost(shown, fitOnSurface(m_sizes.client.width, g.m_iColWidth));
 }
 
-Checked32 GridGeometry::rowTop(int32_t row, const Rect& column) const {
-    return column.top + (Checked32(row) - g.m_iTopRow) * g.m_iRowHeight;
+// --- Rows and columns -----------------------------------------------------------
+
+Checked32 GridGeometry::rowOffset(int32_t row) const { return (Checked32(row) - g.m_iTopRow) * g.m_iRowHeight; }
+
+Checked32 GridGeometry::rowTop(int32_t row, int32_t top) const { return Checked32(top) + rowOffset(row); }
+
+int32_t GridGeometry::rowAt(int32_t y, int32_t top) const {
+    return (Checked32(y) - top) / g.m_iRowHeight + g.m_iTopRow;
 }
 
-Checked32 GridGeometry::colLeft(int32_t col, int32_t bandLeft) const {
-    return Checked32(bandLeft) + g.m_iCheckWidth + (Checked32(col) - g.m_iLeftCol) * g.m_iColWidth;
+Checked32 GridGeometry::colLeft(int32_t col, int32_t firstLeft) const {
+    return Checked32(firstLeft) + (Checked32(col) - g.m_iLeftCol) * g.m_iColWidth;
 }
+
+int32_t GridGeometry::colAt(int32_t x, int32_t firstLeft) const {
+    return (Checked32(x) - firstLeft) / g.m_iColWidth + g.m_iLeftCol;
+}
+
+Checked32 GridGeometry::firstColLeft(const Rect& band) const { return Checked32(band.left) + g.m_iCheckWidth; }
 
 // --- The header band ---------------------------------------------------------
 
 Rect GridGeometry::employeeHeader() const {
-    return {g.m_rcEmployees.left, g.m_rcHeader.top, g.m_rcEmployees.right, g.m_rcHeader.bottom};
+    const Rect column = employeeColumn();
+    const Rect band = headerBand();
+    return {column.left, band.top, column.right, band.bottom};
 }
 
 Rect GridGeometry::checkHeader() const {
-    return {g.m_rcHeader.left, g.m_rcHeader.top, Checked32(g.m_rcHeader.left) + g.m_iCheckWidth, g.m_rcHeader.bottom};
+    const Rect band = headerBand();
+    return {band.left, band.top, firstColLeft(band), band.bottom};
 }
 
 Rect GridGeometry::headerCell(int32_t col) const {
-    const Checked32 left = colLeft(col, g.m_rcHeader.left);
-    return {left, g.m_rcHeader.top, left + g.m_iColWidth, g.m_rcHeader.bottom};
+    const Rect band = headerBand();
+    const Checked32 left = colLeft(col, firstColLeft(band));
+    return {left, band.top, left + g.m_iColWidth, band.bottom};
 }
 
 Rect GridGeometry::mappingBox(int32_t col) const {
     const Rect cell = headerCell(col);
-    return Rect{cell.left, g.m_rcMapStrip.top, cell.right, g.m_rcMapStrip.bottom}.inset(2, 0, 2, 0);
+    const Rect strip = mappingStrip();
+    return Rect{cell.left, strip.top, cell.right, strip.bottom}.inset(2, 0, 2, 0);
 }
 
 Rect GridGeometry::mappingText(int32_t col) const { return mappingBox(col).inset(0, 0, 11, 0); }
@@ -84,8 +101,9 @@ Rect GridGeometry::mappingArrow(int32_t col) const {
 // --- The side columns ----------------------------------------------------------
 
 Rect GridGeometry::lineNumberCell(int32_t row) const {
-    const Checked32 top = rowTop(row, g.m_rcLineNos);
-    return {g.m_rcLineNos.left, top, g.m_rcLineNos.right, top + g.m_iRowHeight};
+    const Rect column = lineNumberColumn();
+    const Checked32 top = rowTop(row, column.top);
+    return {column.left, top, column.right, top + g.m_iRowHeight};
 }
 
 Rect GridGeometry::lineNumberText(int32_t row) const {
@@ -93,8 +111,9 @@ Rect GridGeometry::lineNumberText(int32_t row) const {
 }
 
 Rect GridGeometry::employeeCell(int32_t row) const {
-    const Checked32 top = rowTop(row, g.m_rcEmployees);
-    return {g.m_rcEmployees.left, top, g.m_rcEmployees.right, top + g.m_iRowHeight};
+    const Rect column = employeeColumn();
+    const Checked32 top = rowTop(row, column.top);
+    return {column.left, top, column.right, top + g.m_iRowHeight};
 }
 
 // The right 14 pixels hold the arrow.
@@ -109,56 +128,57 @@ Rect GridGeometry::employeeArrow(int32_t row) const {
 }
 
 Rect GridGeometry::checkCell(int32_t row) const {
-    const Checked32 top = rowTop(row, g.m_rcCells);
-    return {g.m_rcChecks.left, top, g.m_rcChecks.right, top + g.m_iRowHeight};
+    const Rect column = checkColumn();
+    const Checked32 top = rowTop(row, dataArea().top);
+    return {column.left, top, column.right, top + g.m_iRowHeight};
 }
 
 // Centred in the row, worked out in floating point and rounded half to even;
 // since the row height minus 13 is even, the box sits exactly centred.
 Rect GridGeometry::checkBox(int32_t row) const {
-    const Checked32 x =
-        Checked32(g.m_rcChecks.left) + roundToInt32((static_cast<double>(g.m_iCheckWidth) - kCheckBoxSize.width) / 2.0);
-    const Checked32 y = roundToInt32(
-        static_cast<double>(g.m_rcCells.top) +
-        static_cast<double>((Checked32(row) - g.m_iTopRow) * g.m_iRowHeight) +
-        (static_cast<double>(g.m_iRowHeight) - kCheckBoxSize.height) / 2.0);
+    const Checked32 x = Checked32(checkColumn().left) +
+                        roundToInt32((static_cast<double>(g.m_iCheckWidth) - kCheckBoxSize.width) / 2.0);
+    const Checked32 y = roundToInt32(static_cast<double>(dataArea().top) + static_cast<double>(rowOffset(row)) +
+                                     (static_cast<double>(g.m_iRowHeight) - kCheckBoxSize.height) / 2.0);
     return {x, y, x + kCheckBoxSize.width, y + kCheckBoxSize.height};
 }
 
 // --- The data area -------------------------------------------------------------
 
 Rect GridGeometry::cellFrame(int32_t row, int32_t col) const {
-    const Checked32 left = colLeft(col, g.m_rcCells.left);
-    const Checked32 top = rowTop(row, g.m_rcCells);
+    const Rect area = dataArea();
+    const Checked32 left = colLeft(col, firstColLeft(area));
+    const Checked32 top = rowTop(row, area.top);
     return {left, top, left + g.m_iColWidth, top + g.m_iRowHeight};
 }
 
 Rect GridGeometry::cellText(int32_t row, int32_t col) const {
-    const Checked32 left = colLeft(col, g.m_rcCells.left) + g.m_iTextMarginX;
-    const Checked32 top = rowTop(row, g.m_rcCells) + g.m_iTextMarginY;
+    const Rect area = dataArea();
+    const Checked32 left = colLeft(col, firstColLeft(area)) + g.m_iTextMarginX;
+    const Checked32 top = rowTop(row, area.top) + g.m_iTextMarginY;
     return {left, top, left + g.m_iColWidth, top + g.m_iRowHeight};
 }
 
 int32_t GridGeometry::horizontalLineCount() const {
     const Checked32 rows = g.m_iRows;
     return MinLong(Checked32(MinLong(rows, MinLong(g.m_iVisibleRows, rows - g.m_iTopRow))) + 1,
-                   fitOnSurface(m_client.height, g.m_iRowHeight));
+                   fitOnSurface(m_sizes.client.height, g.m_iRowHeight));
 }
 
 // The last pixel row of the i-th shown row.
 int32_t GridGeometry::horizontalLineY(int32_t i) const {
-    return Checked32(g.m_rcCells.top) + Checked32(i) * g.m_iRowHeight - 1;
+    return Checked32(dataArea().top) + Checked32(i) * g.m_iRowHeight - 1;
 }
 
 int32_t GridGeometry::verticalLineCount() const {
     const Checked32 cols = g.m_iCols;
     return MinLong(MinLong(cols + 1, Checked32(MinLong(g.m_iVisibleCols, cols - g.m_iLeftCol)) + 1),
-                   fitOnSurface(m_client.width, g.m_iColWidth));
+                   fitOnSurface(m_sizes.client.width, g.m_iColWidth));
 }
 
 // The last pixel column of the check-box column (i = 1) or of a shown column.
 int32_t GridGeometry::verticalLineX(int32_t i) const {
-    return Checked32(g.m_rcCells.left) + g.m_iCheckWidth - 1 + (Checked32(i) - 1) * g.m_iColWidth;
+    return firstColLeft(dataArea()) - 1 + (Checked32(i) - 1) * g.m_iColWidth;
 }
 
 // The lines end at the last shown column or row, or at the edge of the data
@@ -167,49 +187,58 @@ int32_t GridGeometry::verticalLineX(int32_t i) const {
 // kept inside the data area: a window scrolled past the end of a shorter file
 // never sends the lines back over the header band and the side columns.
 int32_t GridGeometry::linesRight() const {
-    const Checked32 start = Checked32(g.m_rcCells.left) + g.m_iCheckWidth;
+    const Rect area = dataArea();
+    const Checked32 start = firstColLeft(area);
     const int64_t toLast = (int64_t{g.m_iCols} - g.m_iLeftCol) * g.m_iColWidth;
     const int64_t toEdge = int64_t{g.m_iVisibleCols} * g.m_iColWidth;
-    return clampTo(int64_t{start.value()} + std::max<int64_t>(std::min(toLast, toEdge), 0), start, g.m_rcCells.right);
+    return clampTo(int64_t{start.value()} + std::max<int64_t>(std::min(toLast, toEdge), 0), start, area.right);
 }
 
 int32_t GridGeometry::linesBottom() const {
-    const int32_t start = g.m_rcCells.top;
+    const Rect area = dataArea();
+    const int32_t start = area.top;
     const int64_t toLast = (int64_t{g.m_iRows} - g.m_iTopRow + 1) * g.m_iRowHeight;
     const int64_t toEdge = (int64_t{g.m_iVisibleRows} + 1) * g.m_iRowHeight;
-    return clampTo(start + std::max<int64_t>(std::min(toLast, toEdge), 0), start, g.m_rcCells.bottom);
+    return clampTo(start + std::max<int64_t>(std::min(toLast, toEdge), 0), start, area.bottom);
+}
+
+Rect GridGeometry::verticalBar() const {
+    const Size client = m_sizes.client;
+    return {Checked32(client.width) - m_sizes.bars.width, 0, client.width,
+            Checked32(client.height) - (g.m_bHScroll != 0 ? m_sizes.bars.height : 0)};
+}
+
+Rect GridGeometry::horizontalBar() const {
+    const Size client = m_sizes.client;
+    return {0, Checked32(client.height) - m_sizes.bars.height,
+            Checked32(client.width) - (g.m_bVScroll != 0 ? m_sizes.bars.width : 0), client.height};
 }
 
 Rect GridGeometry::scrollCorner() const {
-    return {Checked32(m_client.width) - m_bars.width, Checked32(m_client.height) - m_bars.height, m_client.width,
-            m_client.height};
+    return {verticalBar().left, horizontalBar().top, m_sizes.client.width, m_sizes.client.height};
 }
 
 // --- What input asks -------------------------------------------------------------
 
-int32_t GridGeometry::checkRowAt(int32_t y) const {
-    return (Checked32(y) - g.m_rcCells.top) / g.m_iRowHeight + g.m_iTopRow;
-}
+int32_t GridGeometry::checkRowAt(int32_t y) const { return rowAt(y, dataArea().top); }
 
-int32_t GridGeometry::employeeRowAt(int32_t y) const {
-    return (Checked32(y) - g.m_rcEmployees.top) / g.m_iRowHeight + g.m_iTopRow;
-}
+int32_t GridGeometry::employeeRowAt(int32_t y) const { return rowAt(y, employeeColumn().top); }
 
 // The list covers the pressed line's cell: y moved up to a multiple of the
 // row height, which is that cell's top since the body starts at twice the
 // row height.
 Point GridGeometry::employeeListOrigin(int32_t y) const {
-    return {g.m_rcEmployees.left, Checked32(y) / g.m_iRowHeight * g.m_iRowHeight};
+    return {employeeColumn().left, Checked32(y) / g.m_iRowHeight * g.m_iRowHeight};
 }
 
-int32_t GridGeometry::mappingColumnAt(int32_t x) const {
-    return (Checked32(x) - g.m_rcMapStrip.left) / g.m_iColWidth + g.m_iLeftCol;
-}
+// The mapping strip starts where the first shown column does.
+int32_t GridGeometry::mappingColumnAt(int32_t x) const { return colAt(x, mappingStrip().left); }
 
 // Under the column's header cell, 2 pixels left of its mapping box, hanging
 // from the bottom of the box.
 Point GridGeometry::mappingListOrigin(int32_t col) const {
-    return {(Checked32(col) - g.m_iLeftCol) * g.m_iColWidth + g.m_rcMapStrip.left, g.m_rcMapStrip.bottom};
+    const Rect strip = mappingStrip();
+    return {colLeft(col, strip.left), strip.bottom};
 }
 
 GridHit GridGeometry::hit(Point p) const {
@@ -217,25 +246,31 @@ GridHit GridGeometry::hit(Point p) const {
     step([&] {
         if (g.m_bVScroll != 0 && g.m_bHScroll != 0 && scrollCorner().contains(p))
             found = {GridPart::ScrollCorner};
-        else if (g.m_rcCorner.contains(p))
+        else if (underBar(p))
+            found = {};
+        else if (corner().contains(p))
             found = {GridPart::Corner};
         else if (employeeHeader().contains(p))
             found = {GridPart::EmployeeHeader};
-        else if (g.m_rcHeader.contains(p))
+        else if (headerBand().contains(p))
             found = hitHeader(p);
-        else if (g.m_rcLineNos.contains(p) || g.m_rcEmployees.contains(p))
+        else if (lineNumberColumn().contains(p) || employeeColumn().contains(p))
             found = hitSideColumns(p);
-        else if (g.m_rcChecks.contains(p) || g.m_rcCells.contains(p))
+        else if (checkColumn().contains(p) || dataArea().contains(p))
             found = hitData(p);
     });
     return found;
 }
 
+bool GridGeometry::underBar(Point p) const {
+    return (g.m_bVScroll != 0 && verticalBar().contains(p)) || (g.m_bHScroll != 0 && horizontalBar().contains(p));
+}
+
 GridHit GridGeometry::hitHeader(Point p) const {
     if (checkHeader().contains(p)) return {GridPart::CheckHeader};
-    const Checked32 first = Checked32(g.m_rcHeader.left) + g.m_iCheckWidth;
+    const Checked32 first = firstColLeft(headerBand());
     if (p.x < first) return {};
-    const int32_t col = (Checked32(p.x) - first) / g.m_iColWidth + g.m_iLeftCol;
+    const int32_t col = colAt(p.x, first);
     if (!cols().contains(col) || !headerCell(col).contains(p)) return {};
     if (mappingArrow(col).contains(p)) return {GridPart::MappingArrow, -1, col};
     if (mappingBox(col).contains(p)) return {GridPart::MappingBox, -1, col};
@@ -243,9 +278,8 @@ GridHit GridGeometry::hitHeader(Point p) const {
 }
 
 GridHit GridGeometry::hitSideColumns(Point p) const {
-    const bool lineNumbers = g.m_rcLineNos.contains(p);
-    const Rect& column = lineNumbers ? g.m_rcLineNos : g.m_rcEmployees;
-    const int32_t row = (Checked32(p.y) - column.top) / g.m_iRowHeight + g.m_iTopRow;
+    const bool lineNumbers = lineNumberColumn().contains(p);
+    const int32_t row = lineNumbers ? rowAt(p.y, lineNumberColumn().top) : employeeRowAt(p.y);
     if (!rows().contains(row)) return {};
     if (lineNumbers) return lineNumberCell(row).contains(p) ? GridHit{GridPart::LineNumber, row} : GridHit{};
     if (!employeeCell(row).contains(p)) return {};
@@ -255,10 +289,10 @@ GridHit GridGeometry::hitSideColumns(Point p) const {
 GridHit GridGeometry::hitData(Point p) const {
     const int32_t row = checkRowAt(p.y);
     if (!rows().contains(row)) return {};
-    if (g.m_rcChecks.contains(p)) return checkCell(row).contains(p) ? GridHit{GridPart::CheckBox, row} : GridHit{};
-    const Checked32 first = Checked32(g.m_rcCells.left) + g.m_iCheckWidth;
+    if (checkColumn().contains(p)) return checkCell(row).contains(p) ? GridHit{GridPart::CheckBox, row} : GridHit{};
+    const Checked32 first = firstColLeft(dataArea());
     if (p.x < first) return {};
-    const int32_t col = (Checked32(p.x) - first) / g.m_iColWidth + g.m_iLeftCol;
+    const int32_t col = colAt(p.x, first);
     if (!cols().contains(col) || !cellFrame(row, col).contains(p)) return {};
     return {GridPart::Cell, row, col};
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/Geometry.h"
+#include "render/SurfaceSizes.h"
 #include "state/GridState.h"
 
 namespace marlwick {
@@ -54,9 +55,7 @@ inline constexpr Size kCheckBoxSize{13, 13};
 
 class GridGeometry {
 public:
-    // `client` is the control's client size, `bars` the thickness of the
-    // vertical bar (width) and the horizontal bar (height).
-    GridGeometry(const GridState& state, Size client, Size bars) : g(state), m_client(client), m_bars(bars) {}
+    GridGeometry(const GridState& state, SurfaceSizes sizes) : g(state), m_sizes(sizes) {}
 
     // --- What is shown ---
     // The rows from m_iTopRow on, the one cut off at the bottom included, and
@@ -66,8 +65,19 @@ public:
     ShownRange rows() const;
     ShownRange cols() const;
 
-    // --- The header band ---
+    // --- The bands the layout lays out ---
+    // A press is tested against the check-box column, the mapping strip, the
+    // data area and the employee column, each on its own; the paint pass and
+    // hit() start from the same rectangles.
     Rect corner() const { return g.m_rcCorner; }
+    Rect headerBand() const { return g.m_rcHeader; }
+    Rect mappingStrip() const { return g.m_rcMapStrip; }
+    Rect lineNumberColumn() const { return g.m_rcLineNos; }
+    Rect employeeColumn() const { return g.m_rcEmployees; }
+    Rect dataArea() const { return g.m_rcCells; }  // the check-box column included
+    Rect checkColumn() const { return g.m_rcChecks; }
+
+    // --- The header band ---
     Rect employeeHeader() const;
     Rect checkHeader() const;
     Rect headerCell(int32_t col) const;    // the title is drawn into it
@@ -101,7 +111,12 @@ public:
     int32_t linesRight() const;
     int32_t linesBottom() const;
 
-    // The square between the bars' ends, when both are shown.
+    // Where the scroll bars go when the layout needs them: the vertical one
+    // down the right edge, the horizontal one along the bottom, each ending
+    // where the other begins when both are needed; and the square between
+    // their ends, when both are.
+    Rect verticalBar() const;
+    Rect horizontalBar() const;
     Rect scrollCorner() const;
 
     // --- What input asks ---
@@ -117,19 +132,30 @@ public:
     Point mappingListOrigin(int32_t col) const;
 
     // The part under a client point, a rectangle's right and bottom edges
-    // outside it; only shown rows and columns are found.
+    // outside it; only shown rows and columns are found, and nothing under a
+    // needed bar, whose own window lies there.
     GridHit hit(Point p) const;
 
 private:
-    Checked32 rowTop(int32_t row, const Rect& column) const;
-    Checked32 colLeft(int32_t col, int32_t bandLeft) const;
+    // Rows are counted down from the top of the column they lie in, columns
+    // right from the left edge of the first shown column. Each pair is one
+    // formula and its inverse: drawing places a row or column with the first,
+    // input and hit() find it with the second (truncating toward zero).
+    Checked32 rowOffset(int32_t row) const;  // how far below the first shown row
+    Checked32 rowTop(int32_t row, int32_t top) const;
+    int32_t rowAt(int32_t y, int32_t top) const;
+    Checked32 colLeft(int32_t col, int32_t firstLeft) const;
+    int32_t colAt(int32_t x, int32_t firstLeft) const;
+    // Where the first shown column starts in a band that opens with the
+    // check-box column's width (the header band, the data area).
+    Checked32 firstColLeft(const Rect& band) const;
+    bool underBar(Point p) const;
     GridHit hitHeader(Point p) const;
     GridHit hitSideColumns(Point p) const;
     GridHit hitData(Point p) const;
 
     const GridState& g;
-    Size m_client;
-    Size m_bars;
+    SurfaceSizes m_sizes;
 };
 
 }  // namespace marlwick

@@ -17,13 +17,14 @@ void GridPainter::DrawGridLines() const {
     step([&] {
         const ScopedSelect brush(m_dc, GetStockObject(WHITE_BRUSH));
         const ScopedSelect pen(m_dc, GetStockObject(WHITE_PEN));
-        UserFunc::DrawRect(m_dc, g.m_rcCells);
+        UserFunc::DrawRect(m_dc, m_geo.dataArea());
     });
 
     const OwnedObject grey(CreatePen(PS_SOLID, 0, RGB(192, 192, 192)));
     const ScopedSelect pen(m_dc, grey.get());
-    const int32_t left = g.m_rcCells.left;
-    const int32_t top = g.m_rcCells.top;
+    const Rect area = m_geo.dataArea();
+    const int32_t left = area.left;
+    const int32_t top = area.top;
     int32_t right = 0;
     int32_t bottom = 0;
     step([&] { right = m_geo.linesRight(); });

@@ -32,12 +32,12 @@ void MeasureFont(GridState& g, HDC dc) {
 
 }  // namespace
 
-void LayoutRectangles(GridState& g, HDC dc, Size client, Size bars) {
+void LayoutRectangles(GridState& g, HDC dc, SurfaceSizes sizes) {
     step([&] { MeasureFont(g, dc); });
     Checked32 hb = 0;  // the header band's bottom
     step([&] { hb = Checked32(2) * g.m_iRowHeight; });
-    const int32_t w = client.width;
-    const int32_t h = client.height;
+    const int32_t w = sizes.client.width;
+    const int32_t h = sizes.client.height;
 
     step([&] { g.m_rcLineNos = Rect{0, hb, g.m_iLineNoWidth, h}; });
     step([&] {
@@ -65,7 +65,7 @@ void LayoutRectangles(GridState& g, HDC dc, Size client, Size bars) {
     step([&] {
         if (g.m_iVisibleRows < Checked32(g.m_iRows) + 1) {
             g.m_bVScroll = kTrue;
-            g.m_rcCells.right = Checked32(g.m_rcCells.right) - bars.width;
+            g.m_rcCells.right = Checked32(g.m_rcCells.right) - sizes.bars.width;
         } else {
             g.m_bVScroll = kFalse;
         }
@@ -73,7 +73,7 @@ void LayoutRectangles(GridState& g, HDC dc, Size client, Size bars) {
     step([&] {
         if (g.m_iVisibleCols < Checked32(g.m_iCols) + 1) {
             g.m_bHScroll = kTrue;
-            g.m_rcCells.bottom = Checked32(g.m_rcCells.bottom) - bars.height;
+            g.m_rcCells.bottom = Checked32(g.m_rcCells.bottom) - sizes.bars.height;
         } else {
             g.m_bHScroll = kFalse;
         }

@@ -4,14 +4,14 @@
 // client size, and the thickness of the two scroll bars.
 #include "platform/Geometry.h"
 #include "platform/gdi/Gdi.h"
+#include "render/SurfaceSizes.h"
 #include "state/GridState.h"
 
 namespace marlwick {
 
 // Recomputes every layout member. A step that fails (an overflow, a division
 // by zero, a failed call) is abandoned and the member it would have set keeps
-// its previous value. `bars` is the vertical bar's width and the horizontal
-// bar's height.
-void LayoutRectangles(GridState& g, HDC dc, Size client, Size bars);
+// its previous value.
+void LayoutRectangles(GridState& g, HDC dc, SurfaceSizes sizes);
 
 }  // namespace marlwick

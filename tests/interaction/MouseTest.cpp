@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "control/Control.h"
+#include "render/GridGeometry.h"
 #include "support/EventLog.h"
 #include "support/PaintFixture.h"
 
@@ -90,6 +92,41 @@ TEST_F(MouseTest, PressesOutsideTheCheckBoxesChangeNoFlag) {
         host.mouseUp(kLeftButton, 0, c.x, c.y);
         EXPECT_EQ(grid.CheckedRowsCount(), 5) << c.where;
         EXPECT_EQ(events.only("MouseDown").size(), 1u) << c.where << ": the press is still reported";
+    }
+}
+
+// Presses at the edge pixels of the parts the grid reports, scrolled, reach
+// that line or column, and the control's hit test names the same part: input
+// finds rows and columns with the formulas drawing places them by.
+TEST_F(MouseTest, PressesAtTheReportedPartsReachTheirLineOrColumn) {
+    load(numberedLines(40, 8));
+    container.VScroll1().Value(3);
+    container.HScroll1().Value(2);
+    Control& control = TabulonAccess::control(grid);
+    const GridGeometry geo = control.geometry();
+    const auto edges = [](const Rect& r) { return std::vector<Point>{{r.left, r.top}, {r.right - 1, r.bottom - 1}}; };
+    const auto press = [&](Point p) {
+        host.focusAway();  // no list left open over the next press
+        host.press(static_cast<float>(p.x), static_cast<float>(p.y));
+        return control.hitTest(p);
+    };
+    for (const int32_t row : {3, 10, 16}) {  // the first shown line, one inside, the last shown whole
+        for (const Point p : edges(geo.checkCell(row))) {
+            grid.SelectAll();
+            EXPECT_EQ(press(p), (GridHit{GridPart::CheckBox, row})) << p.x << ", " << p.y;
+            EXPECT_FALSE(grid.GetChecked(row)) << p.x << ", " << p.y;
+            EXPECT_EQ(grid.CheckedRowsCount(), 39) << "that line alone flips";
+        }
+        for (const Point p : edges(geo.employeeCell(row))) {
+            EXPECT_EQ(press(p), (GridHit{GridPart::EmployeeCell, row})) << p.x << ", " << p.y;
+            EXPECT_EQ(g.m_iEmpListRow, row) << p.x << ", " << p.y;
+        }
+    }
+    for (const int32_t col : {2, 4}) {  // the first shown column and the last shown whole
+        for (const Point p : edges(geo.mappingBox(col))) {
+            EXPECT_EQ(press(p), (GridHit{GridPart::MappingBox, -1, col})) << p.x << ", " << p.y;
+            EXPECT_EQ(g.m_iMapListCol, col) << p.x << ", " << p.y;
+        }
     }
 }
 

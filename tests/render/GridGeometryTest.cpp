@@ -101,7 +101,9 @@ TEST_F(GridGeometryTest, HitAtTheEdgePixelsOfEveryPart) {
 }
 
 // 40 lines of 8 columns need both bars: the data area ends at x 582 and
-// y 382, and the square beyond is the scroll corner.
+// y 382, and the square beyond is the scroll corner. The side columns, the
+// check-box column and the header band reach under the bars, where the bars'
+// own windows are.
 TEST_F(GridGeometryTest, ScrolledRowsAndColumnsAndTheScrollCorner) {
     load(numberedLines(40, 8));
     g.m_iTopRow = 10;
@@ -117,6 +119,13 @@ TEST_F(GridGeometryTest, ScrolledRowsAndColumnsAndTheScrollCorner) {
         {{582, 382}, {P::ScrollCorner}},
         {{599, 399}, {P::ScrollCorner}},
         {{581, 399}, {P::None}},  // under the horizontal bar, left of the corner
+        {{0, 381}, {P::LineNumber, 24}},
+        {{0, 382}, {P::None}},
+        {{169, 381}, {P::CheckBox, 24}},
+        {{189, 390}, {P::None}},
+        {{581, 10}, {P::ColumnHeader, -1, 5}},
+        {{582, 10}, {P::None}},  // under the vertical bar
+        {{599, 30}, {P::None}},
     });
     g.m_iLeftCol = 8;  // the horizontal bar at its far end: no column is shown
     expectHits({{{190, 0}, {P::None}}, {{190, 46}, {P::None}}, {{169, 46}, {P::CheckBox, 10}}});
