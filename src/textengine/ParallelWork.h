@@ -45,6 +45,9 @@ public:
     template <class Work>
     PieceJob(std::size_t count, const Work& work)
         : PieceJob(count, [](const void* w, std::size_t i) { (*static_cast<const Work*>(w))(i); }, &work) {}
+    // The job keeps only the work's address, which a temporary would outlive.
+    template <class Work>
+    PieceJob(std::size_t count, const Work&& work) = delete;
     PieceJob(const PieceJob&) = delete;
     PieceJob& operator=(const PieceJob&) = delete;
 
