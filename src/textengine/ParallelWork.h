@@ -17,17 +17,15 @@
 namespace marlwick {
 
 // The hardware threads this process may run on: those of its CPU affinity
-// (a container or `taskset` limits them) and no more than the machine has;
-// at least 1. More workers than that would only take turns on the same cores.
+// (a container or `taskset` limits them; the kernel leaves out those not
+// online), or the machine's when that cannot be had; at least 1. More
+// workers than that would only take turns on the same cores. The machine's
+// count reads a file, so it is asked only when the affinity fails.
 inline unsigned machineThreads() {
-    unsigned count = std::thread::hardware_concurrency();
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-        const auto usable = static_cast<unsigned>(CPU_COUNT(&allowed));
-        if (count == 0 || (usable > 0 && usable < count)) count = usable;
-    }
-    return std::max(1u, count);
+    const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+    return std::max(1u, usable > 0 ? static_cast<unsigned>(usable) : std::thread::hardware_concurrency());
 }
 
 // The pieces a setting of `workers` stands for: the setting itself, or one
