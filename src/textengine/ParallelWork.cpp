@@ -32,7 +32,7 @@ PiecesInOrder::~PiecesInOrder() {
 }
 
 void PiecesInOrder::finish(PieceJob& job) {
-    if (job.m_taken == job.count()) return;
+    if (job.m_taken >= job.count()) return;
     const std::vector<std::size_t> order = m_order(job.count());
     if (!isOrderOf(order, job.count())) throw std::logic_error("not an order of the pieces");
     job.m_taken = job.count();

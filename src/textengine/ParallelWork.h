@@ -7,6 +7,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -59,11 +60,13 @@ private:
     const std::size_t m_count;
     void (*const m_call)(const void*, std::size_t);
     const void* const m_work;
-    // The runner's: pieces taken and finished (a piece not yet begun when
-    // another fails, or when the job is abandoned, counts as both), the
-    // first failure, and whether workers may hold pieces of it.
-    std::size_t m_taken = 0;
-    std::size_t m_finished = 0;
+    // The runner's: pieces taken (counting on past the last) and finished (a
+    // piece not yet begun when another fails, or when the job is abandoned,
+    // counts as both), the first failure, and whether workers may hold
+    // pieces of it.
+    std::atomic<std::size_t> m_taken{0};
+    std::atomic<std::size_t> m_finished{0};
+    std::atomic<bool> m_failed{false};
     std::exception_ptr m_failure;
     bool m_handed = false;
 };

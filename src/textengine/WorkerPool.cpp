@@ -1,8 +1,9 @@
 // A worker's life: wait for a job with pieces nobody has taken, take the
-// next, run it with the lock released, count it finished, again. A job's own
-// thread does the same with its own job in finish(), then waits for the
-// pieces workers took. All bookkeeping is under the crew's one lock; the
-// pieces are few and long, so it is never contended for long.
+// next, run it, count it finished, again. A job's own thread takes its own
+// job's pieces in finish(), then waits for those the workers took. Pieces
+// are taken and counted with atomics, so a job's thread never sleeps on the
+// lock while a worker holds it; the lock guards the queue of jobs and the
+// sleeping.
 #include "textengine/WorkerPool.h"
 
 #include <pthread.h>
@@ -12,7 +13,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace marlwick {
@@ -27,12 +27,11 @@ struct WorkerPool::Crew {
 
     // Under the lock.
     void startWorkers(unsigned count);
-    std::optional<std::size_t> take(PieceJob& job);
-    void drop(PieceJob& job);
-    // Runs piece i, which this thread took, with the lock released, and
-    // counts it finished.
-    void run(std::unique_lock<std::mutex>& lock, PieceJob& job, std::size_t i);
-    void waitFinished(std::unique_lock<std::mutex>& lock, PieceJob& job);
+    // Runs piece i, which this thread took (not at all once a piece has
+    // failed), and counts it finished: this thread's last touch of the job.
+    void runTaken(PieceJob& job, std::size_t i);
+    // On the job's own thread, once it has taken the last piece.
+    void waitFinished(PieceJob& job);
 
     void work();
     static void* workerMain(void* crew);
@@ -42,7 +41,7 @@ struct WorkerPool::Crew {
     std::mutex mutex;
     std::condition_variable handedOut;  // a job came, or the crew stops
     std::condition_variable finished;   // a job's last piece finished
-    std::deque<PieceJob*> jobs;         // jobs with pieces nobody has taken, oldest first
+    std::deque<PieceJob*> jobs;         // jobs that may have pieces nobody has taken, oldest first
     std::vector<pthread_t> threads;
     bool started = false;
     bool stopping = false;
@@ -60,40 +59,36 @@ void WorkerPool::Crew::startWorkers(unsigned count) {
     }
 }
 
-std::optional<std::size_t> WorkerPool::Crew::take(PieceJob& job) {
-    if (job.m_taken == job.count()) return std::nullopt;
-    const std::size_t i = job.m_taken++;
-    if (job.m_taken == job.count()) jobs.erase(std::find(jobs.begin(), jobs.end(), &job));
-    return i;
-}
-
-void WorkerPool::Crew::drop(PieceJob& job) {
-    if (job.m_taken == job.count()) return;
-    jobs.erase(std::find(jobs.begin(), jobs.end(), &job));
-    job.m_finished += job.count() - job.m_taken;
-    job.m_taken = job.count();
-}
-
-void WorkerPool::Crew::run(std::unique_lock<std::mutex>& lock, PieceJob& job, std::size_t i) {
-    lock.unlock();
-    std::exception_ptr failure;
-    try {
-        job.run(i);
-    } catch (...) {
-        failure = std::current_exception();
+void WorkerPool::Crew::runTaken(PieceJob& job, std::size_t i) {
+    const std::size_t count = job.count();
+    if (!job.m_failed.load(std::memory_order_relaxed)) {
+        try {
+            job.run(i);
+        } catch (...) {
+            if (!job.m_failed.exchange(true, std::memory_order_relaxed)) job.m_failure = std::current_exception();
+        }
     }
-    lock.lock();
-    if (failure && !job.m_failure) {
-        job.m_failure = failure;
-        drop(job);
+    if (job.m_finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+        // Under the lock, so that the job's thread cannot miss it between
+        // looking at the count and going to sleep.
+        std::lock_guard lock(mutex);
+        finished.notify_all();
     }
-    // The job's thread reads the count under the lock, so the job is not
-    // gone before this thread lets go of it.
-    if (++job.m_finished == job.count()) finished.notify_all();
 }
 
-void WorkerPool::Crew::waitFinished(std::unique_lock<std::mutex>& lock, PieceJob& job) {
-    finished.wait(lock, [&] { return job.m_finished == job.count(); });
+void WorkerPool::Crew::waitFinished(PieceJob& job) {
+    auto done = [&] { return job.m_finished.load(std::memory_order_acquire) == job.count(); };
+    // A worker's piece of a short job ends soon: looking a while costs less
+    // than sleeping and being woken.
+    for (int k = 0; k < 2000 && !done(); ++k) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    std::unique_lock lock(mutex);
+    // The queue may still hold the job, all of whose pieces are taken.
+    if (const auto at = std::find(jobs.begin(), jobs.end(), &job); at != jobs.end()) jobs.erase(at);
+    finished.wait(lock, done);
     job.m_handed = false;
 }
 
@@ -103,13 +98,20 @@ void WorkerPool::Crew::work() {
         handedOut.wait(lock, [this] { return stopping || !jobs.empty(); });
         // Jobs still waiting are finished by their own threads.
         if (stopping) return;
+        // The queue holds a job until its thread takes it out, under the lock.
         PieceJob& job = *jobs.front();
-        const std::size_t i = *take(job);
+        const std::size_t i = job.m_taken.fetch_add(1, std::memory_order_relaxed);
+        if (i >= job.count()) {
+            jobs.pop_front();
+            continue;
+        }
         // One worker is woken per job, and each wakes the next while pieces
         // are left: a job of short pieces, done before anyone wakes, costs
         // the other workers nothing.
-        if (!jobs.empty()) handedOut.notify_one();
-        run(lock, job, i);
+        if (i + 1 < job.count()) handedOut.notify_one();
+        lock.unlock();
+        runTaken(job, i);
+        lock.lock();
     }
 }
 
@@ -174,26 +176,24 @@ void WorkerPool::start(PieceJob& job) {
 
 void WorkerPool::finish(PieceJob& job) {
     if (!job.m_handed) {
-        while (job.m_taken < job.count()) job.run(job.m_taken++);
-        job.m_finished = job.m_taken;
+        for (std::size_t i; (i = job.m_taken++) < job.count();) {
+            job.run(i);
+            ++job.m_finished;
+        }
         return;
     }
     Crew& crew = this->crew();
-    std::unique_lock lock(crew.mutex);
-    while (const auto i = crew.take(job)) crew.run(lock, job, *i);
-    crew.waitFinished(lock, job);
+    for (std::size_t i; (i = job.m_taken.fetch_add(1, std::memory_order_relaxed)) < job.count();)
+        crew.runTaken(job, i);
+    crew.waitFinished(job);
     if (job.m_failure) std::rethrow_exception(std::exchange(job.m_failure, nullptr));
 }
 
 void WorkerPool::abandon(PieceJob& job) {
-    if (!job.m_handed) {
-        job.m_taken = job.m_finished = job.count();
-        return;
-    }
-    Crew& crew = this->crew();
-    std::unique_lock lock(crew.mutex);
-    crew.drop(job);
-    crew.waitFinished(lock, job);
+    // The pieces nobody has taken are taken here, and count as finished.
+    for (std::size_t i; (i = job.m_taken.fetch_add(1, std::memory_order_relaxed)) < job.count();)
+        job.m_finished.fetch_add(1, std::memory_order_relaxed);
+    if (job.m_handed) crew().waitFinished(job);
 }
 
 std::size_t WorkerPool::running() {
