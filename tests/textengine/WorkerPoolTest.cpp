@@ -16,9 +16,13 @@
 
 #if defined(__SANITIZE_THREAD__)
 #define MARLWICK_TEST_TSAN 1
+#elif defined(__SANITIZE_ADDRESS__)
+#define MARLWICK_TEST_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define MARLWICK_TEST_TSAN 1
+#elif __has_feature(address_sanitizer)
+#define MARLWICK_TEST_ASAN 1
 #endif
 #endif
 
@@ -184,9 +188,12 @@ int childStatus(const Check& check) {
 // starts workers of its own rather than wait for the parent's, and its pool
 // goes without joining threads it does not have, whether it ran a job or not.
 TEST(WorkerPool, AForkedChildStartsWorkersOfItsOwn) {
-#ifdef MARLWICK_TEST_TSAN
+#if defined(MARLWICK_TEST_TSAN)
     GTEST_SKIP() << "ThreadSanitizer ends a child that starts threads after a fork of a process with threads; "
-                    "the default and sanitizer builds run this test";
+                    "the default build runs this test";
+#elif defined(MARLWICK_TEST_ASAN)
+    GTEST_SKIP() << "AddressSanitizer's runtime leaves its allocator locked in the child of a process with threads, "
+                    "so a thread the child starts hangs as it starts; the default build runs this test";
 #endif
     std::optional<WorkerPool> pool(std::in_place, 2);
     auto runsWhole = [&] {
