@@ -30,8 +30,8 @@ struct FileText {
 };
 
 // The bytes of a regular file, as readWholeFile reads them, but a file of
-// LoadThreads::minBytes or more in one piece per worker, each read on its
-// own thread into its own stretch of the buffer (so that each thread also
+// LoadThreads::minBytes or more in one piece per worker, each read on a
+// worker into its own stretch of the buffer (so that each thread also
 // faults in its own fresh pages), and checked for UTF-8 as it arrives.
 std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThreads& threads);
 

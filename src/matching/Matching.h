@@ -21,9 +21,9 @@ void SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn);
 GridMatchKey MatchWith(const GridState& g);
 // Stores the key (any 32-bit value) and matches every line again.
 void MatchWith(GridState& g, ControlSurface& surface, int32_t value);
-// How many threads MatchUp works the rows' answers out on: with at least
-// `minRows` rows and more than one worker, on that many threads before the
-// run; otherwise row by row in the run. The matches are the same either way.
+// How many pieces MatchUp works the rows' answers out in: with at least
+// `minRows` rows and more than one worker, in that many on the workers before
+// the run; otherwise row by row in the run. The matches are the same either way.
 struct MatchThreads {
     static constexpr std::size_t kParallelRows = std::size_t{1} << 14;
     unsigned workers = 0;  // 0: one per hardware thread

@@ -74,13 +74,20 @@ std::size_t growInChunks(ByteBuffer& raw, const std::vector<std::size_t>& starts
     std::atomic<std::size_t> taken{0};
     runPieces(pieces, [&](std::size_t piece) {
         unsigned char* side = sideBuffers[piece].get();
+        // The chunks from here up to the last one this worker waited for are
+        // read. An earlier chunk's output ends no later, so it needs no chunk
+        // beyond those: a worker waits for each chunk at most once, rather
+        // than each chunk for all those its output covers (about 2j for
+        // chunk j of a dense text).
+        std::size_t seenReadFrom = chunks;
         for (std::size_t t; (t = taken.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
             const std::size_t j = chunks - 1 - t;
             const std::size_t used = decode(b + starts[j], inputLength(j), side);
             assert(used == outputOf[j + 1] - outputOf[j]);
             read[j].store(true, std::memory_order_release);
-            for (std::size_t k = j + 1; k < chunks && starts[k] < outputOf[j + 1]; ++k)
+            for (std::size_t k = j + 1; k < seenReadFrom && starts[k] < outputOf[j + 1]; ++k)
                 while (!read[k].load(std::memory_order_acquire)) std::this_thread::yield();
+            seenReadFrom = j + 1;
             std::memcpy(b + outputOf[j], side, used);
         }
     });

@@ -499,8 +499,8 @@ struct Piece {
     uint64_t widest = 0;
 };
 
-// The two passes over pieces of the text that each start a line, one thread
-// a piece, joined into exactly the table of `parseWhole`: the counts are the
+// The two passes over pieces of the text that each start a line, on the
+// workers, joined into exactly the table of `parseWhole`: the counts are the
 // pieces' sums, the limits are decided on the sums in the same order, each
 // piece stores into its own stretch of the tables (its first line and field
 // being the sums of the pieces before it), and the join moves each piece's

@@ -32,10 +32,10 @@ struct MemoryCheck {
     // Bytes per line that the caller allocates once the parse succeeds,
     // counted in with the tables.
     uint64_t callerBytesPerLine = 0;
-    // Run with the line count by a load in pieces, once the load fits, on a
-    // thread of its own while the workers store (empty: nothing): for the
-    // caller's own per-line tables, which then need not wait for the load.
-    // What it throws, the load throws once its workers are done.
+    // Run with the line count by a load in pieces, once the load fits, beside
+    // the workers' store (empty: nothing): for the caller's own per-line
+    // tables, which then need not wait for the load. What it throws, the
+    // load throws once its workers are done.
     std::function<void(int64_t lines)> whileStoring;
 };
 

@@ -1,13 +1,14 @@
 #pragma once
-// How many threads a load uses for reading, decoding and both passes.
+// How many pieces a load cuts its reading, decoding and both passes into.
 #include <cstddef>
 
 namespace marlwick {
 
 // A file or text of at least `minBytes` is split into one piece per worker,
-// each read, checked, counted and stored on its own thread; a shorter one,
-// or any with one worker, is loaded on the calling thread alone. The result
-// is the same either way.
+// each read, checked, counted and stored as a piece of the process's pool
+// (which may have fewer threads than there are pieces); a shorter one, or
+// any with one worker, is loaded on the calling thread alone. The result is
+// the same either way.
 struct LoadThreads {
     static constexpr std::size_t kParallelBytes = std::size_t{4} << 20;
     unsigned workers = 0;  // 0: one per hardware thread

@@ -2,9 +2,12 @@
 // its two interfaces alone: every member by name and identifier, every event
 // from the headless input, the site's notifications and the library's counts.
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -482,6 +485,33 @@ TEST_F(ComponentTest, BadCallsFailWithTheirStatusAndLeaveNothingAlive) {
     view.reset();
     control.reset();
     ::dlclose(raw);
+}
+
+// A host that loaded a file large enough to be read and parsed on the
+// library's workers, released the control and closed the library, exits:
+// the workers are stopped and joined when the library's state goes at exit,
+// not waited for for ever. In a child, so that a hang ends it by a signal.
+TEST_F(ComponentTest, AHostExitsAfterALoadOnTheWorkers) {
+    std::string text;
+    while (text.size() < (5u << 20)) text += "Works No\tEmployee Name\r\n7\tMary Smith\r\n";
+    const std::string file = dir.write("large.txt", text);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(60);
+        RecordingSite site(200, 100);
+        TabulonInterface* control = createOn(site);
+        const Variant args[] = {Variant(file), Variant(int32_t{0})};
+        Variant loaded;
+        const bool ok = control && control->Invoke(0x600300d1, kInvokeMethod, args, 2, &loaded) == kS_OK &&
+                        loaded == Variant(true);
+        if (control) control->Release();
+        std::exit(ok && library.unload() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the load failed or the library would not unload";
 }
 
 }  // namespace

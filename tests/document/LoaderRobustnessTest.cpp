@@ -13,6 +13,7 @@
 #include "platform/file/FileInput.h"
 #include "support/HostFixture.h"
 #include "support/LiteralLoader.h"
+#include "support/PieceOrders.h"
 
 namespace marlwick {
 namespace {
@@ -190,6 +191,12 @@ TEST_F(LoaderRobustness, FileReadOnWorkers) {
                 << path << ", " << workers << " workers";
             EXPECT_EQ(read->allUtf8, std::optional<bool>(isValidUtf8(whole))) << path << ", " << workers << " workers";
         }
+        // The pieces arriving last first.
+        const PiecesInOrder lastFirst(test::backwards);
+        const auto read = document::readFileOnWorkers(path, LoadThreads{7, 0});
+        ASSERT_TRUE(read) << path << ", backwards";
+        EXPECT_EQ(std::string_view(read->bytes.data(), read->bytes.size()), whole) << path << ", backwards";
+        EXPECT_EQ(read->allUtf8, std::optional<bool>(isValidUtf8(whole))) << path << ", backwards";
     }
     EXPECT_FALSE(document::readFileOnWorkers((dir.path() / "missing.txt").string(), LoadThreads{3, 0}));
 }

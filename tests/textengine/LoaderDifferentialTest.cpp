@@ -15,6 +15,7 @@
 #include "textengine/Windows1252.h"
 #include "support/HostFixture.h"
 #include "support/LiteralLoader.h"
+#include "support/PieceOrders.h"
 
 namespace marlwick {
 namespace {
@@ -86,6 +87,19 @@ std::optional<std::string> compareLoaders(std::string_view file, ImportFormats f
                                                   literal))
                 return *difference + " (level " + std::to_string(static_cast<int>(level)) + ", " +
                        std::to_string(workers) + " workers)";
+        }
+        // The most pieces once more, run on this thread backwards and
+        // shuffled: no piece relies on another having run before it.
+        for (const auto& order : {PiecesInOrder::Order(test::backwards), test::shuffled(inputs)}) {
+            if (level != parallelLevel) break;
+            const PiecesInOrder inOrder(order);
+            const LoadThreads threads{kWorkers[std::size(kWorkers) - 1], 0};
+            const DecodedText inPieces = decodeFileTextAt(level, ByteBuffer::copyOf(file.data(), file.size()), threads);
+            if (std::string_view(inPieces.bytes.data() + inPieces.start, inPieces.size) != literalText)
+                return "decoded text differs with the pieces out of order";
+            if (auto difference = firstDifference(parseDelimitedAt(level, copyOf(decoded), format, limits, {}, threads),
+                                                  literal))
+                return *difference + " (level " + std::to_string(static_cast<int>(level)) + ", pieces out of order)";
         }
         if (auto difference = firstDifference(parseDelimitedAt(level, std::move(decoded), format, limits), literal))
             return *difference + " (level " + std::to_string(static_cast<int>(level)) + ")";
@@ -359,12 +373,18 @@ TEST(LoaderDifferential, PieceBoundaries) {
             const auto literal = literalLoad(c.text, format);
             for (const auto level : kLevels) {
                 if (!blocks::simdLevelSupported(level)) continue;
-                DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(c.text.data(), c.text.size()));
+                const DecodedText decoded = decodeFileTextAt(level, ByteBuffer::copyOf(c.text.data(), c.text.size()));
                 ASSERT_EQ(decoded.start, 0u) << c.what;
                 const auto difference =
-                    firstDifference(parseDelimitedInPiecesAt(level, std::move(decoded), format, {}, {}, c.cuts), literal);
+                    firstDifference(parseDelimitedInPiecesAt(level, copyOf(decoded), format, {}, {}, c.cuts), literal);
                 EXPECT_FALSE(difference) << *difference << "\n" << c.what << ", format " << format << ", level "
                                          << static_cast<int>(level);
+                // Each piece stored before the one ahead of it.
+                const PiecesInOrder lastFirst(test::backwards);
+                const auto backwardsDifference =
+                    firstDifference(parseDelimitedInPiecesAt(level, copyOf(decoded), format, {}, {}, c.cuts), literal);
+                EXPECT_FALSE(backwardsDifference) << *backwardsDifference << "\n" << c.what << ", format " << format
+                                                  << ", level " << static_cast<int>(level) << ", backwards";
             }
         }
     }
@@ -597,6 +617,11 @@ TEST(LoaderDifferential, ParallelMemoryCheckAsOnOneThread) {
             EXPECT_EQ(asked({workers, 0}, loads), alone) << workers << " workers, " << escaped(file);
             EXPECT_EQ(loads, loadsAlone) << workers << " workers, " << escaped(file);
         }
+        // With the pieces run backwards.
+        const PiecesInOrder lastFirst(test::backwards);
+        bool loads = false;
+        EXPECT_EQ(asked({7, 0}, loads), alone) << "backwards, " << escaped(file);
+        EXPECT_EQ(loads, loadsAlone) << "backwards, " << escaped(file);
     }
 }
 

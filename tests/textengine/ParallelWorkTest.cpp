@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <stdexcept>
+#include <thread>
 #include <vector>
+
+#include "support/PieceOrders.h"
 
 namespace marlwick {
 namespace {
@@ -50,6 +54,71 @@ TEST(ParallelWork, EveryPieceRunsOnce) {
         runPieces(count, [&](std::size_t i) { ++runs[i]; });
         EXPECT_EQ(runs, std::vector<int>(count, 1)) << count << " pieces";
     }
+}
+
+// While a PiecesInOrder lives, every call of this thread runs here in its
+// order, a piece's own calls too; once it is gone, calls go to the pool.
+TEST(ParallelWork, PiecesInOrderRunsEveryCallOnThisThreadInItsOrder) {
+    const auto caller = std::this_thread::get_id();
+    std::vector<std::size_t> ran;
+    bool elsewhere = false;
+    {
+        const PiecesInOrder order(test::backwards);
+        runPieces(3, [&](std::size_t i) {
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+            runPieces(2, [&](std::size_t k) { ran.push_back(10 * i + k); });
+            ran.push_back(i);
+        });
+    }
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(ran, (std::vector<std::size_t>{21, 20, 2, 11, 10, 1, 1, 0, 0}));
+
+    std::vector<int> runs(5, 0);
+    runPieces(runs.size(), [&](std::size_t i) { ++runs[i]; });
+    EXPECT_EQ(runs, std::vector<int>(5, 1));
+}
+
+TEST(ParallelWork, PiecesInOrderRefusesAnOrderThatIsNotOneOfThePieces) {
+    for (const auto& order : {std::vector<std::size_t>{0, 0, 1}, std::vector<std::size_t>{0, 1},
+                              std::vector<std::size_t>{0, 1, 3}}) {
+        const PiecesInOrder inOrder([&](std::size_t) { return order; });
+        int runs = 0;
+        EXPECT_THROW(runPieces(3, [&](std::size_t) { ++runs; }), std::logic_error);
+        EXPECT_EQ(runs, 0);
+    }
+}
+
+// Side work is done by finish() at the latest, which throws what it threw;
+// with the pieces in order it is done then, after the pieces beside it.
+TEST(ParallelWork, SideWorkIsDoneByFinish) {
+    int done = 0;
+    SideWork side([&] { ++done; }, true);
+    side.finish();
+    EXPECT_EQ(done, 1);
+
+    SideWork unwanted([&] { ++done; }, false);
+    unwanted.finish();
+    EXPECT_EQ(done, 1);
+
+    SideWork failing([] { throw std::runtime_error("side"); }, true);
+    EXPECT_THROW(failing.finish(), std::runtime_error);
+
+    const PiecesInOrder order(test::backwards);
+    std::vector<int> steps;
+    SideWork last([&] { steps.push_back(-1); }, true);
+    runPieces(2, [&](std::size_t i) { steps.push_back(static_cast<int>(i)); });
+    last.finish();
+    EXPECT_EQ(steps, (std::vector<int>{1, 0, -1}));
+}
+
+// A piece's exception reaches runPieces' caller, on the pool and in order.
+TEST(ParallelWork, APiecesExceptionReachesTheCaller) {
+    auto failAtTwo = [](std::size_t i) {
+        if (i == 2) throw std::runtime_error("two");
+    };
+    EXPECT_THROW(runPieces(6, failAtTwo), std::runtime_error);
+    const PiecesInOrder order(test::backwards);
+    EXPECT_THROW(runPieces(6, failAtTwo), std::runtime_error);
 }
 
 }  // namespace
