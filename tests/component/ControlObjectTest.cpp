@@ -500,12 +500,14 @@ TEST_F(ComponentTest, AHostExitsAfterALoadOnTheWorkers) {
     if (pid == 0) {
         ::alarm(60);
         RecordingSite site(200, 100);
-        TabulonInterface* control = createOn(site);
-        const Variant args[] = {Variant(file), Variant(int32_t{0})};
-        Variant loaded;
-        const bool ok = control && control->Invoke(0x600300d1, kInvokeMethod, args, 2, &loaded) == kS_OK &&
-                        loaded == Variant(true);
-        if (control) control->Release();
+        bool ok = false;
+        {
+            Ref<TabulonInterface> control = createOn(site);
+            const Variant args[] = {Variant(file), Variant(int32_t{0})};
+            Variant loaded;
+            ok = control && control->Invoke(0x600300d1, kInvokeMethod, args, 2, &loaded) == kS_OK &&
+                 loaded == Variant(true);
+        }
         std::exit(ok && library.unload() ? 0 : 1);
     }
     int status = 0;
