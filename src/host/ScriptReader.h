@@ -46,6 +46,10 @@ struct ScriptError {
     std::string message;
 };
 
+// A text as a message quotes it: whole up to 80 bytes, else its first 80
+// (whole characters) and "...", so a line of megabytes is not repeated.
+std::string excerpt(std::string_view text);
+
 // The script's commands in order, or nullopt with `error` naming the first
 // mistake (nothing of a script with a mistake is kept).
 std::optional<std::vector<ScriptCommand>> readScript(std::string_view text, ScriptError& error);

@@ -102,35 +102,55 @@ TEST_F(HostProgramTest, HeaderMappingAndMatchBeforeTheFirstLine) {
 }
 
 TEST_F(HostProgramTest, ScriptErrorsStopWithScriptLineMessage) {
-    // A mistake the reader finds runs nothing; one found running stops
-    // there, after what ran before it (a "get Rows" printing 2).
+    // A mistake found before the first line (its words, a member's name,
+    // kind and argument count, an output's folder) runs nothing; one found
+    // running (a value the member refuses) stops there, after what ran
+    // before it (a "get Rows" printing 2).
+    dir.write("s.txt", "");
+    fs::create_directory(path("taken.png.part"));
     struct Case {
         std::string script;
+        std::string out;
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"get Rows\nget Rows\nwibble\n", "s.txt:3: unknown command wibble\n"},
-        {"get Rows\ncall NoSuchMember\nget Rows\n", "s.txt:2: unknown member NoSuchMember\n"},
-        {"get Rows\nget Rows\nlet Rows 5\n", "s.txt:3: let Rows: the member has no such kind (method, property "
-                                                "read or write)\n"},
-        {"get GetCellText 1 1\n", "s.txt:1: get GetCellText: the member has no such kind (method, property read or "
-                                  "write)\n"},
-        {"call GetCellText 1\n", "s.txt:1: call GetCellText: the wrong number of arguments\n"},
-        {"call GetCellText \"x\" 1\n", "s.txt:1: call GetCellText: an argument of the wrong type\n"},
-        {"let BorderStyle 40000\n", "s.txt:1: let BorderStyle: an argument out of range\n"},
-        {"import \"nowhere/o.csv\"\n", "s.txt:1: import failed, nothing written: nowhere/o.csv: folder nowhere "
-                                       "does not exist\n"},
-        {"screenshot \"nowhere/p.png\"\n", "s.txt:1: screenshot nowhere/p.png: folder nowhere does not exist\n"},
+        {"get Rows\nget Rows\nwibble\n", "", "s.txt:3: unknown command wibble\n"},
+        {"call GetCellText 1 1\nget NoSuchProperty\n", "", "s.txt:2: unknown member NoSuchProperty\n"},
+        {"get Rows\ncall NoSuchMember\nget Rows\n", "", "s.txt:2: unknown member NoSuchMember\n"},
+        {"get Rows\nget Rows\nlet Rows 5\n", "",
+         "s.txt:3: let Rows: the member has no such kind (method, property read or write)\n"},
+        {"get GetCellText 1 1\n", "", "s.txt:1: get GetCellText: the member has no such kind (method, property read "
+                                      "or write)\n"},
+        {"get Rows\ncall getcelltext 1\n", "", "s.txt:2: call getcelltext: the wrong number of arguments (2, not 1)\n"},
+        {"get Rows\ncall SelectAll 1\n", "", "s.txt:2: call SelectAll: the wrong number of arguments (0, not 1)\n"},
+        {"get Rows\nimport \"nowhere/o.csv\"\n", "", "s.txt:2: import nowhere/o.csv: folder nowhere does not exist\n"},
+        {"get Rows\nscreenshot \"nowhere/p.png\"\n", "",
+         "s.txt:2: screenshot nowhere/p.png: folder nowhere does not exist\n"},
+        {"get Rows\nresize 0 5\n", "", "s.txt:2: WIDTH 0 is out of range (1 to 16384)\n"},
+        {"get Rows\ncall GetCellText \"x\" 1\n", "2\n", "s.txt:2: call GetCellText: an argument of the wrong type\n"},
+        {"get Rows\nlet BorderStyle 40000\n", "2\n", "s.txt:2: let BorderStyle: an argument out of range\n"},
+        {"get Rows\nscreenshot taken.png\n", "2\n", "s.txt:2: screenshot: cannot write taken.png: Is a directory\n"},
     };
     for (const Case& c : cases) {
         dir.write("s.txt", c.script);
         Outcome r = run({"t.csv", "--headers", "--script", "s.txt"});
         EXPECT_EQ(r.status, 1) << c.script;
-        const bool ranFirstLine = c.script.starts_with("get Rows\n") && !c.script.ends_with("wibble\n");
-        EXPECT_EQ(r.out, ranFirstLine ? (c.script.starts_with("get Rows\nget Rows\n") ? "2\n2\n" : "2\n") : "")
-            << c.script;
+        EXPECT_EQ(r.out, c.out) << c.script;
         ASSERT_GE(r.err.size(), c.err.size()) << r.err;
         EXPECT_EQ(r.err.substr(r.err.size() - c.err.size()), c.err) << c.script;
+    }
+}
+
+TEST_F(HostProgramTest, AnErrorQuotesAtMostEightyCharactersOfItsLine) {
+    const std::string word(10 << 20, 'w');
+    for (const std::string& line : {word, "call " + word, "click 1 " + word, "import \"" + word + ".txt\""}) {
+        Outcome r = run({"t.csv", "--script", "-"}, line + "\n");
+        EXPECT_EQ(r.status, 1);
+        const std::size_t at = r.err.find("stdin:1: ");
+        ASSERT_NE(at, std::string::npos) << r.err.substr(0, 200);
+        const std::string message = r.err.substr(at);
+        EXPECT_LT(message.size(), 200u) << message.substr(0, 200);
+        EXPECT_NE(message.find(std::string(80, 'w') + "..."), std::string::npos) << message;
     }
 }
 
