@@ -261,15 +261,6 @@ ScriptCommand command(const std::vector<Token>& t) {
 
 }  // namespace
 
-std::string excerpt(std::string_view text) {
-    constexpr std::size_t kMost = 80;
-    if (text.size() <= kMost) return std::string(text);
-    // Cut before a continuation byte's sequence, never inside a character.
-    std::size_t end = kMost;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return std::string(text.substr(0, end)) + "...";
-}
-
 std::optional<std::vector<ScriptCommand>> readScript(std::string_view text, ScriptError& error) {
     std::vector<ScriptCommand> commands;
     std::size_t lineNo = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/CommandLine.h"
+#include "host/Excerpt.h"
 #include "marlwick/Enums.h"
 #include "marlwick/Variant.h"
 
@@ -45,10 +46,6 @@ struct ScriptError {
     std::size_t line = 0;
     std::string message;
 };
-
-// A text as a message quotes it: whole up to 80 bytes, else its first 80
-// (whole characters) and "...", so a line of megabytes is not repeated.
-std::string excerpt(std::string_view text);
 
 // The script's commands in order, or nullopt with `error` naming the first
 // mistake (nothing of a script with a mistake is kept).

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "host/Excerpt.h"
 #include "host/Files.h"
 #include "host/LineEnds.h"
 #include "host/MappingHelp.h"
@@ -55,6 +56,48 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     return true;
 }
 
+bool isKey(std::string_view s) {
+    if (s.empty() || s.size() > 64 || (s[0] >= '0' && s[0] <= '9')) return false;
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Whether a line is one the form-storage text is made of: nothing, a
+// comment, "Key = value" (a value the control can hold: at most 1024 bytes
+// as written, with some room for a string's quotes and escapes), "Key {"
+// or "}". The control's reader skips any other line, so a file of other
+// lines would be read as nothing and then written over with the defaults.
+bool isFormLine(std::string_view line) {
+    constexpr std::size_t kMostValueBytes = 4 * 1024 + 2;
+    line = trimmed(line);
+    if (line.empty() || line[0] == '#' || line == "}") return true;
+    if (line.back() == '{') return isKey(trimmed(line.substr(0, line.size() - 1)));
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || !isKey(trimmed(line.substr(0, equals)))) return false;
+    return trimmed(line.substr(equals + 1)).size() <= kMostValueBytes;
+}
+
+// The first line (from 1) that no form-storage text holds; 0 when every line
+// is one.
+std::size_t firstForeignLine(std::string_view text) {
+    std::size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        if (!isFormLine(text.substr(0, end))) return number;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool readFormStorage(const std::string& path, std::string& text, std::string& error) {
@@ -64,6 +107,17 @@ bool readFormStorage(const std::string& path, std::string& text, std::string& er
     std::optional<std::string> bytes = readWholeFile(path, error);
     if (!bytes) {
         error = "--form " + error;
+        return false;
+    }
+    if (bytes->find('\0') != std::string::npos) {
+        error = "--form " + path + ": not a form store, left as it is (it holds NUL bytes)";
+        return false;
+    }
+    if (const std::size_t line = firstForeignLine(*bytes)) {
+        std::string_view shown(*bytes);
+        for (std::size_t i = 1; i < line; ++i) shown.remove_prefix(shown.find('\n') + 1);
+        error = "--form " + path + ": not a form store, left as it is (line " + std::to_string(line) + ": " +
+                excerpt(trimmed(shown.substr(0, shown.find('\n')))) + ")";
         return false;
     }
     text = std::move(*bytes);

@@ -250,6 +250,31 @@ TEST_F(HostProgramTest, FormStorageReadAtStartWrittenAtExit) {
     EXPECT_EQ(r.out, "1\n255\n");
 }
 
+TEST_F(HostProgramTest, FormRefusesAtStartAFileThatIsNoFormStore) {
+    const std::string value(10 << 20, 'v');
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"sheet.csv", readText(sheet), "(line 1: Works No,Name,Gross)"},
+        {"binary.bin", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "(it holds NUL bytes)"},
+        {"long.txt", "BackColor = 255\nCaption = \"" + value + "\"\n", "(line 2: Caption = \"" + value.substr(0, 69) + "...)"},
+    };
+    for (const Case& c : cases) {
+        dir.write(c.name, c.bytes);
+        Outcome r = run({"t.csv", "--headers", "--form", c.name, "--script", "-"}, "let BorderStyle 1\n");
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, "marlwick-host: --form " + c.name + ": not a form store, left as it is " + c.why + "\n");
+        EXPECT_EQ(readText(path(c.name)), c.bytes) << c.name;
+    }
+    // An empty file, comments and blocks are a form store.
+    dir.write("form.txt", "# saved\n\nFont {\n  Bold = 1\n}\n");
+    Outcome r = run({"t.csv", "--form", "form.txt", "--script", "-"}, "get BorderStyle\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST_F(HostProgramTest, HelpGoesToStandardOutput) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);

@@ -1,0 +1,19 @@
+#pragma once
+// How a message quotes a text a person gave (a script's word, a file's
+// line): whole up to 80 bytes, else its first 80 (whole characters) and
+// "...", so that a line of megabytes is never repeated.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace marlwick::host {
+
+inline std::string excerpt(std::string_view text) {
+    constexpr std::size_t kMost = 80;
+    if (text.size() <= kMost) return std::string(text);
+    std::size_t end = kMost;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "...";
+}
+
+}  // namespace marlwick::host
