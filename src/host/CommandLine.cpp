@@ -182,6 +182,10 @@ private:
         if (!m_formatGiven && !m_options.file.empty())
             m_options.format = lowerExtension(m_options.file) == ".csv" ? eCommaFormat : eTabFormat;
         if (m_outFormatGiven && m_options.outFile.empty()) fail("--format needs --out");
+        // Without employees every line would match nobody, which looks like
+        // a file of strangers rather than a forgotten option.
+        if (m_options.match != eNoMatch && m_options.employeesFile.empty())
+            fail("--match needs --employees FILE, the employees to match the lines with");
         if (!m_outFormatGiven && !m_options.outFile.empty()) {
             if (std::optional<OutputFormat> f = outputFormatOf(m_options.outFile)) m_options.outFormat = *f;
             else fail("--out " + m_options.outFile + ": no format from its extension (.csv, .json, .sqlite, .db); give --format");

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "host/Excerpt.h"
+#include "host/MessageText.h"
 #include "host/Files.h"
 #include "host/LineEnds.h"
 #include "host/MappingHelp.h"
@@ -50,10 +50,26 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
         error = options.file + ": the grid could not load it (too large for its counts, or unreadable)";
         return false;
     }
-    reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " + std::to_string(grid.Rows() + 1) +
-                    " lines, " + std::to_string(grid.Cols()) + " columns, loaded in " + std::to_string(ms.count()) +
+    reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " + counted(grid.Rows() + 1, "line") + ", " +
+                    counted(grid.Cols(), "column") + ", loaded in " + std::to_string(ms.count()) +
                     " ms" + (convert ? " (LF line ends converted)" : ""));
     return true;
+}
+
+// The first line (from 1) that holds something but no tab; 0 when there is
+// none. A list separated by commas or spaces would give employees whose
+// whole line is their identifier, whom no line ever matches.
+std::size_t lineWithoutTab(std::string_view text) {
+    std::size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.find('\t') == std::string_view::npos) return number;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return 0;
 }
 
 bool isKey(std::string_view s) {
@@ -151,6 +167,12 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
             error = "--employees " + error;
             return false;
         }
+        if (const std::size_t line = lineWithoutTab(*text)) {
+            error = "--employees " + options.employeesFile + ": line " + std::to_string(line) +
+                    " holds no tab; an employee is a line of identifier, name, works number and PPS number "
+                    "separated by tabs";
+            return false;
+        }
         std::string list = *text;
         if (list.find('\r') == std::string::npos) list = withCrLf(list);
         // A last line end would make one more, empty, employee, whom every
@@ -159,8 +181,7 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
         grid.SetEmpList(list);
     }
 
-    if (!options.file.empty() && !loadFile(grid, options, reporter, error)) return false;
-
+    // Read before the file, which may take minutes to load.
     std::optional<SavedMappings> saved;
     if (!options.mappingsFile.empty()) {
         std::optional<std::string> text = readWholeFile(options.mappingsFile, error);
@@ -170,13 +191,19 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
         }
         saved = parseSavedMappings(*text);
     }
+
+    if (!options.file.empty() && !loadFile(grid, options, reporter, error)) return false;
+
     if (grid.Cols() > 0) {
         MappingHelpResult help = applyMappingHelp(grid, fields, saved ? &*saved : nullptr);
-        std::string line = "mapped " + std::to_string(help.byHeader) + " columns by their header";
-        if (saved)
-            line += ", restored " + std::to_string(help.restored) + " saved mappings by " +
-                    (help.byPosition ? "position" : "header");
-        if (help.byHeader || saved) reporter.status(line);
+        if (help.byHeader || saved) {
+            // Without a header line no column has a header to be mapped by.
+            std::string line = options.headers ? "mapped " + counted(help.byHeader, "column") + " by their header" : "";
+            if (saved)
+                line += (line.empty() ? "restored " : ", restored ") + counted(help.restored, "saved mapping") +
+                        " by " + (help.byPosition ? "position" : "header");
+            reporter.status(line);
+        }
     }
 
     if (options.match != eNoMatch) {

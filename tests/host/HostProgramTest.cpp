@@ -89,7 +89,7 @@ TEST_F(HostProgramTest, HeaderMappingAndMatchBeforeTheFirstLine) {
     Outcome r = run({"t.csv", "--headers", "--fields", "f.txt", "--employees", "e.txt", "--mappings", "m.txt",
                  "--match", "works", "--script", "s.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.ends_with("\nmarlwick-host: --mappings m.txt: No such file or directory\n")) << r.err;
+    EXPECT_EQ(r.err, "marlwick-host: --mappings m.txt: No such file or directory\n");
     EXPECT_EQ(r.out, "");
 
     dir.write("m.txt", "Gross\tWorks No\nGross\tWorks No\n");
@@ -225,6 +225,42 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
         EXPECT_EQ(r.err.substr(r.err.size() - c.err.size()), c.err) << c.args[0];
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST_F(HostProgramTest, RefusedBeforeTheFileLoadsAndNothingWritten) {
+    dir.write("commas.txt", "G1,Mary Smith,W7,1234567T\nG2,Tom Brown,W8,7654321X\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"t.csv", "--headers", "--mappings", "nope.txt", "--out", "o.csv"}, 1,
+         "marlwick-host: --mappings nope.txt: No such file or directory\n"},
+        {{"t.csv", "--headers", "--match", "works", "--out", "o.csv"}, 2,
+         "marlwick-host: --match needs --employees FILE, the employees to match the lines with\n"},
+        {{"t.csv", "--headers", "--employees", "commas.txt", "--match", "works", "--out", "o.csv"}, 1,
+         "marlwick-host: --employees commas.txt: line 1 holds no tab; an employee is a line of identifier, name, "
+         "works number and PPS number separated by tabs\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[2];
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(fs::exists(path("o.csv"))) << c.args[2];
+    }
+}
+
+TEST_F(HostProgramTest, StatusLinesCountWhatIsThere) {
+    dir.write("one.csv", "W7,Mary\r\n");
+    dir.write("saved.mappings", "Works No\t(Ignore)\n");
+    Outcome r = run({"one.csv", "--mappings", "saved.mappings", "--script", "-"}, "call SelectAll\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("one.csv: 1 line, 2 columns, loaded in"), std::string::npos) << r.err;
+    // No header line: nothing was mapped by a header.
+    EXPECT_NE(r.err.find("marlwick-host: restored 1 saved mapping by position\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("by their header"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("1 lines"), std::string::npos) << r.err;
 }
 
 TEST_F(HostProgramTest, LfFileIsLoadedThroughACrLfCopyUnlessKept) {
