@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -23,6 +24,23 @@ std::string sizeText(uint64_t bytes) {
     if (bytes < 10 * 1024) return std::to_string(bytes) + " bytes";
     if (bytes < 10 * 1024 * 1024) return std::to_string(bytes / 1024) + " KB";
     return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
+
+std::string gibibytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1024.0 * 1024.0 * 1024.0));
+    return text;
+}
+
+// Why the grid refused `file` (loaded from `path`, the same or its CR LF
+// copy): memory, by the control's own reckoning, or else its counts or its
+// bytes.
+std::string refusedLoad(const std::string& file, const std::string& path, ImportFormats format) {
+    const std::optional<LoadMemory> memory = estimateLoadMemory(path, format);
+    if (memory && !memory->fits())
+        return "not enough memory to load " + file + " (needs about " + gibibytes(memory->neededBytes) + ", " +
+               gibibytes(*memory->availableBytes) + " available)";
+    return file + ": the grid could not load it (too large for its counts, or unreadable)";
 }
 
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error) {
@@ -47,7 +65,7 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     reporter.busy(false);
     if (!loaded) {
-        error = options.file + ": the grid could not load it (too large for its counts, or unreadable)";
+        error = refusedLoad(options.file, path, options.format);
         return false;
     }
     reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " + counted(grid.Rows() + 1, "line") + ", " +

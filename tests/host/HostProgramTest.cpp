@@ -47,8 +47,8 @@ protected:
     Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
         const std::string in = dir.write("stdin.txt", input);
         fs::create_directories(dir.path() / "tmp");
-        std::string command = "cd " + shellQuoted(dir.path().string()) +
-                              " && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" +
+        std::string command = "cd " + shellQuoted(dir.path().string()) + " && " + limits +
+                              "env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" +
                               shellQuoted((dir.path() / "tmp").string()) + " " + shellQuoted(MARLWICK_HOST_PROGRAM);
         for (const std::string& a : args) command += " " + shellQuoted(a);
         command += " <" + shellQuoted(in) + " >" + shellQuoted((dir.path() / "out.txt").string()) + " 2>" +
@@ -65,6 +65,9 @@ protected:
     }
 
     std::string path(const std::string& name) const { return (dir.path() / name).string(); }
+
+    // Shell commands run before the program in its shell ("ulimit -v N; ").
+    std::string limits;
 
     marlwick::test::TempDir dir;
     const std::string sheet = dir.write("t.csv", "Works No,Name,Gross\r\nW7,\"Smith, Mary\",\"\xE2\x82\xAC" "1,320.00\"\r\n"
@@ -261,6 +264,27 @@ TEST_F(HostProgramTest, StatusLinesCountWhatIsThere) {
     EXPECT_NE(r.err.find("marlwick-host: restored 1 saved mapping by position\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("by their header"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("1 lines"), std::string::npos) << r.err;
+}
+
+TEST_F(HostProgramTest, ALoadRefusedForMemorySaysHowMuch) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any limit leaves";
+#endif
+    // 64 MiB of empty fields: about 0.6 GiB of tables, more than a process
+    // limited to about 0.6 GiB of address space has left.
+    {
+        std::ofstream out(path("fields.txt"), std::ios::binary);
+        const std::string line = std::string(1023, '\t') + "\r\n";
+        for (int i = 0; i < 65536; ++i) out << line;
+    }
+    limits = "ulimit -v 600000; ";
+    Outcome r = run({"fields.txt", "--headless"});
+    EXPECT_EQ(r.status, 1);
+    const std::string start = "marlwick-host: not enough memory to load fields.txt (needs about 0.6 GiB, ";
+    EXPECT_TRUE(r.err.ends_with(" GiB available)\n")) << r.err;
+    ASSERT_NE(r.err.find(start), std::string::npos) << r.err;
+    const double available = std::stod(r.err.substr(r.err.find(start) + start.size()));
+    EXPECT_LT(available, 0.6) << r.err;
 }
 
 TEST_F(HostProgramTest, LfFileIsLoadedThroughACrLfCopyUnlessKept) {
