@@ -236,9 +236,11 @@ write the checked lines out.
   --employees FILE      the employees: identifier, name, works number and PPS
                         number separated by tabs, one employee a line
   --match works|name|pps  match lines by this key once its column is mapped
+                        (needs --employees)
   --mappings FILE       saved mappings to restore (by header text with
                         --headers, by position otherwise)
   --form FILE           the grid's appearance: read at start, written at exit
+                        (a file that is not form storage is refused)
   --out FILE            where the import goes (format from the extension:
                         .csv, .json, .sqlite or .db); the mappings are saved
                         beside it as FILE.mappings
