@@ -162,7 +162,8 @@ double numberArg(const Token& t, const std::string& what, bool integer, double l
     if (t.kind != Token::Kind::Number) throw LineError{what + " must be a number, not " + excerpt(t.text)};
     if (integer && !t.integer) throw LineError{what + " must be a whole number, not " + excerpt(t.text)};
     if (t.number < lo || t.number > hi)
-        throw LineError{what + " " + excerpt(t.text) + " is out of range (" + numberText(lo) + " to " + numberText(hi) + ")"};
+        throw LineError{what + " " + excerpt(t.text) + " is out of range (" + numberText(lo) + " to " +
+                        numberText(hi) + ")"};
     return t.number;
 }
 
@@ -251,7 +252,8 @@ ScriptCommand command(const std::vector<Token>& t) {
         c.op = ScriptOp::Import;
         c.path = pathArg(t[1], name);
         std::optional<OutputFormat> format = outputFormatOf(c.path);
-        if (!format) throw LineError{"import " + excerpt(c.path) + ": no format from its extension (.csv, .json, .sqlite, .db)"};
+        if (!format)
+            throw LineError{"import " + excerpt(c.path) + ": no format from its extension (.csv, .json, .sqlite, .db)"};
         c.format = *format;
     } else {
         throw LineError{"unknown command " + excerpt(name)};

@@ -68,9 +68,9 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
         error = refusedLoad(options.file, path, options.format);
         return false;
     }
-    reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " + counted(grid.Rows() + 1, "line") + ", " +
-                    counted(grid.Cols(), "column") + ", loaded in " + std::to_string(ms.count()) +
-                    " ms" + (convert ? " (LF line ends converted)" : ""));
+    reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " +
+                    counted(grid.Rows() + 1, "line") + ", " + counted(grid.Cols(), "column") + ", loaded in " +
+                    std::to_string(ms.count()) + " ms" + (convert ? " (LF line ends converted)" : ""));
     return true;
 }
 
@@ -106,8 +106,8 @@ std::string_view trimmed(std::string_view s) {
 
 // Whether a line is one the form-storage text is made of: nothing, a
 // comment, "Key = value" (a value the control can hold: at most 1024 bytes
-// as written, with some room for a string's quotes and escapes), "Key {"
-// or "}". The control's reader skips any other line, so a file of other
+// once read, so at most four times that written as escapes, and quotes),
+// "Key {" or "}". The control's reader skips any other line, so a file of other
 // lines would be read as nothing and then written over with the defaults.
 bool isFormLine(std::string_view line) {
     constexpr std::size_t kMostValueBytes = 4 * 1024 + 2;

@@ -62,7 +62,8 @@ int runWindow(Session& session, const Options& options) {
             case HostCommand::Quit: window.quit(); return;
             case HostCommand::Import: {
                 ImportOutcome outcome = session.importToOutput([&](std::size_t done, std::size_t total) {
-                    reporter.progress("importing: " + std::to_string(done) + " of " + std::to_string(total) + " records");
+                    reporter.progress("importing: " + std::to_string(done) + " of " + std::to_string(total) +
+                                      " records");
                 });
                 if (outcome.ok) reporter.status(outcome.message);
                 else {
