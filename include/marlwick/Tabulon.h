@@ -15,6 +15,7 @@
 // marlwick/Input.h) follows the library's own style: `keyCode`, `kLeftButton`.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -138,5 +139,20 @@ private:
 
     std::unique_ptr<Impl> m_impl;
 };
+
+// What OpenFile asks of memory to load a file, for a host to say so when a
+// load is refused for it: the file's bytes in memory and the tables of its
+// lines and fields, with the margin OpenFile keeps, and what the process can
+// still have, read through the same limits (the system's, the memory
+// cgroup's, the resource limits). When the bytes themselves cannot be read
+// into memory the need is theirs alone. Nothing when the file cannot be
+// opened or its counts are beyond the grid's. Reads the whole file; loads
+// nothing.
+struct LoadMemory {
+    uint64_t neededBytes = 0;
+    std::optional<uint64_t> availableBytes;  // nothing: no limit is known
+    bool fits() const { return !availableBytes || neededBytes <= *availableBytes; }
+};
+std::optional<LoadMemory> estimateLoadMemory(std::string_view path, ImportFormats format);
 
 }  // namespace marlwick

@@ -7,6 +7,7 @@
 #include "control/Properties.h"
 #include "control/TabulonAccess.h"
 #include "document/DataAccess.h"
+#include "document/LoadFile.h"
 #include "interaction/modWheelHook.h"
 #include "mapping/FieldMapping.h"
 #include "mapping/FieldNames.h"
@@ -49,6 +50,14 @@ void Tabulon::HasHeaders(bool value) {
 
 bool Tabulon::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
     return guarded(false, [&] { return m_impl->OpenFile(strFilename, eFormat); });
+}
+
+std::optional<LoadMemory> estimateLoadMemory(std::string_view path, ImportFormats format) {
+    return guarded(std::optional<LoadMemory>(), [&]() -> std::optional<LoadMemory> {
+        const std::optional<document::LoadNeed> need = document::loadNeed(path, format);
+        if (!need) return std::nullopt;
+        return LoadMemory{need->bytes, need->available};
+    });
 }
 
 int32_t Tabulon::MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos) {

@@ -18,13 +18,28 @@
 
 namespace marlwick::document {
 
-bool loadFits(uint64_t bytes, std::optional<uint64_t> available) {
+namespace {
+
+// The bytes of the load's tables with loadFits's margin; nothing when that
+// does not fit 64 bits.
+std::optional<uint64_t> withMargin(uint64_t bytes) {
     constexpr uint64_t kFixedMargin = uint64_t{16} << 20;
-    if (!available) return true;
     uint64_t needed;
     if (__builtin_add_overflow(bytes, bytes / 8, &needed) || __builtin_add_overflow(needed, kFixedMargin, &needed))
-        return false;
-    return needed <= *available;
+        return std::nullopt;
+    return needed;
+}
+
+// One match (int32_t) and one check flag (Bool16) a line, made once the
+// parse succeeds.
+constexpr uint64_t kCallerBytesPerLine = sizeof(int32_t) + sizeof(Bool16);
+
+}  // namespace
+
+bool loadFits(uint64_t bytes, std::optional<uint64_t> available) {
+    if (!available) return true;
+    const std::optional<uint64_t> needed = withMargin(bytes);
+    return needed && *needed <= *available;
 }
 
 std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThreads& threads) {
@@ -107,7 +122,8 @@ bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat,
     // compared with what is left before anything is allocated.
     MemoryCheck memory;
     memory.fits = [](uint64_t bytes) { return loadFits(bytes, availableMemory()); };
-    memory.callerBytesPerLine = sizeof(decltype(matches)::value_type) + sizeof(decltype(flags)::value_type);
+    static_assert(kCallerBytesPerLine == sizeof(decltype(matches)::value_type) + sizeof(decltype(flags)::value_type));
+    memory.callerBytesPerLine = kCallerBytesPerLine;
     // One cleared match and one unchecked flag per line, zeroed beside the
     // workers' store when the load runs in pieces, otherwise after it.
     bool perLineMade = false;
@@ -133,6 +149,40 @@ bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat,
     g.m_iEmpMatch = std::move(matches);
     g.m_bChecked = std::move(flags);
     return true;
+}
+
+std::optional<LoadNeed> loadNeed(std::string_view strFilename, ImportFormats eFormat, const LoadThreads& threads) {
+    LoadNeed need;
+    // Before the bytes are read, as loadFile's check comes after them.
+    need.available = availableMemory();
+    uint64_t size = 0;
+    if (const auto file = FileReader::open(strFilename)) size = file->size();
+    else return std::nullopt;
+    const uint64_t buffer = hugePageFriendlySize(static_cast<std::size_t>(size) + 1);
+    auto raw = readFileOnWorkers(strFilename, threads);
+    if (!raw) {
+        need.bytes = buffer;
+        return need;
+    }
+    // The parse is asked whether its tables fit and told they do not, so it
+    // counts and makes none.
+    std::optional<uint64_t> tables;
+    MemoryCheck memory;
+    memory.fits = [&](uint64_t bytes) {
+        tables = bytes;
+        return false;
+    };
+    memory.callerBytesPerLine = kCallerBytesPerLine;
+    try {
+        parseDelimited(decodeFileText(std::move(raw->bytes), threads, raw->allUtf8), eFormat, {}, memory, threads);
+    } catch (const std::bad_alloc&) {
+        need.bytes = buffer;
+        return need;
+    }
+    if (!tables) return std::nullopt;
+    const std::optional<uint64_t> withTables = withMargin(*tables);
+    need.bytes = withTables && *withTables <= UINT64_MAX - buffer ? buffer + *withTables : UINT64_MAX;
+    return need;
 }
 
 }  // namespace marlwick::document

@@ -43,4 +43,16 @@ std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThrea
 // and for the host to go on working.
 bool loadFits(uint64_t bytes, std::optional<uint64_t> available);
 
+// What loadFile would ask of memory for this file, reckoned as it reckons
+// it: the file's bytes in memory, then the tables of its counted lines and
+// fields with loadFits's margin; `available` read as loadFile reads it.
+// When the file's bytes cannot be read into memory, the need is theirs
+// alone. Nothing when the file cannot be opened or its counts exceed the
+// 32-bit ones (memory is not why loadFile refuses it then).
+struct LoadNeed {
+    uint64_t bytes = 0;
+    std::optional<uint64_t> available;
+};
+std::optional<LoadNeed> loadNeed(std::string_view strFilename, ImportFormats eFormat, const LoadThreads& threads = {});
+
 }  // namespace marlwick::document

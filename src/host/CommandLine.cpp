@@ -182,6 +182,10 @@ private:
         if (!m_formatGiven && !m_options.file.empty())
             m_options.format = lowerExtension(m_options.file) == ".csv" ? eCommaFormat : eTabFormat;
         if (m_outFormatGiven && m_options.outFile.empty()) fail("--format needs --out");
+        // Without employees every line would match nobody, which looks like
+        // a file of strangers rather than a forgotten option.
+        if (m_options.match != eNoMatch && m_options.employeesFile.empty())
+            fail("--match needs --employees FILE, the employees to match the lines with");
         if (!m_outFormatGiven && !m_options.outFile.empty()) {
             if (std::optional<OutputFormat> f = outputFormatOf(m_options.outFile)) m_options.outFormat = *f;
             else fail("--out " + m_options.outFile + ": no format from its extension (.csv, .json, .sqlite, .db); give --format");
@@ -232,9 +236,11 @@ write the checked lines out.
   --employees FILE      the employees: identifier, name, works number and PPS
                         number separated by tabs, one employee a line
   --match works|name|pps  match lines by this key once its column is mapped
+                        (needs --employees)
   --mappings FILE       saved mappings to restore (by header text with
                         --headers, by position otherwise)
   --form FILE           the grid's appearance: read at start, written at exit
+                        (a file that is not form storage is refused)
   --out FILE            where the import goes (format from the extension:
                         .csv, .json, .sqlite or .db); the mappings are saved
                         beside it as FILE.mappings

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -55,6 +56,13 @@ bool validUtf8(std::string_view s) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A range's end as a person writes it: 16384, -1000000, 0.5.
+std::string numberText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", v);
+    return text;
+}
 
 // -?digits(.digits)?
 bool looksNumeric(std::string_view w) {
@@ -120,7 +128,7 @@ std::vector<Token> tokenize(std::string_view line) {
                 t.kind = Token::Kind::Number;
                 t.integer = t.text.find('.') == std::string::npos;
                 t.number = std::strtod(t.text.c_str(), nullptr);
-                if (!std::isfinite(t.number)) throw LineError{"the number " + t.text + " is too large"};
+                if (!std::isfinite(t.number)) throw LineError{"the number " + excerpt(t.text) + " is too large"};
             }
         }
         tokens.push_back(std::move(t));
@@ -138,7 +146,7 @@ Variant valueOf(const Token& t) {
         return Variant(t.number);
     case Token::Kind::Word: break;
     }
-    throw LineError{t.text + " is not a value (a string goes in double quotes)"};
+    throw LineError{excerpt(t.text) + " is not a value (a string goes in double quotes)"};
 }
 
 bool isIdentifier(const Token& t) {
@@ -151,15 +159,17 @@ bool isIdentifier(const Token& t) {
 // A number argument of an input command: an integer within [lo, hi] when
 // `integer`, else any number within [lo, hi].
 double numberArg(const Token& t, const std::string& what, bool integer, double lo, double hi) {
-    if (t.kind != Token::Kind::Number) throw LineError{what + " must be a number, not " + t.text};
-    if (integer && !t.integer) throw LineError{what + " must be a whole number, not " + t.text};
-    if (t.number < lo || t.number > hi) throw LineError{what + " " + t.text + " is out of range"};
+    if (t.kind != Token::Kind::Number) throw LineError{what + " must be a number, not " + excerpt(t.text)};
+    if (integer && !t.integer) throw LineError{what + " must be a whole number, not " + excerpt(t.text)};
+    if (t.number < lo || t.number > hi)
+        throw LineError{what + " " + excerpt(t.text) + " is out of range (" + numberText(lo) + " to " +
+                        numberText(hi) + ")"};
     return t.number;
 }
 
 std::string pathArg(const Token& t, const std::string& command) {
     if (t.kind != Token::Kind::Word && t.kind != Token::Kind::String)
-        throw LineError{command + " needs a file name, not " + t.text};
+        throw LineError{command + " needs a file name, not " + excerpt(t.text)};
     if (t.text.empty()) throw LineError{command + " needs a file name"};
     return t.text;
 }
@@ -175,7 +185,7 @@ constexpr double kInt16Max = 32767;
 ScriptCommand command(const std::vector<Token>& t) {
     ScriptCommand c;
     const Token& head = t[0];
-    if (head.kind != Token::Kind::Word) throw LineError{"a line starts with a command, not " + head.text};
+    if (head.kind != Token::Kind::Word) throw LineError{"a line starts with a command, not " + excerpt(head.text)};
     const std::string& name = head.text;
     auto mouse = [&](ScriptOp op) {
         expectCount(t, 4, 4, name + " BUTTON SHIFT X Y");
@@ -230,22 +240,23 @@ ScriptCommand command(const std::vector<Token>& t) {
         c.path = pathArg(t[1], name);
         std::string ext = c.path.size() >= 4 ? c.path.substr(c.path.size() - 4) : "";
         for (char& ch : ext) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-        if (ext != ".png") throw LineError{"screenshot " + c.path + ": the file name must end in .png"};
+        if (ext != ".png") throw LineError{"screenshot " + excerpt(c.path) + ": the file name must end in .png"};
     } else if (name == "match") {
         expectCount(t, 1, 1, "match works|name|pps");
         c.op = ScriptOp::Match;
         std::optional<GridMatchKey> key = matchKeyOf(t[1].kind == Token::Kind::Word ? t[1].text : "");
-        if (!key) throw LineError{"match " + t[1].text + ": the key is works, name or pps"};
+        if (!key) throw LineError{"match " + excerpt(t[1].text) + ": the key is works, name or pps"};
         c.key = *key;
     } else if (name == "import") {
         expectCount(t, 1, 1, "import FILE.csv|.json|.sqlite|.db");
         c.op = ScriptOp::Import;
         c.path = pathArg(t[1], name);
         std::optional<OutputFormat> format = outputFormatOf(c.path);
-        if (!format) throw LineError{"import " + c.path + ": no format from its extension (.csv, .json, .sqlite, .db)"};
+        if (!format)
+            throw LineError{"import " + excerpt(c.path) + ": no format from its extension (.csv, .json, .sqlite, .db)"};
         c.format = *format;
     } else {
-        throw LineError{"unknown command " + name};
+        throw LineError{"unknown command " + excerpt(name)};
     }
     return c;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/CommandLine.h"
+#include "host/MessageText.h"
 #include "marlwick/Enums.h"
 #include "marlwick/Variant.h"
 

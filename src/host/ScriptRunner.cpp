@@ -1,9 +1,13 @@
 #include "host/ScriptRunner.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "host/Files.h"
 #include "host/ValueText.h"
+#include "marlwick/TypeLibrary.h"
 
 namespace marlwick::host {
 namespace {
@@ -34,6 +38,51 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
+const char* opWord(ScriptOp op) { return op == ScriptOp::Call ? "call " : op == ScriptOp::Get ? "get " : "let "; }
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The members a script reaches: the control's default interface, as its
+// type library describes it.
+const TypeLibInterface* scriptInterface() {
+    static const TypeLibReadResult read = readTypeLibrary(embeddedTypeLibrary());
+    const TypeLibrary& library = read.library;
+    if (read.error != TypeLibError::None || library.coclass.defaultInterface >= library.interfaces.size())
+        return nullptr;
+    return &library.interfaces[library.coclass.defaultInterface];
+}
+
+// "" when the member exists with this command's kind and argument count;
+// else what is wrong, in the words the dispatch interface's status gives.
+std::string memberMistake(const TypeLibInterface& members, const ScriptCommand& c) {
+    const TypeLibMemberKind kind = c.op == ScriptOp::Call  ? TypeLibMemberKind::Method
+                                   : c.op == ScriptOp::Get ? TypeLibMemberKind::PropertyGet
+                                                           : TypeLibMemberKind::PropertyLet;
+    bool named = false;
+    for (const TypeLibMember& m : members.members) {
+        if (!sameName(m.name, c.member)) continue;
+        named = true;
+        if (m.kind != kind) continue;
+        const bool font = m.result == TypeLibType::Font ||
+                          std::any_of(m.params.begin(), m.params.end(),
+                                      [](const TypeLibParam& p) { return p.type == TypeLibType::Font; });
+        if (font) return opWord(c.op) + c.member + ": a font, which a script cannot give or read";
+        if (m.params.size() != c.values.size())
+            return opWord(c.op) + c.member + ": the wrong number of arguments (" + std::to_string(m.params.size()) +
+                   ", not " + std::to_string(c.values.size()) + ")";
+        return "";
+    }
+    if (!named) return "unknown member " + excerpt(c.member);
+    return opWord(c.op) + c.member + ": " + statusText(kDISP_E_MEMBERNOTFOUND);
+}
+
 float coordinate(double v) { return static_cast<float>(v); }
 int16_t small(double v) { return static_cast<int16_t>(v); }
 
@@ -45,7 +94,7 @@ ScriptRunner::ScriptRunner(Session& session, std::FILE* out, std::FILE* messages
 bool ScriptRunner::member(const ScriptCommand& c, std::string& error) {
     int32_t dispid = 0;
     if (m_dispatch.GetIDsOfNames(c.member, dispid) != kS_OK) {
-        error = "unknown member " + c.member;
+        error = "unknown member " + excerpt(c.member);
         return false;
     }
     const uint16_t kind = c.op == ScriptOp::Call ? kInvokeMethod
@@ -54,8 +103,7 @@ bool ScriptRunner::member(const ScriptCommand& c, std::string& error) {
     Variant result;
     const int32_t status = m_dispatch.Invoke(dispid, kind, c.values, &result);
     if (status != kS_OK) {
-        const char* word = c.op == ScriptOp::Call ? "call " : c.op == ScriptOp::Get ? "get " : "let ";
-        error = word + c.member + ": " + statusText(status);
+        error = opWord(c.op) + c.member + ": " + statusText(status);
         return false;
     }
     if (c.op == ScriptOp::Get || (c.op == ScriptOp::Call && !result.isEmpty())) {
@@ -87,11 +135,16 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
             error = "screenshot " + error;
             return false;
         }
-        // Written beside its place and renamed, as every output is.
+        // Written beside its place and renamed, as every output is. The
+        // picture's writer gives only true or false: errno says why.
         const std::string part = c.path + ".part";
-        if (!host.snapshot().savePng(part) || std::rename(part.c_str(), c.path.c_str()) != 0) {
+        errno = 0;
+        const bool written = host.snapshot().savePng(part);
+        if (!written || std::rename(part.c_str(), c.path.c_str()) != 0) {
+            const int why = errno;
             std::remove(part.c_str());
-            error = "screenshot: cannot write " + c.path;
+            error = "screenshot: cannot write " + c.path + ": " +
+                    (why ? std::strerror(why) : "the picture could not be encoded");
             return false;
         }
         std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", c.path.c_str());
@@ -111,10 +164,39 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
+bool checkScript(const std::vector<ScriptCommand>& commands, ScriptError& error) {
+    const TypeLibInterface* members = scriptInterface();
+    for (const ScriptCommand& c : commands) {
+        std::string mistake;
+        switch (c.op) {
+        case ScriptOp::Call:
+        case ScriptOp::Get:
+        case ScriptOp::Let:
+            mistake = members ? memberMistake(*members, c) : "the control's type library cannot be read";
+            break;
+        case ScriptOp::Screenshot:
+        case ScriptOp::Import:
+            if (std::string why; !canCreateOutput(c.path, why))
+                mistake = (c.op == ScriptOp::Import ? "import " : "screenshot ") + why;
+            break;
+        default: break;
+        }
+        if (!mistake.empty()) {
+            error = ScriptError{c.line, mistake};
+            return false;
+        }
+    }
+    return true;
+}
+
 int runScript(Session& session, std::string_view text, const std::string& name, std::FILE* out, std::FILE* messages) {
     ScriptError mistake;
     const std::optional<std::vector<ScriptCommand>> commands = readScript(text, mistake);
     if (!commands) {
+        std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), mistake.line, mistake.message.c_str());
+        return 1;
+    }
+    if (!checkScript(*commands, mistake)) {
         std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), mistake.line, mistake.message.c_str());
         return 1;
     }

@@ -4,6 +4,7 @@
 // imports. Results go to `out`, one a line; messages to `messages`.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/ScriptReader.h"
 #include "host/Session.h"
@@ -27,7 +28,13 @@ private:
     std::FILE* m_messages;
 };
 
-// Reads and runs a whole script; `name` is how errors name it
+// Checks a read script whole against what its lines will meet, before the
+// first one runs: each member's name, kind and argument count in the
+// control's type library, and each output's folder. False with `error` at
+// the first mistake.
+bool checkScript(const std::vector<ScriptCommand>& commands, ScriptError& error);
+
+// Reads, checks and runs a whole script; `name` is how errors name it
 // ("NAME:LINE: message" on `messages`). Returns the exit status: 0, or 1
 // when the script had an error.
 int runScript(Session& session, std::string_view text, const std::string& name, std::FILE* out, std::FILE* messages);

@@ -1,5 +1,7 @@
 #include "host/Session.h"
 
+#include "host/MessageText.h"
+
 namespace marlwick::host {
 namespace {
 
@@ -39,7 +41,7 @@ Session::Session(HeadlessHost& host, const Options& options)
 
 std::string Session::selectAll() {
     grid().SelectAll();
-    return std::to_string(grid().CheckedRowsCount()) + " lines checked";
+    return counted(grid().CheckedRowsCount(), "line") + " checked";
 }
 
 std::string Session::selectNone() {
@@ -59,7 +61,7 @@ std::string Session::match(GridMatchKey key) {
         const Variant name = g.GetEmployeeDataForLine(r, EmpName);
         if ((id.asString() && !id.asString()->empty()) || (name.asString() && !name.asString()->empty())) ++matched;
     }
-    return "matched " + std::to_string(matched) + " of " + std::to_string(lines) + " lines by " + keyWords(key);
+    return "matched " + std::to_string(matched) + " of " + counted(lines, "line") + " by " + keyWords(key);
 }
 
 ImportOutcome Session::importToOutput(const ImportProgress& progress) {

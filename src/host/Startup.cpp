@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
+#include "host/MessageText.h"
 #include "host/Files.h"
 #include "host/LineEnds.h"
 #include "host/MappingHelp.h"
@@ -22,6 +24,23 @@ std::string sizeText(uint64_t bytes) {
     if (bytes < 10 * 1024) return std::to_string(bytes) + " bytes";
     if (bytes < 10 * 1024 * 1024) return std::to_string(bytes / 1024) + " KB";
     return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
+
+std::string gibibytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1024.0 * 1024.0 * 1024.0));
+    return text;
+}
+
+// Why the grid refused `file` (loaded from `path`, the same or its CR LF
+// copy): memory, by the control's own reckoning, or else its counts or its
+// bytes.
+std::string refusedLoad(const std::string& file, const std::string& path, ImportFormats format) {
+    const std::optional<LoadMemory> memory = estimateLoadMemory(path, format);
+    if (memory && !memory->fits())
+        return "not enough memory to load " + file + " (needs about " + gibibytes(memory->neededBytes) + ", " +
+               gibibytes(*memory->availableBytes) + " available)";
+    return file + ": the grid could not load it (too large for its counts, or unreadable)";
 }
 
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error) {
@@ -46,13 +65,71 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     reporter.busy(false);
     if (!loaded) {
-        error = options.file + ": the grid could not load it (too large for its counts, or unreadable)";
+        error = refusedLoad(options.file, path, options.format);
         return false;
     }
-    reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " + std::to_string(grid.Rows() + 1) +
-                    " lines, " + std::to_string(grid.Cols()) + " columns, loaded in " + std::to_string(ms.count()) +
-                    " ms" + (convert ? " (LF line ends converted)" : ""));
+    reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " +
+                    counted(grid.Rows() + 1, "line") + ", " + counted(grid.Cols(), "column") + ", loaded in " +
+                    std::to_string(ms.count()) + " ms" + (convert ? " (LF line ends converted)" : ""));
     return true;
+}
+
+// The first line (from 1) that holds something but no tab; 0 when there is
+// none. A list separated by commas or spaces would give employees whose
+// whole line is their identifier, whom no line ever matches.
+std::size_t lineWithoutTab(std::string_view text) {
+    std::size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.find('\t') == std::string_view::npos) return number;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return 0;
+}
+
+bool isKey(std::string_view s) {
+    if (s.empty() || s.size() > 64 || (s[0] >= '0' && s[0] <= '9')) return false;
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Whether a line is one the form-storage text is made of: nothing, a
+// comment, "Key = value" (a value the control can hold: at most 1024 bytes
+// once read, so at most four times that written as escapes, and quotes),
+// "Key {" or "}". The control's reader skips any other line, so a file of other
+// lines would be read as nothing and then written over with the defaults.
+bool isFormLine(std::string_view line) {
+    constexpr std::size_t kMostValueBytes = 4 * 1024 + 2;
+    line = trimmed(line);
+    if (line.empty() || line[0] == '#' || line == "}") return true;
+    if (line.back() == '{') return isKey(trimmed(line.substr(0, line.size() - 1)));
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || !isKey(trimmed(line.substr(0, equals)))) return false;
+    return trimmed(line.substr(equals + 1)).size() <= kMostValueBytes;
+}
+
+// The first line (from 1) that no form-storage text holds; 0 when every line
+// is one.
+std::size_t firstForeignLine(std::string_view text) {
+    std::size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        if (!isFormLine(text.substr(0, end))) return number;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -64,6 +141,17 @@ bool readFormStorage(const std::string& path, std::string& text, std::string& er
     std::optional<std::string> bytes = readWholeFile(path, error);
     if (!bytes) {
         error = "--form " + error;
+        return false;
+    }
+    if (bytes->find('\0') != std::string::npos) {
+        error = "--form " + path + ": not a form store, left as it is (it holds NUL bytes)";
+        return false;
+    }
+    if (const std::size_t line = firstForeignLine(*bytes)) {
+        std::string_view shown(*bytes);
+        for (std::size_t i = 1; i < line; ++i) shown.remove_prefix(shown.find('\n') + 1);
+        error = "--form " + path + ": not a form store, left as it is (line " + std::to_string(line) + ": " +
+                excerpt(trimmed(shown.substr(0, shown.find('\n')))) + ")";
         return false;
     }
     text = std::move(*bytes);
@@ -97,6 +185,12 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
             error = "--employees " + error;
             return false;
         }
+        if (const std::size_t line = lineWithoutTab(*text)) {
+            error = "--employees " + options.employeesFile + ": line " + std::to_string(line) +
+                    " holds no tab; an employee is a line of identifier, name, works number and PPS number "
+                    "separated by tabs";
+            return false;
+        }
         std::string list = *text;
         if (list.find('\r') == std::string::npos) list = withCrLf(list);
         // A last line end would make one more, empty, employee, whom every
@@ -105,8 +199,7 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
         grid.SetEmpList(list);
     }
 
-    if (!options.file.empty() && !loadFile(grid, options, reporter, error)) return false;
-
+    // Read before the file, which may take minutes to load.
     std::optional<SavedMappings> saved;
     if (!options.mappingsFile.empty()) {
         std::optional<std::string> text = readWholeFile(options.mappingsFile, error);
@@ -116,13 +209,19 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
         }
         saved = parseSavedMappings(*text);
     }
+
+    if (!options.file.empty() && !loadFile(grid, options, reporter, error)) return false;
+
     if (grid.Cols() > 0) {
         MappingHelpResult help = applyMappingHelp(grid, fields, saved ? &*saved : nullptr);
-        std::string line = "mapped " + std::to_string(help.byHeader) + " columns by their header";
-        if (saved)
-            line += ", restored " + std::to_string(help.restored) + " saved mappings by " +
-                    (help.byPosition ? "position" : "header");
-        if (help.byHeader || saved) reporter.status(line);
+        if (help.byHeader || saved) {
+            // Without a header line no column has a header to be mapped by.
+            std::string line = options.headers ? "mapped " + counted(help.byHeader, "column") + " by their header" : "";
+            if (saved)
+                line += (line.empty() ? "restored " : ", restored ") + counted(help.restored, "saved mapping") +
+                        " by " + (help.byPosition ? "position" : "header");
+            reporter.status(line);
+        }
     }
 
     if (options.match != eNoMatch) {

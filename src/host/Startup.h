@@ -29,7 +29,9 @@ public:
 bool startSession(Session& session, const Options& options, Reporter& reporter, std::string& error);
 
 // The form-storage text for the host's constructor: "" when the file does
-// not exist yet (it is written at exit); false when it cannot be read.
+// not exist yet (it is written at exit); false when it cannot be read or
+// holds a line no form-storage text has, since writing it at exit would
+// put the control's properties in place of whatever it is.
 bool readFormStorage(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace marlwick::host

@@ -13,13 +13,21 @@ namespace {
 class TitleReporter final : public Reporter {
 public:
     explicit TitleReporter(HostWindow& window) : m_window(window) {}
+    // A status goes to the title and to standard error, which keeps it
+    // after the next one takes the title.
     void status(std::string_view line) override {
-        m_window.setTitle("Marlwick - " + (m_loaded.empty() ? "" : m_loaded + " - ") + std::string(line));
-        m_window.present();
+        std::fprintf(stderr, "marlwick-host: %.*s\n", static_cast<int>(line.size()), line.data());
+        progress(line);
     }
     void loaded(std::string_view summary) override {
+        std::fprintf(stderr, "marlwick-host: %.*s\n", static_cast<int>(summary.size()), summary.data());
         m_loaded = summary;
         m_window.setTitle("Marlwick - " + m_loaded);
+        m_window.present();
+    }
+    // In the title alone: a count that changes many times a second.
+    void progress(std::string_view line) {
+        m_window.setTitle("Marlwick - " + (m_loaded.empty() ? "" : m_loaded + " - ") + std::string(line));
         m_window.present();
     }
     void busy(bool on) override { m_window.setBusy(on); }
@@ -54,10 +62,14 @@ int runWindow(Session& session, const Options& options) {
             case HostCommand::Quit: window.quit(); return;
             case HostCommand::Import: {
                 ImportOutcome outcome = session.importToOutput([&](std::size_t done, std::size_t total) {
-                    reporter.status("importing: " + std::to_string(done) + " of " + std::to_string(total) + " records");
+                    reporter.progress("importing: " + std::to_string(done) + " of " + std::to_string(total) +
+                                      " records");
                 });
-                reporter.status(outcome.message);
-                if (!outcome.ok) window.showMessage("Import", outcome.message);
+                if (outcome.ok) reporter.status(outcome.message);
+                else {
+                    reporter.progress(outcome.message);
+                    window.showMessage("Import", outcome.message);
+                }
                 return;
             }
             default: reporter.status(session.run(command)); return;

@@ -140,6 +140,7 @@ enum ChildResult : int {
     kOversizedLoadAccepted = 12,
     kDocumentChanged = 13,
     kMemoryUsedBeforeRefusing = 14,
+    kEstimateDisagrees = 15,
 };
 
 const char* describe(int code) {
@@ -150,13 +151,15 @@ const char* describe(int code) {
         case kOversizedLoadAccepted: return "a load needing more than the limit allows returned true";
         case kDocumentChanged: return "the refused load changed the document";
         case kMemoryUsedBeforeRefusing: return "the refused load used the memory it then found it could not have";
+        case kEstimateDisagrees: return "estimateLoadMemory does not say what OpenFile decided";
         default: return "an unexpected exit status";
     }
 }
 
 // In a child with a low RLIMIT_AS: a file of blank lines whose bytes fit, but
 // whose line tables (14 bytes per line against 1 byte of file) do not, fails
-// and leaves the document; a smaller one under the same limit still loads.
+// and leaves the document, and estimateLoadMemory says why; a smaller one
+// under the same limit still loads.
 // The child's peak resident memory shows whether the refused load used its
 // tables before failing: the limit a kernel enforces at allocation is here
 // only to let the process see a limit, the check must not depend on it.
@@ -202,6 +205,15 @@ TEST(LoadMemory, ALoadThatCannotFitFailsBeforeUsingTheMemory) {
         // The file's bytes are read and counted; the 128 MB of line starts
         // alone would be far above this.
         if (*after > *before + kLines + (uint64_t{32} << 20)) ::_exit(kMemoryUsedBeforeRefusing);
+
+        // What a host reads to explain the refusal says the same as OpenFile,
+        // under the same limit, and needs more than is left; a file that
+        // cannot be opened has no estimate.
+        const std::optional<LoadMemory> over = estimateLoadMemory(oversized, eTabFormat);
+        const std::optional<LoadMemory> fits = estimateLoadMemory(fitting, eTabFormat);
+        if (!over || over->fits() || !over->availableBytes || over->neededBytes < kLines * 14 || !fits ||
+            !fits->fits() || estimateLoadMemory(dir.path().string() + "/missing.txt", eTabFormat))
+            ::_exit(kEstimateDisagrees);
         ::_exit(kAsExpected);
     }
 

@@ -47,8 +47,8 @@ protected:
     Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
         const std::string in = dir.write("stdin.txt", input);
         fs::create_directories(dir.path() / "tmp");
-        std::string command = "cd " + shellQuoted(dir.path().string()) +
-                              " && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" +
+        std::string command = "cd " + shellQuoted(dir.path().string()) + " && " + limits +
+                              "env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" +
                               shellQuoted((dir.path() / "tmp").string()) + " " + shellQuoted(MARLWICK_HOST_PROGRAM);
         for (const std::string& a : args) command += " " + shellQuoted(a);
         command += " <" + shellQuoted(in) + " >" + shellQuoted((dir.path() / "out.txt").string()) + " 2>" +
@@ -65,6 +65,9 @@ protected:
     }
 
     std::string path(const std::string& name) const { return (dir.path() / name).string(); }
+
+    // Shell commands run before the program in its shell ("ulimit -v N; ").
+    std::string limits;
 
     marlwick::test::TempDir dir;
     const std::string sheet = dir.write("t.csv", "Works No,Name,Gross\r\nW7,\"Smith, Mary\",\"\xE2\x82\xAC" "1,320.00\"\r\n"
@@ -89,7 +92,7 @@ TEST_F(HostProgramTest, HeaderMappingAndMatchBeforeTheFirstLine) {
     Outcome r = run({"t.csv", "--headers", "--fields", "f.txt", "--employees", "e.txt", "--mappings", "m.txt",
                  "--match", "works", "--script", "s.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.ends_with("\nmarlwick-host: --mappings m.txt: No such file or directory\n")) << r.err;
+    EXPECT_EQ(r.err, "marlwick-host: --mappings m.txt: No such file or directory\n");
     EXPECT_EQ(r.out, "");
 
     dir.write("m.txt", "Gross\tWorks No\nGross\tWorks No\n");
@@ -102,35 +105,55 @@ TEST_F(HostProgramTest, HeaderMappingAndMatchBeforeTheFirstLine) {
 }
 
 TEST_F(HostProgramTest, ScriptErrorsStopWithScriptLineMessage) {
-    // A mistake the reader finds runs nothing; one found running stops
-    // there, after what ran before it (a "get Rows" printing 2).
+    // A mistake found before the first line (its words, a member's name,
+    // kind and argument count, an output's folder) runs nothing; one found
+    // running (a value the member refuses) stops there, after what ran
+    // before it (a "get Rows" printing 2).
+    dir.write("s.txt", "");
+    fs::create_directory(path("taken.png.part"));
     struct Case {
         std::string script;
+        std::string out;
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"get Rows\nget Rows\nwibble\n", "s.txt:3: unknown command wibble\n"},
-        {"get Rows\ncall NoSuchMember\nget Rows\n", "s.txt:2: unknown member NoSuchMember\n"},
-        {"get Rows\nget Rows\nlet Rows 5\n", "s.txt:3: let Rows: the member has no such kind (method, property "
-                                                "read or write)\n"},
-        {"get GetCellText 1 1\n", "s.txt:1: get GetCellText: the member has no such kind (method, property read or "
-                                  "write)\n"},
-        {"call GetCellText 1\n", "s.txt:1: call GetCellText: the wrong number of arguments\n"},
-        {"call GetCellText \"x\" 1\n", "s.txt:1: call GetCellText: an argument of the wrong type\n"},
-        {"let BorderStyle 40000\n", "s.txt:1: let BorderStyle: an argument out of range\n"},
-        {"import \"nowhere/o.csv\"\n", "s.txt:1: import failed, nothing written: nowhere/o.csv: folder nowhere "
-                                       "does not exist\n"},
-        {"screenshot \"nowhere/p.png\"\n", "s.txt:1: screenshot nowhere/p.png: folder nowhere does not exist\n"},
+        {"get Rows\nget Rows\nwibble\n", "", "s.txt:3: unknown command wibble\n"},
+        {"call GetCellText 1 1\nget NoSuchProperty\n", "", "s.txt:2: unknown member NoSuchProperty\n"},
+        {"get Rows\ncall NoSuchMember\nget Rows\n", "", "s.txt:2: unknown member NoSuchMember\n"},
+        {"get Rows\nget Rows\nlet Rows 5\n", "",
+         "s.txt:3: let Rows: the member has no such kind (method, property read or write)\n"},
+        {"get GetCellText 1 1\n", "", "s.txt:1: get GetCellText: the member has no such kind (method, property read "
+                                      "or write)\n"},
+        {"get Rows\ncall getcelltext 1\n", "", "s.txt:2: call getcelltext: the wrong number of arguments (2, not 1)\n"},
+        {"get Rows\ncall SelectAll 1\n", "", "s.txt:2: call SelectAll: the wrong number of arguments (0, not 1)\n"},
+        {"get Rows\nimport \"nowhere/o.csv\"\n", "", "s.txt:2: import nowhere/o.csv: folder nowhere does not exist\n"},
+        {"get Rows\nscreenshot \"nowhere/p.png\"\n", "",
+         "s.txt:2: screenshot nowhere/p.png: folder nowhere does not exist\n"},
+        {"get Rows\nresize 0 5\n", "", "s.txt:2: WIDTH 0 is out of range (1 to 16384)\n"},
+        {"get Rows\ncall GetCellText \"x\" 1\n", "2\n", "s.txt:2: call GetCellText: an argument of the wrong type\n"},
+        {"get Rows\nlet BorderStyle 40000\n", "2\n", "s.txt:2: let BorderStyle: an argument out of range\n"},
+        {"get Rows\nscreenshot taken.png\n", "2\n", "s.txt:2: screenshot: cannot write taken.png: Is a directory\n"},
     };
     for (const Case& c : cases) {
         dir.write("s.txt", c.script);
         Outcome r = run({"t.csv", "--headers", "--script", "s.txt"});
         EXPECT_EQ(r.status, 1) << c.script;
-        const bool ranFirstLine = c.script.starts_with("get Rows\n") && !c.script.ends_with("wibble\n");
-        EXPECT_EQ(r.out, ranFirstLine ? (c.script.starts_with("get Rows\nget Rows\n") ? "2\n2\n" : "2\n") : "")
-            << c.script;
+        EXPECT_EQ(r.out, c.out) << c.script;
         ASSERT_GE(r.err.size(), c.err.size()) << r.err;
         EXPECT_EQ(r.err.substr(r.err.size() - c.err.size()), c.err) << c.script;
+    }
+}
+
+TEST_F(HostProgramTest, AnErrorQuotesAtMostEightyCharactersOfItsLine) {
+    const std::string word(10 << 20, 'w');
+    for (const std::string& line : {word, "call " + word, "click 1 " + word, "import \"" + word + ".txt\""}) {
+        Outcome r = run({"t.csv", "--script", "-"}, line + "\n");
+        EXPECT_EQ(r.status, 1);
+        const std::size_t at = r.err.find("stdin:1: ");
+        ASSERT_NE(at, std::string::npos) << r.err.substr(0, 200);
+        const std::string message = r.err.substr(at);
+        EXPECT_LT(message.size(), 200u) << message.substr(0, 200);
+        EXPECT_NE(message.find(std::string(80, 'w') + "..."), std::string::npos) << message;
     }
 }
 
@@ -207,6 +230,63 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
     }
 }
 
+TEST_F(HostProgramTest, RefusedBeforeTheFileLoadsAndNothingWritten) {
+    dir.write("commas.txt", "G1,Mary Smith,W7,1234567T\nG2,Tom Brown,W8,7654321X\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"t.csv", "--headers", "--mappings", "nope.txt", "--out", "o.csv"}, 1,
+         "marlwick-host: --mappings nope.txt: No such file or directory\n"},
+        {{"t.csv", "--headers", "--match", "works", "--out", "o.csv"}, 2,
+         "marlwick-host: --match needs --employees FILE, the employees to match the lines with\n"},
+        {{"t.csv", "--headers", "--employees", "commas.txt", "--match", "works", "--out", "o.csv"}, 1,
+         "marlwick-host: --employees commas.txt: line 1 holds no tab; an employee is a line of identifier, name, "
+         "works number and PPS number separated by tabs\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[2];
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(fs::exists(path("o.csv"))) << c.args[2];
+    }
+}
+
+TEST_F(HostProgramTest, StatusLinesCountWhatIsThere) {
+    dir.write("one.csv", "W7,Mary\r\n");
+    dir.write("saved.mappings", "Works No\t(Ignore)\n");
+    Outcome r = run({"one.csv", "--mappings", "saved.mappings", "--script", "-"}, "call SelectAll\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("one.csv: 1 line, 2 columns, loaded in"), std::string::npos) << r.err;
+    // No header line: nothing was mapped by a header.
+    EXPECT_NE(r.err.find("marlwick-host: restored 1 saved mapping by position\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("by their header"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("1 lines"), std::string::npos) << r.err;
+}
+
+TEST_F(HostProgramTest, ALoadRefusedForMemorySaysHowMuch) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any limit leaves";
+#endif
+    // 64 MiB of empty fields: about 0.6 GiB of tables, more than a process
+    // limited to about 0.6 GiB of address space has left.
+    {
+        std::ofstream out(path("fields.txt"), std::ios::binary);
+        const std::string line = std::string(1023, '\t') + "\r\n";
+        for (int i = 0; i < 65536; ++i) out << line;
+    }
+    limits = "ulimit -v 600000; ";
+    Outcome r = run({"fields.txt", "--headless"});
+    EXPECT_EQ(r.status, 1);
+    const std::string start = "marlwick-host: not enough memory to load fields.txt (needs about 0.6 GiB, ";
+    EXPECT_TRUE(r.err.ends_with(" GiB available)\n")) << r.err;
+    ASSERT_NE(r.err.find(start), std::string::npos) << r.err;
+    const double available = std::stod(r.err.substr(r.err.find(start) + start.size()));
+    EXPECT_LT(available, 0.6) << r.err;
+}
+
 TEST_F(HostProgramTest, LfFileIsLoadedThroughACrLfCopyUnlessKept) {
     dir.write("lf.csv", "Works No,Name\nW7,\"Smith, Mary\"\nW9,Tom\n");
     Outcome r = run({"lf.csv", "--script", "-"}, "get Rows\nget Cols\n");
@@ -228,6 +308,31 @@ TEST_F(HostProgramTest, FormStorageReadAtStartWrittenAtExit) {
     EXPECT_FALSE(readText(path("form.txt")).empty());
     r = run({"t.csv", "--form", "form.txt", "--script", "-"}, "get BorderStyle\nget BackColor\n");
     EXPECT_EQ(r.out, "1\n255\n");
+}
+
+TEST_F(HostProgramTest, FormRefusesAtStartAFileThatIsNoFormStore) {
+    const std::string value(10 << 20, 'v');
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"sheet.csv", readText(sheet), "(line 1: Works No,Name,Gross)"},
+        {"binary.bin", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "(it holds NUL bytes)"},
+        {"long.txt", "BackColor = 255\nCaption = \"" + value + "\"\n", "(line 2: Caption = \"" + value.substr(0, 69) + "...)"},
+    };
+    for (const Case& c : cases) {
+        dir.write(c.name, c.bytes);
+        Outcome r = run({"t.csv", "--headers", "--form", c.name, "--script", "-"}, "let BorderStyle 1\n");
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, "marlwick-host: --form " + c.name + ": not a form store, left as it is " + c.why + "\n");
+        EXPECT_EQ(readText(path(c.name)), c.bytes) << c.name;
+    }
+    // An empty file, comments and blocks are a form store.
+    dir.write("form.txt", "# saved\n\nFont {\n  Bold = 1\n}\n");
+    Outcome r = run({"t.csv", "--form", "form.txt", "--script", "-"}, "get BorderStyle\n");
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(HostProgramTest, HelpGoesToStandardOutput) {

@@ -104,16 +104,16 @@ TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
         {"click 1\n", 1, "usage: click X Y"},
         {"click 1 2 3\n", 1, "usage: click X Y"},
         {"dblclick a 2\n", 1, "X must be a number, not a"},
-        {"click 1 2000000\n", 1, "Y 2000000 is out of range"},
+        {"click 1 2000000\n", 1, "Y 2000000 is out of range (-1000000 to 1000000)"},
         {"mousedown 1 0 5\n", 1, "usage: mousedown BUTTON SHIFT X Y"},
         {"mouseup 1.5 0 5 5\n", 1, "BUTTON must be a whole number, not 1.5"},
-        {"mousemove 1 -1 5 5\n", 1, "SHIFT -1 is out of range"},
+        {"mousemove 1 -1 5 5\n", 1, "SHIFT -1 is out of range (0 to 32767)"},
         {"key\n", 1, "usage: key CODE [SHIFT]"},
         {"key 40 1 2\n", 1, "usage: key CODE [SHIFT]"},
-        {"key 99999\n", 1, "CODE 99999 is out of range"},
+        {"key 99999\n", 1, "CODE 99999 is out of range (0 to 32767)"},
         {"wheel 120 1\n", 1, "usage: wheel ROTATION X Y"},
         {"wheel 1.5 1 1\n", 1, "ROTATION must be a whole number, not 1.5"},
-        {"resize 0 10\n", 1, "WIDTH 0 is out of range"},
+        {"resize 0 10\n", 1, "WIDTH 0 is out of range (1 to 16384)"},
         {"resize 10 true\n", 1, "HEIGHT must be a number, not true"},
         {"focusaway now\n", 1, "usage: focusaway"},
         {"screenshot\n", 1, "usage: screenshot FILE.png"},
@@ -136,7 +136,7 @@ TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
 
 TEST(ScriptReaderTest, NumbersTooLargeForAFloatAreRefused) {
     EXPECT_EQ(mistakeOf("click 1 " + std::string(400, '9') + "\n").message,
-              "the number " + std::string(400, '9') + " is too large");
+              "the number " + std::string(80, '9') + "... is too large");
 }
 
 }  // namespace

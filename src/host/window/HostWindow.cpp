@@ -6,12 +6,14 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "host/MessageText.h"
 #include "host/window/KeyMap.h"
 #include "marlwick/Frame.h"
 #include "marlwick/Input.h"
@@ -25,6 +27,12 @@ constexpr int32_t kLinesPerNotch = 3;
 // How long the loop sleeps when no event came before it runs the platform's
 // timers (a held scroll arrow repeats every 50 ms).
 constexpr int kIdleWaitMs = 10;
+// A message box's lines: at most this many characters, and fewer on a screen
+// narrower than that many of the widest characters its font has, with room
+// for its frame and margins.
+constexpr int kMessageColumns = 100;
+constexpr int kMessageCharacterWidth = 10;
+constexpr int kMessageMargin = 80;
 
 int16_t buttonOf(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -371,9 +379,18 @@ void HostWindow::present() { m_impl->show(false); }
 
 void HostWindow::showMessage(std::string_view title, std::string_view text) {
     const std::string t(title);
-    const std::string m(text);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, t.c_str(), m.c_str(), m_impl->window) != 0)
-        std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+    // Standard error keeps what the box shows after it is closed, and says
+    // it where no box can be shown.
+    std::fprintf(stderr, "marlwick-host: %s: %.*s\n", t.c_str(), static_cast<int>(text.size()), text.data());
+    // The box is as wide as its longest line and is not wrapped for us: the
+    // lines are made to fit the screen the window is on, at most
+    // kMessageColumns wide for reading.
+    SDL_Rect screen{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(m_impl->window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &screen) != 0) screen.w = 640;
+    const int columns = std::clamp((screen.w - kMessageMargin) / kMessageCharacterWidth, 20, kMessageColumns);
+    const std::string m = wrapped(text, static_cast<std::size_t>(columns));
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, t.c_str(), m.c_str(), m_impl->window);
 }
 
 void HostWindow::run(const std::function<void(HostCommand)>& onCommand) {

@@ -37,7 +37,8 @@ public:
     // Shows what changed now, without waiting for the event loop (progress
     // between batches of an import).
     void present();
-    // A modal message over the window (the help, an error).
+    // A modal message over the window (the help, an error), its lines
+    // wrapped to fit the screen; also written to standard error.
     void showMessage(std::string_view title, std::string_view text);
 
     // Runs until the window is closed or quit() is called. A key stroke that
