@@ -1,5 +1,6 @@
 #include "textengine/ParallelWork.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "textengine/WorkerPool.h"
@@ -7,7 +8,11 @@
 namespace marlwick {
 namespace {
 
-thread_local PiecesInOrder* t_inOrder = nullptr;
+// The innermost PiecesInOrder alive, for the whole process rather than per
+// thread: a thread_local here would live in the dynamic TLS of
+// libMarlwick.so, which hosts load with dlopen, and the leak checker of the
+// sanitizer build faults reading that at exit. Tests set it from one thread.
+std::atomic<PiecesInOrder*> g_inOrder{nullptr};
 
 bool isOrderOf(std::vector<std::size_t> order, std::size_t count) {
     std::sort(order.begin(), order.end());
@@ -19,16 +24,16 @@ bool isOrderOf(std::vector<std::size_t> order, std::size_t count) {
 }  // namespace
 
 PieceRunner& pieceRunner() {
-    if (t_inOrder) return *t_inOrder;
+    if (PiecesInOrder* inOrder = g_inOrder.load(std::memory_order_acquire)) return *inOrder;
     return WorkerPool::shared();
 }
 
-PiecesInOrder::PiecesInOrder(Order order) : m_order(std::move(order)), m_outer(t_inOrder) {
-    t_inOrder = this;
+PiecesInOrder::PiecesInOrder(Order order) : m_order(std::move(order)), m_outer(g_inOrder.load()) {
+    g_inOrder.store(this, std::memory_order_release);
 }
 
 PiecesInOrder::~PiecesInOrder() {
-    t_inOrder = m_outer;
+    g_inOrder.store(m_outer, std::memory_order_release);
 }
 
 void PiecesInOrder::finish(PieceJob& job) {

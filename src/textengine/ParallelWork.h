@@ -92,12 +92,13 @@ protected:
     ~PieceRunner() = default;
 };
 
-// The runner of calls made on this thread: the innermost PiecesInOrder alive
-// on it, or else the process's pool.
+// The runner of calls: the innermost PiecesInOrder alive, or else the
+// process's pool.
 PieceRunner& pieceRunner();
 
-// For tests: while one lives, every job of this thread runs on it, when it
-// is finished, one piece after another in the order `order(count)` gives
+// For tests: while one lives, every job runs on it, when it is finished
+// by the thread that started it, one piece after another in the order
+// `order(count)` gives
 // (each index below count once), so that a test can show a result does not
 // depend on which piece runs first. A piece's own calls run the same way.
 class PiecesInOrder final : public PieceRunner {

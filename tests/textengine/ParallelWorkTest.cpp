@@ -56,7 +56,7 @@ TEST(ParallelWork, EveryPieceRunsOnce) {
     }
 }
 
-// While a PiecesInOrder lives, every call of this thread runs here in its
+// While a PiecesInOrder lives, every call runs here, on its caller, in its
 // order, a piece's own calls too; once it is gone, calls go to the pool.
 TEST(ParallelWork, PiecesInOrderRunsEveryCallOnThisThreadInItsOrder) {
     const auto caller = std::this_thread::get_id();
