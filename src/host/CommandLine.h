@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "marlwick/Enums.h"
+#include "marlwick/Import.h"
 
 namespace marlwick::host {
 
-enum class OutputFormat { Csv, Json, Sqlite };
+using importing::OutputFormat;
 
 struct Options {
     std::string file;  // the file to load; empty when only a script runs

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <optional>
 
-#include "host/Files.h"
+#include "marlwick/ImportFiles.h"
 #include "host/ScriptRunner.h"
 #include "host/Startup.h"
 
@@ -30,7 +30,7 @@ int runHeadless(Session& session, const Options& options) {
     if (options.scriptFile == "-") {
         script = std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else if (!options.scriptFile.empty()) {
-        script = readWholeFile(options.scriptFile, error);
+        script = importing::readWholeFile(options.scriptFile, error);
         if (!script) {
             std::fprintf(stderr, "marlwick-host: --script %s\n", error.c_str());
             return 1;
@@ -45,7 +45,7 @@ int runHeadless(Session& session, const Options& options) {
         if (int status = runScript(session, *script, name, stdout, stderr); status != 0) return status;
     }
     if (!options.outFile.empty()) {
-        ImportOutcome outcome = session.importToOutput();
+        importing::ImportOutcome outcome = session.importToOutput();
         reporter.status(outcome.message);
         if (!outcome.ok) return 1;
     }

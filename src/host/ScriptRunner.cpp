@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "host/Files.h"
+#include "marlwick/ImportFiles.h"
 #include "host/ValueText.h"
 
 namespace marlwick::host {
@@ -83,7 +83,7 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     case ScriptOp::Resize: host.resize(static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1])); break;
     case ScriptOp::FocusAway: host.focusAway(); break;
     case ScriptOp::Screenshot: {
-        if (!canCreateOutput(c.path, error)) {
+        if (!importing::canCreateOutput(c.path, error)) {
             error = "screenshot " + error;
             return false;
         }
@@ -99,7 +99,7 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     }
     case ScriptOp::Match: std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key).c_str()); break;
     case ScriptOp::Import: {
-        ImportOutcome outcome = m_session.importTo(c.path, c.format);
+        importing::ImportOutcome outcome = m_session.importTo(c.path, c.format);
         if (!outcome.ok) {
             error = outcome.message;
             return false;

@@ -62,20 +62,20 @@ std::string Session::match(GridMatchKey key) {
     return "matched " + std::to_string(matched) + " of " + std::to_string(lines) + " lines by " + keyWords(key);
 }
 
-ImportOutcome Session::importToOutput(const ImportProgress& progress) {
+importing::ImportOutcome Session::importToOutput(const importing::ImportProgress& progress) {
     if (m_outFile.empty()) {
-        ImportOutcome none;
+        importing::ImportOutcome none;
         none.message = "no output file: start the program with --out FILE";
         return none;
     }
     return importTo(m_outFile, m_outFormat, progress);
 }
 
-ImportOutcome Session::importTo(const std::string& path, OutputFormat format, const ImportProgress& progress) {
-    return runImport(grid(), path, format, m_amounts, progress);
+importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat format, const importing::ImportProgress& progress) {
+    return importing::runImport(grid(), path, format, m_amounts, progress);
 }
 
-std::string Session::run(HostCommand command, const ImportProgress& progress) {
+std::string Session::run(HostCommand command, const importing::ImportProgress& progress) {
     switch (command) {
     case HostCommand::SelectAll: return selectAll();
     case HostCommand::SelectNone: return selectNone();

@@ -7,7 +7,7 @@
 
 #include "host/CommandLine.h"
 #include "host/HostCommands.h"
-#include "host/Import.h"
+#include "marlwick/Import.h"
 #include "marlwick/HeadlessHost.h"
 
 namespace marlwick::host {
@@ -23,12 +23,12 @@ public:
     std::string selectNone();
     std::string match(GridMatchKey key);
     // To the --out file in its format; a failure when there is none.
-    ImportOutcome importToOutput(const ImportProgress& progress = {});
-    ImportOutcome importTo(const std::string& path, OutputFormat format, const ImportProgress& progress = {});
+    importing::ImportOutcome importToOutput(const importing::ImportProgress& progress = {});
+    importing::ImportOutcome importTo(const std::string& path, OutputFormat format, const importing::ImportProgress& progress = {});
 
     // SelectAll, SelectNone, the three matches and Import; "" for Help and
     // Quit, which belong to the window.
-    std::string run(HostCommand command, const ImportProgress& progress = {});
+    std::string run(HostCommand command, const importing::ImportProgress& progress = {});
 
 private:
     HeadlessHost& m_host;

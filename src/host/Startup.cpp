@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "host/Files.h"
-#include "host/LineEnds.h"
-#include "host/MappingHelp.h"
+#include "marlwick/ImportFiles.h"
+#include "marlwick/LineEnds.h"
+#include "marlwick/MappingHelp.h"
 
 namespace marlwick::host {
 namespace {
@@ -25,13 +25,13 @@ std::string sizeText(uint64_t bytes) {
 }
 
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error) {
-    std::optional<FileScan> scan = scanFile(options.file, error);
+    std::optional<importing::FileScan> scan = importing::scanFile(options.file, error);
     if (!scan) return false;
     if (scan->nulByte) {
         error = options.file + ": not a text file (it holds NUL bytes)";
         return false;
     }
-    CrLfCopy copy;
+    importing::CrLfCopy copy;
     std::string path = options.file;
     const bool convert = scan->lfLineEnds() && !options.keepLf;
     if (convert) {
@@ -61,7 +61,7 @@ bool readFormStorage(const std::string& path, std::string& text, std::string& er
     text.clear();
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return true;
-    std::optional<std::string> bytes = readWholeFile(path, error);
+    std::optional<std::string> bytes = importing::readWholeFile(path, error);
     if (!bytes) {
         error = "--form " + error;
         return false;
@@ -76,9 +76,9 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
 
     std::vector<std::string> fields;
     if (!options.fieldsFile.empty()) {
-        std::optional<std::string> text = readWholeFile(options.fieldsFile, error);
+        std::optional<std::string> text = importing::readWholeFile(options.fieldsFile, error);
         std::optional<std::vector<std::string>> parsed;
-        if (text) parsed = parseFieldList(*text, error);
+        if (text) parsed = importing::parseFieldList(*text, error);
         if (!parsed) {
             error = "--fields " + (text ? options.fieldsFile + ": " : std::string()) + error;
             return false;
@@ -92,13 +92,13 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
     }
 
     if (!options.employeesFile.empty()) {
-        std::optional<std::string> text = readWholeFile(options.employeesFile, error);
+        std::optional<std::string> text = importing::readWholeFile(options.employeesFile, error);
         if (!text) {
             error = "--employees " + error;
             return false;
         }
         std::string list = *text;
-        if (list.find('\r') == std::string::npos) list = withCrLf(list);
+        if (list.find('\r') == std::string::npos) list = importing::withCrLf(list);
         // A last line end would make one more, empty, employee, whom every
         // line with an empty key cell would match.
         while (list.size() >= 2 && list.compare(list.size() - 2, 2, "\r\n") == 0) list.resize(list.size() - 2);
@@ -107,17 +107,17 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
 
     if (!options.file.empty() && !loadFile(grid, options, reporter, error)) return false;
 
-    std::optional<SavedMappings> saved;
+    std::optional<importing::SavedMappings> saved;
     if (!options.mappingsFile.empty()) {
-        std::optional<std::string> text = readWholeFile(options.mappingsFile, error);
+        std::optional<std::string> text = importing::readWholeFile(options.mappingsFile, error);
         if (!text) {
             error = "--mappings " + error;
             return false;
         }
-        saved = parseSavedMappings(*text);
+        saved = importing::parseSavedMappings(*text);
     }
     if (grid.Cols() > 0) {
-        MappingHelpResult help = applyMappingHelp(grid, fields, saved ? &*saved : nullptr);
+        importing::MappingHelpResult help = importing::applyMappingHelp(grid, fields, saved ? &*saved : nullptr);
         std::string line = "mapped " + std::to_string(help.byHeader) + " columns by their header";
         if (saved)
             line += ", restored " + std::to_string(help.restored) + " saved mappings by " +

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/CommandLine.h"
-#include "host/Files.h"
+#include "marlwick/ImportFiles.h"
 #include "host/Headless.h"
 #include "host/Session.h"
 #include "host/Startup.h"
@@ -29,7 +29,7 @@ int run(const marlwick::host::Options& options) {
     const bool headless = options.headless || !windowAvailable();
     const int status = headless ? runHeadless(session, options) : runWindow(session, options);
     if (status == 0 && !options.formFile.empty() &&
-        !writeFileAtomically(options.formFile, host.storedProperties(), error)) {
+        !marlwick::importing::writeFileAtomically(options.formFile, host.storedProperties(), error)) {
         std::fprintf(stderr, "marlwick-host: --form %s\n", error.c_str());
         return 1;
     }

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/CommandLine.h"
 #include "marlwick/Tabulon.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
+
+enum class OutputFormat { Csv, Json, Sqlite };
 
 // Called between batches of records, so a window can repaint.
 using ImportProgress = std::function<void(std::size_t written, std::size_t total)>;
@@ -28,4 +29,4 @@ std::string mappingsPathFor(const std::string& outputPath);
 ImportOutcome runImport(const Tabulon& grid, const std::string& path, OutputFormat format,
                         const std::vector<std::string>& amountFields, const ImportProgress& progress = {});
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -1,11 +1,11 @@
-#include "host/Import.h"
+#include "marlwick/Import.h"
 
-#include "host/Files.h"
-#include "host/ImportRecords.h"
-#include "host/MappingHelp.h"
-#include "host/RecordWriter.h"
+#include "marlwick/ImportFiles.h"
+#include "marlwick/ImportRecords.h"
+#include "marlwick/MappingHelp.h"
+#include "import/RecordWriter.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 
 std::string mappingsPathFor(const std::string& outputPath) { return outputPath + ".mappings"; }
 
@@ -45,4 +45,4 @@ ImportOutcome runImport(const Tabulon& grid, const std::string& path, OutputForm
     return outcome;
 }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

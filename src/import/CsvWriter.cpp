@@ -1,10 +1,10 @@
 // CSV: UTF-8 without a byte-order mark, a header row of the field names,
 // fields quoted as RFC 4180 asks (only those holding a comma, a quote or a
 // line break, quotes doubled), LF line ends.
-#include "host/Files.h"
-#include "host/RecordWriter.h"
+#include "marlwick/ImportFiles.h"
+#include "import/RecordWriter.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 void appendCsvField(std::string& out, const std::string& text) {
@@ -60,4 +60,4 @@ std::unique_ptr<RecordWriter> makeRecordWriter(OutputFormat format) {
     return makeCsvWriter();
 }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

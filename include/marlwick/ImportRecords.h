@@ -8,7 +8,7 @@
 
 #include "marlwick/Tabulon.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 
 enum class FieldKind {
     Line,      // the row index, a number
@@ -43,4 +43,4 @@ std::size_t checkedLineCount(const Tabulon& grid);
 
 ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row);
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -1,8 +1,8 @@
-#include "host/MappingHelp.h"
+#include "marlwick/MappingHelp.h"
 
 #include <algorithm>
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 std::vector<std::string> splitTabs(std::string_view s) {
@@ -138,4 +138,4 @@ std::optional<std::vector<std::string>> parseFieldList(std::string_view text, st
     return fields;
 }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

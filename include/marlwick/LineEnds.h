@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace marlwick::host {
+namespace marlwick::importing {
 
 struct FileScan {
     bool carriageReturn = false;
@@ -42,4 +42,4 @@ private:
 // The same conversion for a small text held in memory (an employee list).
 std::string withCrLf(const std::string& text);
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

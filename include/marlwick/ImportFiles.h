@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace marlwick::host {
+namespace marlwick::importing {
 
 // The file's bytes, or nullopt with `error` saying why ("FILE: No such file
 // or directory").
@@ -42,4 +42,4 @@ private:
 // Writes `bytes` to `path` through an AtomicFile.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host/CommandLine.h"
-#include "host/ImportRecords.h"
+#include "marlwick/Import.h"
+#include "marlwick/ImportRecords.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 
 class RecordWriter {
 public:
@@ -27,4 +27,4 @@ std::unique_ptr<RecordWriter> makeRecordWriter(OutputFormat format);
 // The SQLite table an import writes to.
 inline constexpr const char* kSqliteTable = "import";
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

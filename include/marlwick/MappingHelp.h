@@ -10,7 +10,7 @@
 
 #include "marlwick/Tabulon.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 
 // The mappings file written beside an import: the mapping string
 // (GetAllFieldMappings) on its first line and, for a file with a header line,
@@ -42,4 +42,4 @@ MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>
 // separator) is an error naming its line.
 std::optional<std::vector<std::string>> parseFieldList(std::string_view text, std::string& error);
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

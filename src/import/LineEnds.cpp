@@ -1,4 +1,4 @@
-#include "host/LineEnds.h"
+#include "marlwick/LineEnds.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
@@ -109,4 +109,4 @@ std::string withCrLf(const std::string& text) {
     return out;
 }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
-#include "host/Files.h"
-#include "host/RecordWriter.h"
+#include "marlwick/ImportFiles.h"
+#include "import/RecordWriter.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 std::string quotedName(const std::string& name) {
@@ -145,4 +145,4 @@ private:
 
 std::unique_ptr<RecordWriter> makeSqliteWriter() { return std::make_unique<SqliteWriter>(); }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/LineEnds.h"
+#include "marlwick/LineEnds.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/TempFile.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 // Writes `lines` comma-separated lines ending in `lineEnd`, with a quoted
@@ -120,4 +120,4 @@ TEST(LineEndsTest, HundredMegabyteLfFileLoadsAsItsCrLfTwin) {
 }
 
 }  // namespace
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "host/Import.h"
+#include "marlwick/Import.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/TempFile.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 std::string readText(const std::filesystem::path& path) {
@@ -226,9 +226,9 @@ TEST_F(ImportTest, MappingsSavedBesideTheOutputWithTheHeaders) {
 }
 
 }  // namespace
-}  // namespace marlwick::host
+}  // namespace marlwick::importing
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 TEST(ImportProgressTest, ReportedBetweenBatchesAndAtTheEnd) {
@@ -248,4 +248,4 @@ TEST(ImportProgressTest, ReportedBetweenBatchesAndAtTheEnd) {
 }
 
 }  // namespace
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -1,4 +1,4 @@
-#include "host/Files.h"
+#include "marlwick/ImportFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace fs = std::filesystem;
 
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
@@ -111,4 +111,4 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     return file.write(bytes, error) && file.commit(error);
 }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

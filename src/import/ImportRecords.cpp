@@ -1,9 +1,9 @@
-#include "host/ImportRecords.h"
+#include "marlwick/ImportRecords.h"
 
 #include <algorithm>
 #include <set>
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 std::string folded(std::string name) {
@@ -62,4 +62,4 @@ ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& f
     return record;
 }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

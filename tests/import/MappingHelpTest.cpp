@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host/MappingHelp.h"
+#include "marlwick/MappingHelp.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/TempFile.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 class MappingHelpTest : public ::testing::Test {
@@ -92,4 +92,4 @@ TEST(FieldListTest, OneNameALineTrimmedWithoutDuplicatesOrCommas) {
 }
 
 }  // namespace
-}  // namespace marlwick::host
+}  // namespace marlwick::importing
