@@ -2,11 +2,14 @@
 // Files whose lines end in LF alone. The control takes a line feed without a
 // carriage return as an ordinary character (files with CR LF lines carry lone
 // line feeds inside quoted cells), so the host hands it a copy of such a file
-// with CR LF line ends instead: written in one streaming pass to a temporary
-// file that is removed once the control has loaded it.
+// with CR LF line ends instead: written in one streaming pass to an unnamed
+// temporary file that goes once the control has loaded it.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "marlwick/Enums.h"
 
 namespace marlwick::importing {
 
@@ -15,6 +18,7 @@ struct FileScan {
     bool lineFeed = false;
     bool nulByte = false;  // a text file holds none: a picture, an archive, UTF-16 text
     uint64_t size = 0;
+    std::string head;  // the file's first 64 KiB, which its format is told from
 
     // No carriage return at all and at least one line feed.
     bool lfLineEnds() const { return !carriageReturn && lineFeed; }
@@ -23,8 +27,21 @@ struct FileScan {
 // Reads the whole file once; nullopt with `error` when it cannot be read.
 std::optional<FileScan> scanFile(const std::string& path, std::string& error);
 
+// The format a file's name suggests: comma for .csv, tab for anything else.
+ImportFormats formatOfName(std::string_view path);
+
+struct FormatChoice {
+    ImportFormats format = eTabFormat;
+    std::string note;  // set when the content overrules the name: one line saying so
+};
+
+// The separator that gives the same number of fields (more than one) on
+// most of the first lines, quotes respected; the name decides when both or
+// neither do, and when the file is a single line.
+FormatChoice formatOf(const FileScan& scan, std::string_view path);
+
 // A copy of a file with every LF turned into CR LF, in the temporary folder;
-// removed when this goes.
+// gone when this goes.
 class CrLfCopy {
 public:
     CrLfCopy() = default;
@@ -36,7 +53,9 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
-    std::string m_path;
+    std::string m_path;   // what the control opens
+    std::string m_named;  // the copy's name where the file system has no unnamed files
+    int m_fd = -1;
 };
 
 // The same conversion for a small text held in memory (an employee list).

@@ -1,5 +1,8 @@
 #include "host/Headless.h"
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -20,7 +23,39 @@ public:
     void busy(bool) override {}
 };
 
+volatile std::sig_atomic_t g_signal = 0;
+
+extern "C" void noteSignal(int signal) { g_signal = signal; }
+
+class SignalCancel final : public ImportCancel {
+public:
+    void running(bool on) override {
+        if (on) {
+            struct sigaction action {};
+            action.sa_handler = noteSignal;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGINT, &action, &m_oldInt);
+            sigaction(SIGTERM, &action, &m_oldTerm);
+        } else {
+            sigaction(SIGINT, &m_oldInt, nullptr);
+            sigaction(SIGTERM, &m_oldTerm, nullptr);
+        }
+    }
+    bool cancelled() override { return g_signal != 0; }
+
+private:
+    struct sigaction m_oldInt {};
+    struct sigaction m_oldTerm {};
+};
+
 }  // namespace
+
+ImportCancel& signalCancel() {
+    static SignalCancel cancel;
+    return cancel;
+}
+
+int cancellingSignal() { return g_signal; }
 
 int runHeadless(Session& session, const Options& options) {
     StderrReporter reporter;

@@ -35,7 +35,12 @@ bool keyColumnMapped(const Tabulon& grid, GridMatchKey key) {
 }
 
 Session::Session(HeadlessHost& host, const Options& options)
-    : m_host(host), m_outFile(options.outFile), m_outFormat(options.outFormat), m_amounts(options.amounts) {}
+    : m_host(host),
+      m_outFile(options.outFile),
+      m_outFormat(options.outFormat),
+      m_ifExists(options.ifExists),
+      m_inputFile(options.file),
+      m_amounts(options.amounts) {}
 
 std::string Session::selectAll() {
     grid().SelectAll();
@@ -72,7 +77,20 @@ importing::ImportOutcome Session::importToOutput(const importing::ImportProgress
 }
 
 importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat format, const importing::ImportProgress& progress) {
-    return importing::runImport(grid(), path, format, m_amounts, progress);
+    importing::ImportRequest request;
+    request.path = path;
+    request.format = format;
+    request.ifExists = m_ifExists;
+    request.amountFields = m_amounts;
+    request.targetFields = m_targetFields;
+    request.inputPath = m_inputFile;
+    request.progress = progress;
+    if (!m_cancel) return importing::runImport(grid(), request);
+    request.cancelled = [this] { return m_cancel->cancelled(); };
+    m_cancel->running(true);
+    importing::ImportOutcome outcome = importing::runImport(grid(), request);
+    m_cancel->running(false);
+    return outcome;
 }
 
 std::string Session::run(HostCommand command, const importing::ImportProgress& progress) {

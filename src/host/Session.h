@@ -12,6 +12,13 @@
 
 namespace marlwick::host {
 
+class ImportCancel {
+public:
+    virtual ~ImportCancel() = default;
+    virtual void running(bool on) = 0;
+    virtual bool cancelled() = 0;
+};
+
 class Session {
 public:
     Session(HeadlessHost& host, const Options& options);
@@ -26,6 +33,12 @@ public:
     importing::ImportOutcome importToOutput(const importing::ImportProgress& progress = {});
     importing::ImportOutcome importTo(const std::string& path, OutputFormat format, const importing::ImportProgress& progress = {});
 
+    // The field list the start-up loaded: amount fields are checked against it.
+    void setTargetFields(std::vector<std::string> fields) { m_targetFields = std::move(fields); }
+    // What can cancel an import (a signal): told when one runs, asked
+    // between its batches.
+    void setCancel(ImportCancel* cancel) { m_cancel = cancel; }
+
     // SelectAll, SelectNone, the three matches and Import; "" for Help and
     // Quit, which belong to the window.
     std::string run(HostCommand command, const importing::ImportProgress& progress = {});
@@ -34,7 +47,11 @@ private:
     HeadlessHost& m_host;
     std::string m_outFile;
     OutputFormat m_outFormat;
+    IfExists m_ifExists;
+    std::string m_inputFile;
     std::vector<std::string> m_amounts;
+    std::vector<std::string> m_targetFields;
+    ImportCancel* m_cancel = nullptr;
 };
 
 // The mapping name of a key's column ("Works No", "Employee Name", "PPS No").

@@ -42,7 +42,13 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     reporter.status("loading " + options.file + " (" + sizeText(scan->size) + ")...");
     reporter.busy(true);
     const auto start = std::chrono::steady_clock::now();
-    const bool loaded = grid.OpenFile(path, options.format);
+    ImportFormats format = options.format;
+    if (!options.formatGiven) {
+        const importing::FormatChoice choice = importing::formatOf(*scan, options.file);
+        if (!choice.note.empty()) reporter.status(choice.note);
+        format = choice.format;
+    }
+    const bool loaded = grid.OpenFile(path, format);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     reporter.busy(false);
     if (!loaded) {
@@ -89,6 +95,7 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
         std::vector<std::string> list = fields;
         if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
         grid.SetMapList(joined(list, ","));
+        session.setTargetFields(fields);
     }
 
     if (!options.employeesFile.empty()) {
@@ -123,6 +130,7 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
             line += ", restored " + std::to_string(help.restored) + " saved mappings by " +
                     (help.byPosition ? "position" : "header");
         if (help.byHeader || saved) reporter.status(line);
+        if (const std::string unknown = importing::unknownMappingsText(help); !unknown.empty()) reporter.status(unknown);
     }
 
     if (options.match != eNoMatch) {

@@ -26,8 +26,12 @@ int run(const marlwick::host::Options& options) {
     }
     marlwick::HeadlessHost host(options.width, options.height, stored);
     Session session(host, options);
+    session.setCancel(&signalCancel());
     const bool headless = options.headless || !windowAvailable();
     const int status = headless ? runHeadless(session, options) : runWindow(session, options);
+    // The import said it was cancelled; the status says by what, as a
+    // shell's would for a process the signal ended.
+    if (const int signal = cancellingSignal(); signal != 0) return 128 + signal;
     if (status == 0 && !options.formFile.empty() &&
         !marlwick::importing::writeFileAtomically(options.formFile, host.storedProperties(), error)) {
         std::fprintf(stderr, "marlwick-host: --form %s\n", error.c_str());

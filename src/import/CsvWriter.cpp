@@ -22,7 +22,7 @@ void appendCsvField(std::string& out, const std::string& text) {
 
 class CsvWriter final : public RecordWriter {
 public:
-    bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) override {
+    bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists, std::string& error) override {
         if (!m_file.open(path, error)) return false;
         std::string line;
         for (std::size_t i = 0; i < fields.size(); ++i) {

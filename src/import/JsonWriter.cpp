@@ -34,7 +34,7 @@ void appendJsonString(std::string& out, const std::string& text) {
 
 class JsonWriter final : public RecordWriter {
 public:
-    bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) override {
+    bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists, std::string& error) override {
         if (!m_file.open(path, error)) return false;
         for (const ImportField& f : fields) {
             std::string key;

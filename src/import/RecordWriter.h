@@ -14,7 +14,10 @@ namespace marlwick::importing {
 class RecordWriter {
 public:
     virtual ~RecordWriter() = default;
-    virtual bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) = 0;
+    // The file's existence was checked by the import (checkImport); a
+    // database's table is the writer's to look at.
+    virtual bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists ifExists,
+                       std::string& error) = 0;
     virtual bool add(const ImportRecord& record, std::string& error) = 0;
     virtual bool finish(std::string& error) = 0;
 };
@@ -23,8 +26,5 @@ std::unique_ptr<RecordWriter> makeCsvWriter();
 std::unique_ptr<RecordWriter> makeJsonWriter();
 std::unique_ptr<RecordWriter> makeSqliteWriter();
 std::unique_ptr<RecordWriter> makeRecordWriter(OutputFormat format);
-
-// The SQLite table an import writes to.
-inline constexpr const char* kSqliteTable = "import";
 
 }  // namespace marlwick::importing

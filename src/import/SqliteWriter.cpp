@@ -1,10 +1,18 @@
 // SQLite: the records as rows of the table "import", a column per field
 // (the line INTEGER, amounts NUMERIC, everything else TEXT), the table made
 // when it is missing. One import is one transaction, so a failed or killed
-// import leaves no row of it. A table of another shape is reported and left
-// as it is; a database file this import created is removed again on failure.
+// import leaves no row of it. A table already there is refused (fail),
+// dropped and made again in the same transaction (replace), or added to when
+// it has the same columns (append; another shape is reported and left as it
+// is). A database the import creates is made under a temporary name beside
+// its place and renamed there once committed, so no end of the import leaves
+// a database without its table at the output's name.
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "marlwick/ImportFiles.h"
@@ -36,12 +44,14 @@ class SqliteWriter final : public RecordWriter {
 public:
     ~SqliteWriter() override { abandon(); }
 
-    bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) override {
+    bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists ifExists,
+               std::string& error) override {
         m_path = path;
         if (!canCreateOutput(path, error)) return false;
         std::error_code ec;
-        m_created = !std::filesystem::exists(path, ec);
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        m_dbPath = path;
+        if (!std::filesystem::exists(path, ec) && !makeTemporary(error)) return false;
+        if (sqlite3_open_v2(m_dbPath.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             return fail(error);
         if (!exec("BEGIN IMMEDIATE", error)) return false;
         m_inTransaction = true;
@@ -62,6 +72,17 @@ public:
         }
         create += ")";
         insert += ")";
+        if (!existing.empty() && ifExists == IfExists::Fail) {
+            int64_t rows = 0;
+            if (!rowCount(rows, error)) return false;
+            error = path + ": table " + kSqliteTable + " already holds " + std::to_string(rows) +
+                    (rows == 1 ? " row" : " rows") + "; --if-exists replace or append";
+            return false;
+        }
+        if (!existing.empty() && ifExists == IfExists::Replace) {
+            if (!exec(std::string("DROP TABLE ") + quotedName(kSqliteTable), error)) return false;
+            existing.clear();
+        }
         if (!existing.empty() && !sameShape) {
             std::string columns;
             for (const auto& [name, type] : existing) columns += (columns.empty() ? "" : ", ") + name + " " + type;
@@ -87,13 +108,46 @@ public:
         m_insert = nullptr;
         if (!exec("COMMIT", error)) return false;
         m_inTransaction = false;
-        m_created = false;  // committed: the file is the output now
         sqlite3_close(m_db);
         m_db = nullptr;
+        if (m_dbPath != m_path) {
+            if (std::rename(m_dbPath.c_str(), m_path.c_str()) != 0) {
+                error = m_path + ": " + std::strerror(errno);
+                return false;
+            }
+            m_dbPath = m_path;  // committed: the file is the output now
+        }
         return true;
     }
 
 private:
+    // An empty file is an empty database to SQLite. Made as an ordinary
+    // output file is (mkstemp makes it 0600).
+    bool makeTemporary(std::string& error) {
+        std::string pattern = m_path + ".tmp.XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            error = m_path + ": " + std::strerror(errno);
+            return false;
+        }
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        ::close(fd);
+        m_dbPath = pattern;
+        return true;
+    }
+
+    bool rowCount(int64_t& rows, std::string& error) {
+        const std::string sql = std::string("SELECT count(*) FROM ") + quotedName(kSqliteTable);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return fail(error);
+        const bool ok = sqlite3_step(stmt) == SQLITE_ROW;
+        if (ok) rows = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return ok || fail(error);
+    }
+
     bool fail(std::string& error) {
         error = m_path + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot open the database");
         return false;
@@ -127,18 +181,18 @@ private:
         if (m_db && m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (m_db) sqlite3_close(m_db);
         m_db = nullptr;
-        if (m_created) {
+        if (m_dbPath != m_path) {
             std::error_code ec;
-            std::filesystem::remove(m_path, ec);
-            std::filesystem::remove(m_path + "-journal", ec);
+            std::filesystem::remove(m_dbPath, ec);
+            std::filesystem::remove(m_dbPath + "-journal", ec);
         }
     }
 
     std::string m_path;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_insert = nullptr;
+    std::string m_dbPath;  // m_path, or the temporary name of a database this import creates
     bool m_inTransaction = false;
-    bool m_created = false;
 };
 
 }  // namespace
