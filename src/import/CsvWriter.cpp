@@ -7,8 +7,15 @@
 namespace marlwick::importing {
 namespace {
 
+bool needsQuotes(const std::string& text) {
+    // A plain loop: find_first_of searches the set once for every character.
+    for (char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
 void appendCsvField(std::string& out, const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    if (!needsQuotes(text)) {
         out += text;
         return;
     }
@@ -33,18 +40,20 @@ public:
     }
 
     bool add(const ImportRecord& record, std::string& error) override {
-        std::string line;
+        m_line.clear();
         for (std::size_t i = 0; i < record.size(); ++i) {
-            if (i) line += ',';
-            appendCsvField(line, record[i].text);
+            if (i) m_line += ',';
+            appendCsvField(m_line, record[i].text);
         }
-        return m_file.write(line + '\n', error);
+        m_line += '\n';
+        return m_file.write(m_line, error);
     }
 
     bool finish(std::string& error) override { return m_file.commit(error); }
 
 private:
     AtomicFile m_file;
+    std::string m_line;  // kept, so a record costs no allocation
 };
 
 }  // namespace
