@@ -33,6 +33,16 @@ inline constexpr std::size_t kImportBatch = 2000;
 // The SQLite table an import writes to.
 inline constexpr const char* kSqliteTable = "import";
 
+struct ImportSummary {
+    std::size_t lines = 0;      // data lines (the header line not counted)
+    std::size_t checked = 0;    // checked lines, the header line included when checked
+    std::size_t matched = 0;    // checked lines matched to an employee
+    std::size_t unmatched = 0;  // checked lines that match no employee
+    std::size_t rounded = 0;    // amount cells with more than four decimals, rounded
+    std::size_t written = 0;    // records written
+    std::string where;          // "FILE" or "FILE (table import)"
+};
+
 struct ImportRequest {
     std::string path;
     OutputFormat format = OutputFormat::Csv;
@@ -44,19 +54,12 @@ struct ImportRequest {
     // The file the grid loaded: the output may not be it, under any name.
     std::string inputPath;
     ImportProgress progress;
+    // Told what will be written once the checks have passed, before the
+    // first byte is.
+    std::function<void(const ImportSummary&)> starting;
     // Asked between batches; true stops the import, leaving the old output
     // as it was.
     std::function<bool()> cancelled;
-};
-
-struct ImportSummary {
-    std::size_t lines = 0;      // data lines (the header line not counted)
-    std::size_t checked = 0;    // checked lines, the header line included when checked
-    std::size_t matched = 0;    // checked lines matched to an employee
-    std::size_t unmatched = 0;  // checked lines that match no employee
-    std::size_t rounded = 0;    // amount cells with more than four decimals, rounded
-    std::size_t written = 0;    // records written
-    std::string where;          // "FILE" or "FILE (table import)"
 };
 
 // "13 lines, 12 checked, 10 matched, 2 checked lines match no employee",

@@ -85,6 +85,11 @@ importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat
     request.targetFields = m_targetFields;
     request.inputPath = m_inputFile;
     request.progress = progress;
+    if (m_status)
+        request.starting = [&](const importing::ImportSummary& summary) {
+            m_status("importing " + std::to_string(summary.checked) + (summary.checked == 1 ? " record" : " records") +
+                     " into " + summary.where + ": " + importing::summaryText(summary));
+        };
     if (!m_cancel) return importing::runImport(grid(), request);
     request.cancelled = [this] { return m_cancel->cancelled(); };
     m_cancel->running(true);

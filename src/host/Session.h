@@ -2,7 +2,9 @@
 // The host's commands over one control, shared by the window (its keys) and
 // the headless script (match, import): each returns the line the window
 // shows in its title and headless mode writes to standard error.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/CommandLine.h"
@@ -38,6 +40,8 @@ public:
     // What can cancel an import (a signal): told when one runs, asked
     // between its batches.
     void setCancel(ImportCancel* cancel) { m_cancel = cancel; }
+    // Where an import says what it is about to write.
+    void setStatus(std::function<void(std::string_view)> status) { m_status = std::move(status); }
 
     // SelectAll, SelectNone, the three matches and Import; "" for Help and
     // Quit, which belong to the window.
@@ -52,6 +56,7 @@ private:
     std::vector<std::string> m_amounts;
     std::vector<std::string> m_targetFields;
     ImportCancel* m_cancel = nullptr;
+    std::function<void(std::string_view)> m_status;
 };
 
 // The mapping name of a key's column ("Works No", "Employee Name", "PPS No").

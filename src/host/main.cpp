@@ -27,6 +27,9 @@ int run(const marlwick::host::Options& options) {
     marlwick::HeadlessHost host(options.width, options.height, stored);
     Session session(host, options);
     session.setCancel(&signalCancel());
+    session.setStatus([](std::string_view line) {
+        std::fprintf(stderr, "marlwick-host: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
     const bool headless = options.headless || !windowAvailable();
     const int status = headless ? runHeadless(session, options) : runWindow(session, options);
     // The import said it was cancelled; the status says by what, as a

@@ -197,6 +197,7 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     }
     const std::vector<ImportField> fields = importFields(grid, request.amountFields);
     const std::size_t total = outcome.summary.checked;
+    if (request.starting) request.starting(outcome.summary);
     std::unique_ptr<RecordWriter> writer = makeRecordWriter(request.format);
     auto failed = [&](const std::string& why) {
         outcome.message = "import failed, nothing written: " + why;

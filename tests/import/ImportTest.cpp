@@ -327,8 +327,14 @@ protected:
 TEST_F(ImportRefusalTest, LineIsTheNumberTheGridShowsBesideTheLine) {
     load("W1,5\r\nW2,6\r\n", false);
     grid.SetAllFieldMappings("Works No\tGross");
-    ImportOutcome outcome = runImport(grid, request("o.csv"));
+    ImportRequest r = request("o.csv");
+    std::string before;  // the summary, told before anything is written
+    r.starting = [&](const ImportSummary& summary) {
+        before = summaryText(summary) + (std::filesystem::exists(r.path) ? " (written already)" : "");
+    };
+    ImportOutcome outcome = runImport(grid, r);
     ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(before, "2 lines, 2 checked, 0 matched, 2 checked lines match no employee");
     EXPECT_EQ(readText(dir.path() / "o.csv"), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Gross\n"
                                               "1,,,,,W1,5\n2,,,,,W2,6\n");
 }
