@@ -4,6 +4,7 @@
 // line feeds inside quoted cells), so the host hands it a copy of such a file
 // with CR LF line ends instead: written in one streaming pass to an unnamed
 // temporary file that goes once the control has loaded it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,8 +25,12 @@ struct FileScan {
     bool lfLineEnds() const { return !carriageReturn && lineFeed; }
 };
 
+class CrLfCopy;
+
 // Reads the whole file once; nullopt with `error` when it cannot be read.
-std::optional<FileScan> scanFile(const std::string& path, std::string& error);
+// Given a copy, makes it in the same pass: when the scan finds LF line ends
+// (lfLineEnds), `copy` holds the file with CR LF ones; otherwise it is empty.
+std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy = nullptr);
 
 // The format a file's name suggests: comma for .csv, tab for anything else.
 ImportFormats formatOfName(std::string_view path);
@@ -49,10 +54,19 @@ public:
     CrLfCopy(const CrLfCopy&) = delete;
     CrLfCopy& operator=(const CrLfCopy&) = delete;
 
+    // The whole of `source`, converted (scanFile makes it in its pass).
     bool write(const std::string& source, std::string& error);
+    // What the control opens; empty when there is no copy.
     const std::string& path() const { return m_path; }
 
 private:
+    friend std::optional<FileScan> scanFile(const std::string&, std::string&, CrLfCopy*);
+    bool open(const std::string& source, std::string& error);
+    bool append(const char* data, std::size_t n, std::string& error);
+    void discard();
+
+    std::string m_source;
+    std::string m_converted;
     std::string m_path;   // what the control opens
     std::string m_named;  // the copy's name where the file system has no unnamed files
     int m_fd = -1;

@@ -25,29 +25,29 @@ std::string sizeText(uint64_t bytes) {
 }
 
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error) {
-    std::optional<importing::FileScan> scan = importing::scanFile(options.file, error);
+    // The CR LF copy is made in the pass that scans the file.
+    importing::CrLfCopy copy;
+    std::optional<importing::FileScan> scan = importing::scanFile(options.file, error, options.keepLf ? nullptr : &copy);
     if (!scan) return false;
     if (scan->nulByte) {
         error = options.file + ": not a text file (it holds NUL bytes)";
         return false;
     }
-    importing::CrLfCopy copy;
-    std::string path = options.file;
-    const bool convert = scan->lfLineEnds() && !options.keepLf;
-    if (convert) {
-        reporter.status(options.file + ": lines end in LF alone; loading a copy with CR LF line ends");
-        if (!copy.write(options.file, error)) return false;
-        path = copy.path();
-    }
-    reporter.status("loading " + options.file + " (" + sizeText(scan->size) + ")...");
-    reporter.busy(true);
-    const auto start = std::chrono::steady_clock::now();
     ImportFormats format = options.format;
     if (!options.formatGiven) {
         const importing::FormatChoice choice = importing::formatOf(*scan, options.file);
         if (!choice.note.empty()) reporter.status(choice.note);
         format = choice.format;
     }
+    std::string path = options.file;
+    const bool convert = scan->lfLineEnds() && !options.keepLf;
+    if (convert) {
+        reporter.status(options.file + ": lines end in LF alone; loading a copy with CR LF line ends");
+        path = copy.path();
+    }
+    reporter.status("loading " + options.file + " (" + sizeText(scan->size) + ")...");
+    reporter.busy(true);
+    const auto start = std::chrono::steady_clock::now();
     const bool loaded = grid.OpenFile(path, format);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     reporter.busy(false);

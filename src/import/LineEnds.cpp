@@ -38,23 +38,32 @@ File openForReading(const std::string& path, std::string& error) {
 
 }  // namespace
 
-std::optional<FileScan> scanFile(const std::string& path, std::string& error) {
+std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy) {
     File file = openForReading(path, error);
     if (!file) return std::nullopt;
+    if (copy && !copy->open(path, error)) return std::nullopt;
     FileScan scan;
     std::vector<char> buffer(kChunk);
     std::size_t n = 0;
+    bool copying = copy != nullptr;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
         if (scan.head.size() < kHead) scan.head.append(buffer.data(), std::min(n, kHead - scan.head.size()));
         scan.size += n;
         if (!scan.carriageReturn && std::memchr(buffer.data(), '\r', n)) scan.carriageReturn = true;
         if (!scan.lineFeed && std::memchr(buffer.data(), '\n', n)) scan.lineFeed = true;
         if (!scan.nulByte && std::memchr(buffer.data(), '\0', n)) scan.nulByte = true;
+        // A carriage return or a NUL byte anywhere means no copy is wanted.
+        if (copying && (scan.carriageReturn || scan.nulByte)) {
+            copy->discard();
+            copying = false;
+        }
+        if (copying && !copy->append(buffer.data(), n, error)) return std::nullopt;
     }
     if (std::ferror(file.get())) {
         error = path + ": " + std::strerror(errno);
         return std::nullopt;
     }
+    if (copying && !scan.lfLineEnds()) copy->discard();
     return scan;
 }
 
@@ -129,9 +138,8 @@ CrLfCopy::~CrLfCopy() {
     if (!m_named.empty()) ::unlink(m_named.c_str());
 }
 
-bool CrLfCopy::write(const std::string& source, std::string& error) {
-    File in = openForReading(source, error);
-    if (!in) return false;
+bool CrLfCopy::open(const std::string& source, std::string& error) {
+    m_source = source;
     // Unnamed, so no end of the process leaves the copy behind; the control
     // opens it through the descriptor's name.
     const std::string folder = std::filesystem::temp_directory_path().string();
@@ -147,38 +155,51 @@ bool CrLfCopy::write(const std::string& source, std::string& error) {
         }
         m_path = m_named = pattern;
     }
-    // The copy is written through a descriptor of its own; m_fd keeps the
-    // file (and, unnamed, its name) until this goes.
     m_fd = fd;
-    const int writeFd = ::dup(fd);
-    File out(writeFd >= 0 ? ::fdopen(writeFd, "wb") : nullptr);
-    if (!out) {
-        if (writeFd >= 0) ::close(writeFd);
-        error = "cannot create a temporary copy of " + source + ": " + std::strerror(errno);
-        return false;
+    return true;
+}
+
+bool CrLfCopy::append(const char* data, std::size_t n, std::string& error) {
+    m_converted.clear();
+    const char* p = data;
+    const char* end = p + n;
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        m_converted.append(p, stop);
+        if (!lf) break;
+        m_converted += "\r\n";
+        p = lf + 1;
     }
-    std::vector<char> buffer(kChunk);
-    std::vector<char> converted;
-    converted.reserve(2 * kChunk);
-    std::size_t n = 0;
-    bool ok = true;
-    while (ok && (n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) {
-        converted.clear();
-        const char* p = buffer.data();
-        const char* end = p + n;
-        while (p < end) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            const char* stop = lf ? lf : end;
-            converted.insert(converted.end(), p, stop);
-            if (!lf) break;
-            converted.push_back('\r');
-            converted.push_back('\n');
-            p = lf + 1;
+    for (std::size_t done = 0; done < m_converted.size();) {
+        const ssize_t w = ::write(m_fd, m_converted.data() + done, m_converted.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            error = "cannot write a temporary copy of " + m_source + ": " + std::strerror(w < 0 ? errno : ENOSPC);
+            return false;
         }
-        ok = std::fwrite(converted.data(), 1, converted.size(), out.get()) == converted.size();
+        done += static_cast<std::size_t>(w);
     }
-    ok = ok && !std::ferror(in.get()) && std::fflush(out.get()) == 0;
-    if (!ok) {
+    return true;
+}
+
+void CrLfCopy::discard() {
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_named.empty()) ::unlink(m_named.c_str());
+    m_fd = -1;
+    m_named.clear();
+    m_path.clear();
+    m_converted = std::string();
+}
+
+bool CrLfCopy::write(const std::string& source, std::string& error) {
+    File in = openForReading(source, error);
+    if (!in || !open(source, error)) return false;
+    std::vector<char> buffer(kChunk);
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
+        if (!append(buffer.data(), n, error)) return false;
+    if (std::ferror(in.get())) {
         error = "cannot write a temporary copy of " + source + ": " + std::strerror(errno);
         return false;
     }

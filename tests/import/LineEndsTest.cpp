@@ -146,6 +146,24 @@ TEST(LineEndsTest, CopyHasNoNameInTheTemporaryFolder) {
     else ::unsetenv("TMPDIR");
 }
 
+TEST(LineEndsTest, ScanMakesTheCopyInItsPassOnlyForLfLineEnds) {
+    test::TempDir dir;
+    for (auto [bytes, copied] : {std::pair{std::string("a\nb\n"), true}, std::pair{std::string("a\r\nb\n"), false},
+                                 std::pair{std::string("a\nb\0", 4), false}, std::pair{std::string("ab"), false}}) {
+        CrLfCopy copy;
+        std::string error;
+        ASSERT_TRUE(scanFile(dir.write("f.txt", bytes), error, &copy)) << error;
+        EXPECT_EQ(!copy.path().empty(), copied) << bytes;
+        if (!copied) continue;
+        std::FILE* f = std::fopen(copy.path().c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[16] = {};
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        std::fclose(f);
+        EXPECT_EQ(std::string(buffer, n), "a\r\nb\r\n");
+    }
+}
+
 TEST(LineEndsTest, FormatFromTheContentWithTheNameAsAHint) {
     struct Case {
         const char* name;
