@@ -63,8 +63,9 @@ bool moreThanFourDecimals(const std::string& text) {
 
 bool matchedToEmployee(const Tabulon& grid, int32_t row) {
     const Variant id = grid.GetEmployeeDataForLine(row, EMPGUID);
+    if (id.asString() && !id.asString()->empty()) return true;
     const Variant name = grid.GetEmployeeDataForLine(row, EmpName);
-    return (id.asString() && !id.asString()->empty()) || (name.asString() && !name.asString()->empty());
+    return name.asString() && !name.asString()->empty();
 }
 
 std::string columnTitle(const Tabulon& grid, int32_t column) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -51,8 +52,11 @@ public:
         std::error_code ec;
         m_dbPath = path;
         if (!std::filesystem::exists(path, ec) && !makeTemporary(error)) return false;
-        if (sqlite3_open_v2(m_dbPath.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(m_dbPath.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             return fail(error);
+        // A database this import creates is at a temporary name until it
+        // commits, and removed on any failure: it needs no rollback journal.
+        if (m_dbPath != m_path && !exec("PRAGMA journal_mode = OFF", error)) return false;
         if (!exec("BEGIN IMMEDIATE", error)) return false;
         m_inTransaction = true;
         std::vector<std::pair<std::string, std::string>> existing;
@@ -96,11 +100,23 @@ public:
 
     bool add(const ImportRecord& record, std::string& error) override {
         sqlite3_reset(m_insert);
-        for (std::size_t i = 0; i < record.size(); ++i)
-            sqlite3_bind_text(m_insert, static_cast<int>(i + 1), record[i].text.data(),
-                              static_cast<int>(record[i].text.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(m_insert) != SQLITE_DONE) return fail(error);
-        return true;
+        // Numbers bound as the numbers a NUMERIC column would make of their
+        // text (a decimal without a point is an integer), which spares SQLite
+        // reading each one again; texts are only read while the row is
+        // inserted, so they need no copy.
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            const int at = static_cast<int>(i + 1);
+            const std::string& text = record[i].text;
+            if (record[i].number && text.find('.') == std::string::npos)
+                sqlite3_bind_int64(m_insert, at, std::strtoll(text.c_str(), nullptr, 10));
+            else if (record[i].number)
+                sqlite3_bind_double(m_insert, at, std::strtod(text.c_str(), nullptr));
+            else
+                sqlite3_bind_text(m_insert, at, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        const bool ok = sqlite3_step(m_insert) == SQLITE_DONE;
+        sqlite3_clear_bindings(m_insert);
+        return ok || fail(error);
     }
 
     bool finish(std::string& error) override {
