@@ -17,9 +17,14 @@ namespace {
 constexpr std::size_t kQuoted = 80;    // at most this much of an offending text in a message
 constexpr std::size_t kBadCellsNamed = 3;
 
+// Appended piece by piece: GCC 12 warns of an overlap that cannot happen in
+// a literal + std::string at -O3.
 std::string quoted(std::string_view text) {
-    if (text.size() <= kQuoted) return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kQuoted)) + "...\"";
+    std::string out(1, '"');
+    out.append(text.substr(0, kQuoted));
+    if (text.size() > kQuoted) out.append("...");
+    out.push_back('"');
+    return out;
 }
 
 std::string folded(std::string_view text) {

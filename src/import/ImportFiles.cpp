@@ -75,11 +75,11 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::open(const std::string& path, std::string& error) {
     if (!canCreateOutput(path, error)) return false;
-    std::string folder = fs::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = fs::path(".");
     // Unnamed until it is complete, so no end of the process leaves it
     // behind; a file system without unnamed files gets a named one.
-    int fd = openUnnamedFile(folder, O_WRONLY);
+    int fd = openUnnamedFile(folder.string(), O_WRONLY);
     std::string pattern;
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         pattern = path + ".tmp.XXXXXX";
