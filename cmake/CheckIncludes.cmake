@@ -4,7 +4,10 @@
 # Each folder of src/ is a layer; a file may include its own layer and those
 # below it. The public headers (include/marlwick/) are the bottom: they
 # include only each other, so a host never sees an internal type.
-set(layers marlwick support platform lookup state textengine document mapping matching render interaction control host)
+set(layers marlwick support platform lookup state textengine document mapping matching render interaction control import host)
+# The import library and the host program are built as any host is, on the
+# public headers: beside those they include only their own folder's files.
+set(public_only_layers import host)
 # Painting works on a device context and the read-only state: it never
 # reaches the container's services, the child controls or the file system.
 # The platform's folders are layered the same way among themselves, in this
@@ -85,6 +88,11 @@ foreach(file IN LISTS files)
         message("${file}: includes ${target}: a platform folder may include only those below it (${platform_layers})")
         math(EXPR violations "${violations} + 1")
       endif()
+    endif()
+    list(FIND public_only_layers "${layer}" public_only)
+    if(public_only GREATER -1 AND target_rank GREATER 0 AND NOT target_layer STREQUAL layer)
+      message("${file}: includes ${target}: ${layer} is built on the public headers (marlwick/...) and its own files only")
+      math(EXPR violations "${violations} + 1")
     endif()
     if(layer STREQUAL "render")
       foreach(forbidden IN LISTS render_forbidden)

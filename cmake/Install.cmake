@@ -1,13 +1,13 @@
 # Install rules: the static library with its public headers, a CMake package
-# (find_package(marlwick) gives marlwick::marlwick and marlwick::lookup) and a
-# pkg-config file; libMarlwick.so beside them.
+# (find_package(marlwick) gives marlwick::marlwick, marlwick::lookup and
+# marlwick::import) and a pkg-config file for each of the control and the import; libMarlwick.so beside them.
 # Included once the marlwick target and its platform libraries are set up.
 include(CMakePackageConfigHelpers)
 
 set(MARLWICK_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/marlwick)
 set(MARLWICK_PKGCONFIG_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-install(TARGETS marlwick marlwick_lookup EXPORT marlwickTargets
+install(TARGETS marlwick marlwick_lookup marlwick_import EXPORT marlwickTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The component a host loads rather than links: not part of the package's
 # targets (nothing links it), installed beside them for registration.
@@ -54,5 +54,7 @@ foreach(dir LIBDIR INCLUDEDIR)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/marlwick.pc.in
   ${PROJECT_BINARY_DIR}/marlwick.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/marlwick.pc
+configure_file(${PROJECT_SOURCE_DIR}/cmake/marlwick-import.pc.in
+  ${PROJECT_BINARY_DIR}/marlwick-import.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/marlwick.pc ${PROJECT_BINARY_DIR}/marlwick-import.pc
   DESTINATION ${MARLWICK_PKGCONFIG_INSTALL_DIR})

@@ -44,7 +44,7 @@ constexpr OptionInfo kOptions[] = {
     {"--match", Takes::Value},     {"--mappings", Takes::Value},  {"--form", Takes::Value},
     {"--out", Takes::Value},       {"--format", Takes::Value},    {"--amounts", Takes::Value},
     {"--zoom", Takes::Value},      {"--keep-lf", Takes::Nothing}, {"--headless", Takes::Nothing},
-    {"--script", Takes::Value},    {"--help", Takes::Nothing},
+    {"--script", Takes::Value},    {"--help", Takes::Nothing},    {"--if-exists", Takes::Value},
 };
 
 const OptionInfo* findOption(std::string_view name) {
@@ -144,6 +144,10 @@ private:
             else if (value == "sqlite") m_options.outFormat = OutputFormat::Sqlite;
             else fail(bad + " (csv, json or sqlite)");
             m_outFormatGiven = true;
+        } else if (name == "--if-exists") {
+            if (std::optional<IfExists> rule = importing::ifExistsOf(value)) m_options.ifExists = *rule;
+            else fail(bad + " (fail, replace or append)");
+            m_ifExistsGiven = true;
         } else if (name == "--amounts") {
             m_options.amounts.clear();
             if (value.empty()) return;  // none, as without the option
@@ -179,13 +183,17 @@ private:
             fail("no file given (marlwick-host FILE [options]; --help tells more)");
             return;
         }
-        if (!m_formatGiven && !m_options.file.empty())
-            m_options.format = lowerExtension(m_options.file) == ".csv" ? eCommaFormat : eTabFormat;
+        // Without --comma or --tab the start-up tells the format from the
+        // file's content; the name's is the guess until then.
+        m_options.formatGiven = m_formatGiven;
+        if (!m_formatGiven && !m_options.file.empty()) m_options.format = importing::formatOfName(m_options.file);
         if (m_outFormatGiven && m_options.outFile.empty()) fail("--format needs --out");
         // Without employees every line would match nobody, which looks like
         // a file of strangers rather than a forgotten option.
         if (m_options.match != eNoMatch && m_options.employeesFile.empty())
             fail("--match needs --employees FILE, the employees to match the lines with");
+        if (m_ifExistsGiven && m_options.outFile.empty() && m_options.scriptFile.empty())
+            fail("--if-exists needs --out (or a script that imports)");
         if (!m_outFormatGiven && !m_options.outFile.empty()) {
             if (std::optional<OutputFormat> f = outputFormatOf(m_options.outFile)) m_options.outFormat = *f;
             else fail("--out " + m_options.outFile + ": no format from its extension (.csv, .json, .sqlite, .db); give --format");
@@ -197,6 +205,7 @@ private:
     std::string m_error;
     bool m_formatGiven = false;
     bool m_outFormatGiven = false;
+    bool m_ifExistsGiven = false;
 };
 
 }  // namespace
@@ -228,8 +237,9 @@ Opens a tab- or comma-separated FILE in the import grid: check the lines to
 import, map the columns to target fields, match the lines to employees, and
 write the checked lines out.
 
-  --comma, --tab        the file's format (default from its extension:
-                        .csv comma, anything else tab)
+  --comma, --tab        the file's format (default from its content: the
+                        separator that gives the same number of fields on
+                        most of the first lines; its name decides a tie)
   --headers             the file's first line is a header line
   --size WxH            the control's client size in pixels (default 800x600)
   --fields FILE         the target fields, one name a line
@@ -245,6 +255,10 @@ write the checked lines out.
                         .csv, .json, .sqlite or .db); the mappings are saved
                         beside it as FILE.mappings
   --format csv|json|sqlite  the output's format, whatever its extension
+  --if-exists fail|replace|append  when the output is there already: refuse
+                        and say what it holds (the default), replace it (a
+                        SQLite table: its rows, in the import's transaction),
+                        or add the rows to a SQLite table of the same columns
   --amounts "F1,F2"     target fields written as amounts (decimal numbers)
   --zoom N              shows each pixel N x N times (1 to 8) in the window
   --keep-lf             load a file with LF line ends as it is (by default

@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "marlwick/Enums.h"
+#include "marlwick/Import.h"
+#include "marlwick/LineEnds.h"
 
 namespace marlwick::host {
 
-enum class OutputFormat { Csv, Json, Sqlite };
+using importing::IfExists;
+using importing::OutputFormat;
 
 struct Options {
     std::string file;  // the file to load; empty when only a script runs
     ImportFormats format = eTabFormat;
+    bool formatGiven = false;  // --comma or --tab: the content does not decide
     bool headers = false;
     int width = 800;  // the control's client size in pixels
     int height = 600;
@@ -26,6 +30,7 @@ struct Options {
     std::string formFile;  // appearance properties: read at start, written at exit
     std::string outFile;
     OutputFormat outFormat = OutputFormat::Csv;
+    IfExists ifExists = IfExists::Fail;
     std::vector<std::string> amounts;  // target fields written as amounts
     int zoom = 1;
     bool keepLf = false;

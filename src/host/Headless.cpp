@@ -1,11 +1,14 @@
 #include "host/Headless.h"
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <optional>
 
-#include "host/Files.h"
+#include "marlwick/ImportFiles.h"
 #include "host/ScriptRunner.h"
 #include "host/Startup.h"
 
@@ -20,7 +23,39 @@ public:
     void busy(bool) override {}
 };
 
+volatile std::sig_atomic_t g_signal = 0;
+
+extern "C" void noteSignal(int signal) { g_signal = signal; }
+
+class SignalCancel final : public ImportCancel {
+public:
+    void running(bool on) override {
+        if (on) {
+            struct sigaction action {};
+            action.sa_handler = noteSignal;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGINT, &action, &m_oldInt);
+            sigaction(SIGTERM, &action, &m_oldTerm);
+        } else {
+            sigaction(SIGINT, &m_oldInt, nullptr);
+            sigaction(SIGTERM, &m_oldTerm, nullptr);
+        }
+    }
+    bool cancelled() override { return g_signal != 0; }
+
+private:
+    struct sigaction m_oldInt {};
+    struct sigaction m_oldTerm {};
+};
+
 }  // namespace
+
+ImportCancel& signalCancel() {
+    static SignalCancel cancel;
+    return cancel;
+}
+
+int cancellingSignal() { return g_signal; }
 
 int runHeadless(Session& session, const Options& options) {
     StderrReporter reporter;
@@ -30,7 +65,7 @@ int runHeadless(Session& session, const Options& options) {
     if (options.scriptFile == "-") {
         script = std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else if (!options.scriptFile.empty()) {
-        script = readWholeFile(options.scriptFile, error);
+        script = importing::readWholeFile(options.scriptFile, error);
         if (!script) {
             std::fprintf(stderr, "marlwick-host: --script %s\n", error.c_str());
             return 1;
@@ -45,7 +80,7 @@ int runHeadless(Session& session, const Options& options) {
         if (int status = runScript(session, *script, name, stdout, stderr); status != 0) return status;
     }
     if (!options.outFile.empty()) {
-        ImportOutcome outcome = session.importToOutput();
+        importing::ImportOutcome outcome = session.importToOutput();
         reporter.status(outcome.message);
         if (!outcome.ok) return 1;
     }

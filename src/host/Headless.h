@@ -9,4 +9,10 @@ namespace marlwick::host {
 // The program's exit status.
 int runHeadless(Session& session, const Options& options);
 
+// SIGINT and SIGTERM while an import runs cancel it (the old output stays as
+// it was) rather than end the process there; at other times they end it as
+// ever. The signal that cancelled one, or 0.
+ImportCancel& signalCancel();
+int cancellingSignal();
+
 }  // namespace marlwick::host

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/Files.h"
+#include "marlwick/ImportFiles.h"
 #include "host/ValueText.h"
 #include "marlwick/TypeLibrary.h"
 
@@ -131,7 +131,7 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     case ScriptOp::Resize: host.resize(static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1])); break;
     case ScriptOp::FocusAway: host.focusAway(); break;
     case ScriptOp::Screenshot: {
-        if (!canCreateOutput(c.path, error)) {
+        if (!importing::canCreateOutput(c.path, error)) {
             error = "screenshot " + error;
             return false;
         }
@@ -152,7 +152,7 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     }
     case ScriptOp::Match: std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key).c_str()); break;
     case ScriptOp::Import: {
-        ImportOutcome outcome = m_session.importTo(c.path, c.format);
+        importing::ImportOutcome outcome = m_session.importTo(c.path, c.format);
         if (!outcome.ok) {
             error = outcome.message;
             return false;
@@ -176,7 +176,7 @@ bool checkScript(const std::vector<ScriptCommand>& commands, ScriptError& error)
             break;
         case ScriptOp::Screenshot:
         case ScriptOp::Import:
-            if (std::string why; !canCreateOutput(c.path, why))
+            if (std::string why; !importing::canCreateOutput(c.path, why))
                 mistake = (c.op == ScriptOp::Import ? "import " : "screenshot ") + why;
             break;
         default: break;

@@ -37,7 +37,12 @@ bool keyColumnMapped(const Tabulon& grid, GridMatchKey key) {
 }
 
 Session::Session(HeadlessHost& host, const Options& options)
-    : m_host(host), m_outFile(options.outFile), m_outFormat(options.outFormat), m_amounts(options.amounts) {}
+    : m_host(host),
+      m_outFile(options.outFile),
+      m_outFormat(options.outFormat),
+      m_ifExists(options.ifExists),
+      m_inputFile(options.file),
+      m_amounts(options.amounts) {}
 
 std::string Session::selectAll() {
     grid().SelectAll();
@@ -64,20 +69,38 @@ std::string Session::match(GridMatchKey key) {
     return "matched " + std::to_string(matched) + " of " + counted(lines, "line") + " by " + keyWords(key);
 }
 
-ImportOutcome Session::importToOutput(const ImportProgress& progress) {
+importing::ImportOutcome Session::importToOutput(const importing::ImportProgress& progress) {
     if (m_outFile.empty()) {
-        ImportOutcome none;
+        importing::ImportOutcome none;
         none.message = "no output file: start the program with --out FILE";
         return none;
     }
     return importTo(m_outFile, m_outFormat, progress);
 }
 
-ImportOutcome Session::importTo(const std::string& path, OutputFormat format, const ImportProgress& progress) {
-    return runImport(grid(), path, format, m_amounts, progress);
+importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat format, const importing::ImportProgress& progress) {
+    importing::ImportRequest request;
+    request.path = path;
+    request.format = format;
+    request.ifExists = m_ifExists;
+    request.amountFields = m_amounts;
+    request.targetFields = m_targetFields;
+    request.inputPath = m_inputFile;
+    request.progress = progress;
+    if (m_status)
+        request.starting = [&](const importing::ImportSummary& summary) {
+            m_status("importing " + std::to_string(summary.checked) + (summary.checked == 1 ? " record" : " records") +
+                     " into " + summary.where + ": " + importing::summaryText(summary));
+        };
+    if (!m_cancel) return importing::runImport(grid(), request);
+    request.cancelled = [this] { return m_cancel->cancelled(); };
+    m_cancel->running(true);
+    importing::ImportOutcome outcome = importing::runImport(grid(), request);
+    m_cancel->running(false);
+    return outcome;
 }
 
-std::string Session::run(HostCommand command, const ImportProgress& progress) {
+std::string Session::run(HostCommand command, const importing::ImportProgress& progress) {
     switch (command) {
     case HostCommand::SelectAll: return selectAll();
     case HostCommand::SelectNone: return selectNone();

@@ -2,15 +2,24 @@
 // The host's commands over one control, shared by the window (its keys) and
 // the headless script (match, import): each returns the line the window
 // shows in its title and headless mode writes to standard error.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/CommandLine.h"
 #include "host/HostCommands.h"
-#include "host/Import.h"
+#include "marlwick/Import.h"
 #include "marlwick/HeadlessHost.h"
 
 namespace marlwick::host {
+
+class ImportCancel {
+public:
+    virtual ~ImportCancel() = default;
+    virtual void running(bool on) = 0;
+    virtual bool cancelled() = 0;
+};
 
 class Session {
 public:
@@ -23,18 +32,31 @@ public:
     std::string selectNone();
     std::string match(GridMatchKey key);
     // To the --out file in its format; a failure when there is none.
-    ImportOutcome importToOutput(const ImportProgress& progress = {});
-    ImportOutcome importTo(const std::string& path, OutputFormat format, const ImportProgress& progress = {});
+    importing::ImportOutcome importToOutput(const importing::ImportProgress& progress = {});
+    importing::ImportOutcome importTo(const std::string& path, OutputFormat format, const importing::ImportProgress& progress = {});
+
+    // The field list the start-up loaded: amount fields are checked against it.
+    void setTargetFields(std::vector<std::string> fields) { m_targetFields = std::move(fields); }
+    // What can cancel an import (a signal): told when one runs, asked
+    // between its batches.
+    void setCancel(ImportCancel* cancel) { m_cancel = cancel; }
+    // Where an import says what it is about to write.
+    void setStatus(std::function<void(std::string_view)> status) { m_status = std::move(status); }
 
     // SelectAll, SelectNone, the three matches and Import; "" for Help and
     // Quit, which belong to the window.
-    std::string run(HostCommand command, const ImportProgress& progress = {});
+    std::string run(HostCommand command, const importing::ImportProgress& progress = {});
 
 private:
     HeadlessHost& m_host;
     std::string m_outFile;
     OutputFormat m_outFormat;
+    IfExists m_ifExists;
+    std::string m_inputFile;
     std::vector<std::string> m_amounts;
+    std::vector<std::string> m_targetFields;
+    ImportCancel* m_cancel = nullptr;
+    std::function<void(std::string_view)> m_status;
 };
 
 // The mapping name of a key's column ("Works No", "Employee Name", "PPS No").

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "host/MessageText.h"
-#include "host/Files.h"
-#include "host/LineEnds.h"
-#include "host/MappingHelp.h"
+#include "marlwick/ImportFiles.h"
+#include "marlwick/LineEnds.h"
+#include "marlwick/MappingHelp.h"
 
 namespace marlwick::host {
 namespace {
@@ -44,28 +44,34 @@ std::string refusedLoad(const std::string& file, const std::string& path, Import
 }
 
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error) {
-    std::optional<FileScan> scan = scanFile(options.file, error);
+    // The CR LF copy is made in the pass that scans the file.
+    importing::CrLfCopy copy;
+    std::optional<importing::FileScan> scan = importing::scanFile(options.file, error, options.keepLf ? nullptr : &copy);
     if (!scan) return false;
     if (scan->nulByte) {
         error = options.file + ": not a text file (it holds NUL bytes)";
         return false;
     }
-    CrLfCopy copy;
+    ImportFormats format = options.format;
+    if (!options.formatGiven) {
+        const importing::FormatChoice choice = importing::formatOf(*scan, options.file);
+        if (!choice.note.empty()) reporter.status(choice.note);
+        format = choice.format;
+    }
     std::string path = options.file;
     const bool convert = scan->lfLineEnds() && !options.keepLf;
     if (convert) {
         reporter.status(options.file + ": lines end in LF alone; loading a copy with CR LF line ends");
-        if (!copy.write(options.file, error)) return false;
         path = copy.path();
     }
     reporter.status("loading " + options.file + " (" + sizeText(scan->size) + ")...");
     reporter.busy(true);
     const auto start = std::chrono::steady_clock::now();
-    const bool loaded = grid.OpenFile(path, options.format);
+    const bool loaded = grid.OpenFile(path, format);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     reporter.busy(false);
     if (!loaded) {
-        error = refusedLoad(options.file, path, options.format);
+        error = refusedLoad(options.file, path, format);
         return false;
     }
     reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " +
@@ -138,7 +144,7 @@ bool readFormStorage(const std::string& path, std::string& text, std::string& er
     text.clear();
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return true;
-    std::optional<std::string> bytes = readWholeFile(path, error);
+    std::optional<std::string> bytes = importing::readWholeFile(path, error);
     if (!bytes) {
         error = "--form " + error;
         return false;
@@ -164,9 +170,9 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
 
     std::vector<std::string> fields;
     if (!options.fieldsFile.empty()) {
-        std::optional<std::string> text = readWholeFile(options.fieldsFile, error);
+        std::optional<std::string> text = importing::readWholeFile(options.fieldsFile, error);
         std::optional<std::vector<std::string>> parsed;
-        if (text) parsed = parseFieldList(*text, error);
+        if (text) parsed = importing::parseFieldList(*text, error);
         if (!parsed) {
             error = "--fields " + (text ? options.fieldsFile + ": " : std::string()) + error;
             return false;
@@ -177,10 +183,11 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
         std::vector<std::string> list = fields;
         if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
         grid.SetMapList(joined(list, ","));
+        session.setTargetFields(fields);
     }
 
     if (!options.employeesFile.empty()) {
-        std::optional<std::string> text = readWholeFile(options.employeesFile, error);
+        std::optional<std::string> text = importing::readWholeFile(options.employeesFile, error);
         if (!text) {
             error = "--employees " + error;
             return false;
@@ -192,7 +199,7 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
             return false;
         }
         std::string list = *text;
-        if (list.find('\r') == std::string::npos) list = withCrLf(list);
+        if (list.find('\r') == std::string::npos) list = importing::withCrLf(list);
         // A last line end would make one more, empty, employee, whom every
         // line with an empty key cell would match.
         while (list.size() >= 2 && list.compare(list.size() - 2, 2, "\r\n") == 0) list.resize(list.size() - 2);
@@ -200,20 +207,20 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
     }
 
     // Read before the file, which may take minutes to load.
-    std::optional<SavedMappings> saved;
+    std::optional<importing::SavedMappings> saved;
     if (!options.mappingsFile.empty()) {
-        std::optional<std::string> text = readWholeFile(options.mappingsFile, error);
+        std::optional<std::string> text = importing::readWholeFile(options.mappingsFile, error);
         if (!text) {
             error = "--mappings " + error;
             return false;
         }
-        saved = parseSavedMappings(*text);
+        saved = importing::parseSavedMappings(*text);
     }
 
     if (!options.file.empty() && !loadFile(grid, options, reporter, error)) return false;
 
     if (grid.Cols() > 0) {
-        MappingHelpResult help = applyMappingHelp(grid, fields, saved ? &*saved : nullptr);
+        importing::MappingHelpResult help = importing::applyMappingHelp(grid, fields, saved ? &*saved : nullptr);
         if (help.byHeader || saved) {
             // Without a header line no column has a header to be mapped by.
             std::string line = options.headers ? "mapped " + counted(help.byHeader, "column") + " by their header" : "";
@@ -222,6 +229,7 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
                         " by " + (help.byPosition ? "position" : "header");
             reporter.status(line);
         }
+        if (const std::string unknown = importing::unknownMappingsText(help); !unknown.empty()) reporter.status(unknown);
     }
 
     if (options.match != eNoMatch) {

@@ -61,7 +61,7 @@ int runWindow(Session& session, const Options& options) {
             case HostCommand::Help: window.showMessage("Marlwick keys", keysHelp()); return;
             case HostCommand::Quit: window.quit(); return;
             case HostCommand::Import: {
-                ImportOutcome outcome = session.importToOutput([&](std::size_t done, std::size_t total) {
+                importing::ImportOutcome outcome = session.importToOutput([&](std::size_t done, std::size_t total) {
                     reporter.progress("importing: " + std::to_string(done) + " of " + std::to_string(total) +
                                       " records");
                 });

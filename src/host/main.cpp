@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/CommandLine.h"
-#include "host/Files.h"
+#include "marlwick/ImportFiles.h"
 #include "host/Headless.h"
 #include "host/Session.h"
 #include "host/Startup.h"
@@ -26,10 +26,17 @@ int run(const marlwick::host::Options& options) {
     }
     marlwick::HeadlessHost host(options.width, options.height, stored);
     Session session(host, options);
+    session.setCancel(&signalCancel());
+    session.setStatus([](std::string_view line) {
+        std::fprintf(stderr, "marlwick-host: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
     const bool headless = options.headless || !windowAvailable();
     const int status = headless ? runHeadless(session, options) : runWindow(session, options);
+    // The import said it was cancelled; the status says by what, as a
+    // shell's would for a process the signal ended.
+    if (const int signal = cancellingSignal(); signal != 0) return 128 + signal;
     if (status == 0 && !options.formFile.empty() &&
-        !writeFileAtomically(options.formFile, host.storedProperties(), error)) {
+        !marlwick::importing::writeFileAtomically(options.formFile, host.storedProperties(), error)) {
         std::fprintf(stderr, "marlwick-host: --form %s\n", error.c_str());
         return 1;
     }

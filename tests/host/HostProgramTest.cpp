@@ -408,3 +408,42 @@ TEST_F(HostProgramTest, TheExampleImportsTheSameInEveryFormat) {
     EXPECT_EQ(readText(path("o.json")), readText(expected + ".json"));
     EXPECT_EQ(sqliteAsCsv(path("o.sqlite")), csv);
 }
+
+// What would lose data is refused with one line and exit 1, the input and
+// an output already there left as they were; a format told by the content
+// against the name is said.
+TEST_F(HostProgramTest, ImportsThatWouldLoseDataAreRefused) {
+    const std::vector<std::string> mapped = {"--headers", "--fields", "f.txt"};
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, mapped.begin(), mapped.end());
+        return args;
+    };
+    const std::string input = readText(path("t.csv"));
+    Outcome r = run(with({"t.csv", "--out", "t.csv", "--if-exists", "replace"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("t.csv: is the file being imported (t.csv); name another output"), std::string::npos) << r.err;
+    EXPECT_EQ(readText(path("t.csv")), input);
+
+    ASSERT_EQ(run(with({"t.csv", "--out", "o.sqlite"})).status, 0);
+    r = run(with({"t.csv", "--out", "o.sqlite"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("marlwick-host: import failed, nothing written: o.sqlite: table import already holds 2 rows; "
+                         "--if-exists replace or append\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(run(with({"t.csv", "--out", "o.sqlite", "--if-exists", "append"})).status, 0);
+    EXPECT_EQ(run({"t.csv", "--out", "o.csv", "--if-exists", "sometimes"}).err,
+              "marlwick-host: --if-exists: bad value \"sometimes\" (fail, replace or append)\n");
+
+    r = run({"t.csv", "--headers", "--out", "none.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("nothing to import: no column is mapped to a field"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("none.csv")));
+
+    dir.write("comma.txt", "Works No,Gross\r\nW7,1\r\n");
+    r = run({"comma.txt", "--script", "-"}, "get Cols\n");
+    EXPECT_EQ(r.out, "2\n");
+    EXPECT_NE(r.err.find("comma.txt: its lines hold comma-separated fields, though its name says tab"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(run({"comma.txt", "--tab", "--script", "-"}, "get Cols\n").out, "1\n");
+}

@@ -43,7 +43,7 @@ TEST_F(SessionTest, CommandsOfTheKeys) {
     EXPECT_EQ(session.run(HostCommand::MatchPps), "matched 2 of 3 lines by PPS number");
     EXPECT_EQ(grid.MatchWith(), ePPS);
 
-    EXPECT_EQ(session.run(HostCommand::Import), "imported 3 records into " + options.outFile + "; mappings saved in " +
+    EXPECT_EQ(session.run(HostCommand::Import), "3 lines, 3 checked, 2 matched, 1 checked line matches no employee; imported 3 records into " + options.outFile + "; mappings saved in " +
                                                     options.outFile + ".mappings");
     EXPECT_TRUE(std::filesystem::exists(options.outFile));
     EXPECT_EQ(session.run(HostCommand::Help), "");

@@ -26,7 +26,7 @@ for run in 1 2; do
   pid=$!
   id=$(xvfb_wait_window "Marlwick")
   xvfb_key "$id" ctrl+s
-  if ! xvfb_until 10 grep -q "marlwick-host: imported 13 records into build/demo/window.sqlite" "$log"; then
+  if ! xvfb_until 10 grep -q "imported 13 records into build/demo/window.sqlite" "$log"; then
     echo "window run $run: Ctrl+S did not import" >&2
     cat "$log" >&2
     exit 1

@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "host/CommandLine.h"
-#include "host/ImportRecords.h"
+#include "marlwick/Import.h"
+#include "marlwick/ImportRecords.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 
 class RecordWriter {
 public:
     virtual ~RecordWriter() = default;
-    virtual bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) = 0;
+    // The file's existence was checked by the import (checkImport); a
+    // database's table is the writer's to look at.
+    virtual bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists ifExists,
+                       std::string& error) = 0;
     virtual bool add(const ImportRecord& record, std::string& error) = 0;
     virtual bool finish(std::string& error) = 0;
 };
@@ -24,7 +27,4 @@ std::unique_ptr<RecordWriter> makeJsonWriter();
 std::unique_ptr<RecordWriter> makeSqliteWriter();
 std::unique_ptr<RecordWriter> makeRecordWriter(OutputFormat format);
 
-// The SQLite table an import writes to.
-inline constexpr const char* kSqliteTable = "import";
-
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -1,14 +1,21 @@
 // CSV: UTF-8 without a byte-order mark, a header row of the field names,
 // fields quoted as RFC 4180 asks (only those holding a comma, a quote or a
 // line break, quotes doubled), LF line ends.
-#include "host/Files.h"
-#include "host/RecordWriter.h"
+#include "marlwick/ImportFiles.h"
+#include "import/RecordWriter.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
+bool needsQuotes(const std::string& text) {
+    // A plain loop: find_first_of searches the set once for every character.
+    for (char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
 void appendCsvField(std::string& out, const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    if (!needsQuotes(text)) {
         out += text;
         return;
     }
@@ -22,7 +29,7 @@ void appendCsvField(std::string& out, const std::string& text) {
 
 class CsvWriter final : public RecordWriter {
 public:
-    bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) override {
+    bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists, std::string& error) override {
         if (!m_file.open(path, error)) return false;
         std::string line;
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -33,18 +40,20 @@ public:
     }
 
     bool add(const ImportRecord& record, std::string& error) override {
-        std::string line;
+        m_line.clear();
         for (std::size_t i = 0; i < record.size(); ++i) {
-            if (i) line += ',';
-            appendCsvField(line, record[i].text);
+            if (i) m_line += ',';
+            appendCsvField(m_line, record[i].text);
         }
-        return m_file.write(line + '\n', error);
+        m_line += '\n';
+        return m_file.write(m_line, error);
     }
 
     bool finish(std::string& error) override { return m_file.commit(error); }
 
 private:
     AtomicFile m_file;
+    std::string m_line;  // kept, so a record costs no allocation
 };
 
 }  // namespace
@@ -60,4 +69,4 @@ std::unique_ptr<RecordWriter> makeRecordWriter(OutputFormat format) {
     return makeCsvWriter();
 }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -2,16 +2,17 @@
 // What an import writes: one record per checked line, in line order, with
 // the five fixed fields (the line and its matched employee) and a field per
 // mapped column, named by its mapping. Every output format writes these.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "marlwick/Tabulon.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 
 enum class FieldKind {
-    Line,      // the row index, a number
+    Line,      // the line's number as the grid shows it (lineShown), a number
     Employee,  // a field of the matched employee, text
     Text,      // a cell's text
     Amount,    // a cell's amount, a decimal number
@@ -22,7 +23,15 @@ struct ImportField {
     FieldKind kind = FieldKind::Text;
     int32_t column = -1;        // Text and Amount: the column read
     EmpArray employee = EMPGUID;  // Employee: which field
+    std::string mappedTo;       // Text and Amount: the column's mapping
 };
+
+// The fixed fields every record starts with.
+inline constexpr std::size_t kFixedFieldCount = 5;
+
+// The number the grid shows beside a row: the row index with a header line
+// (which is row 0), the row index + 1 without.
+int64_t lineShown(const Tabulon& grid, int32_t row);
 
 struct FieldValue {
     std::string text;  // numbers already as decimals
@@ -43,4 +52,4 @@ std::size_t checkedLineCount(const Tabulon& grid);
 
 ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row);
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -10,7 +10,7 @@
 
 #include "marlwick/Tabulon.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 
 // The mappings file written beside an import: the mapping string
 // (GetAllFieldMappings) on its first line and, for a file with a header line,
@@ -28,7 +28,15 @@ struct MappingHelpResult {
     int byHeader = 0;  // columns mapped because their header names a field
     int restored = 0;  // columns given a saved mapping other than "(Ignore)"
     bool byPosition = false;  // the saved mappings were applied by position
+    // Saved mappings naming a field that `targetFields` lacks, each once:
+    // their columns are left unmapped. (Without a field list there is
+    // nothing to check them against, and they are applied.)
+    std::vector<std::string> unknown;
 };
+
+// "saved mappings name fields the field list lacks: A, B; their columns are
+// left unmapped", or "" when there are none.
+std::string unknownMappingsText(const MappingHelpResult& result);
 
 // With a header line, a column whose header equals a target field's name
 // (ASCII case and surrounding spaces ignored) is mapped to it. Saved
@@ -42,4 +50,4 @@ MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>
 // separator) is an error naming its line.
 std::optional<std::vector<std::string>> parseFieldList(std::string_view text, std::string& error);
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -1,9 +1,9 @@
-#include "host/ImportRecords.h"
+#include "marlwick/ImportRecords.h"
 
 #include <algorithm>
 #include <set>
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 std::string folded(std::string name) {
@@ -16,11 +16,11 @@ std::string folded(std::string name) {
 
 std::vector<ImportField> importFields(const Tabulon& grid, const std::vector<std::string>& amountFields) {
     std::vector<ImportField> fields = {
-        {"Line", FieldKind::Line, -1, EMPGUID},
-        {"Employee ID", FieldKind::Employee, -1, EMPGUID},
-        {"Employee Name", FieldKind::Employee, -1, EmpName},
-        {"Works No", FieldKind::Employee, -1, EMPWorks},
-        {"PPS No", FieldKind::Employee, -1, EmpPPS},
+        {"Line", FieldKind::Line, -1, EMPGUID, {}},
+        {"Employee ID", FieldKind::Employee, -1, EMPGUID, {}},
+        {"Employee Name", FieldKind::Employee, -1, EmpName, {}},
+        {"Works No", FieldKind::Employee, -1, EMPWorks, {}},
+        {"PPS No", FieldKind::Employee, -1, EmpPPS, {}},
     };
     // Names are told apart ignoring ASCII case, as SQLite tells its column
     // names apart, so every format gets the same names.
@@ -33,10 +33,12 @@ std::vector<ImportField> importFields(const Tabulon& grid, const std::vector<std
         for (int n = 2; taken.contains(folded(name)); ++n) name = mapping + " (" + std::to_string(n) + ")";
         taken.insert(folded(name));
         const bool amount = std::find(amountFields.begin(), amountFields.end(), mapping) != amountFields.end();
-        fields.push_back({name, amount ? FieldKind::Amount : FieldKind::Text, c, EMPGUID});
+        fields.push_back({name, amount ? FieldKind::Amount : FieldKind::Text, c, EMPGUID, mapping});
     }
     return fields;
 }
+
+int64_t lineShown(const Tabulon& grid, int32_t row) { return grid.HasHeaders() ? row : int64_t{row} + 1; }
 
 std::size_t checkedLineCount(const Tabulon& grid) {
     std::size_t count = 0;
@@ -49,7 +51,7 @@ ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& f
     record.reserve(fields.size());
     for (const ImportField& f : fields) {
         switch (f.kind) {
-        case FieldKind::Line: record.push_back({std::to_string(row), true}); break;
+        case FieldKind::Line: record.push_back({std::to_string(lineShown(grid, row)), true}); break;
         case FieldKind::Employee: {
             const Variant value = grid.GetEmployeeDataForLine(row, f.employee);
             record.push_back({value.asString() ? *value.asString() : std::string(), false});
@@ -62,4 +64,4 @@ ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& f
     return record;
 }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -1,16 +1,25 @@
 // SQLite: the records as rows of the table "import", a column per field
 // (the line INTEGER, amounts NUMERIC, everything else TEXT), the table made
 // when it is missing. One import is one transaction, so a failed or killed
-// import leaves no row of it. A table of another shape is reported and left
-// as it is; a database file this import created is removed again on failure.
+// import leaves no row of it. A table already there is refused (fail),
+// dropped and made again in the same transaction (replace), or added to when
+// it has the same columns (append; another shape is reported and left as it
+// is). A database the import creates is made under a temporary name beside
+// its place and renamed there once committed, so no end of the import leaves
+// a database without its table at the output's name.
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
-#include "host/Files.h"
-#include "host/RecordWriter.h"
+#include "marlwick/ImportFiles.h"
+#include "import/RecordWriter.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 std::string quotedName(const std::string& name) {
@@ -36,13 +45,18 @@ class SqliteWriter final : public RecordWriter {
 public:
     ~SqliteWriter() override { abandon(); }
 
-    bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) override {
+    bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists ifExists,
+               std::string& error) override {
         m_path = path;
         if (!canCreateOutput(path, error)) return false;
         std::error_code ec;
-        m_created = !std::filesystem::exists(path, ec);
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        m_dbPath = path;
+        if (!std::filesystem::exists(path, ec) && !makeTemporary(error)) return false;
+        if (sqlite3_open_v2(m_dbPath.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             return fail(error);
+        // A database this import creates is at a temporary name until it
+        // commits, and removed on any failure: it needs no rollback journal.
+        if (m_dbPath != m_path && !exec("PRAGMA journal_mode = OFF", error)) return false;
         if (!exec("BEGIN IMMEDIATE", error)) return false;
         m_inTransaction = true;
         std::vector<std::pair<std::string, std::string>> existing;
@@ -62,6 +76,17 @@ public:
         }
         create += ")";
         insert += ")";
+        if (!existing.empty() && ifExists == IfExists::Fail) {
+            int64_t rows = 0;
+            if (!rowCount(rows, error)) return false;
+            error = path + ": table " + kSqliteTable + " already holds " + std::to_string(rows) +
+                    (rows == 1 ? " row" : " rows") + "; --if-exists replace or append";
+            return false;
+        }
+        if (!existing.empty() && ifExists == IfExists::Replace) {
+            if (!exec(std::string("DROP TABLE ") + quotedName(kSqliteTable), error)) return false;
+            existing.clear();
+        }
         if (!existing.empty() && !sameShape) {
             std::string columns;
             for (const auto& [name, type] : existing) columns += (columns.empty() ? "" : ", ") + name + " " + type;
@@ -75,11 +100,23 @@ public:
 
     bool add(const ImportRecord& record, std::string& error) override {
         sqlite3_reset(m_insert);
-        for (std::size_t i = 0; i < record.size(); ++i)
-            sqlite3_bind_text(m_insert, static_cast<int>(i + 1), record[i].text.data(),
-                              static_cast<int>(record[i].text.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(m_insert) != SQLITE_DONE) return fail(error);
-        return true;
+        // Numbers bound as the numbers a NUMERIC column would make of their
+        // text (a decimal without a point is an integer), which spares SQLite
+        // reading each one again; texts are only read while the row is
+        // inserted, so they need no copy.
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            const int at = static_cast<int>(i + 1);
+            const std::string& text = record[i].text;
+            if (record[i].number && text.find('.') == std::string::npos)
+                sqlite3_bind_int64(m_insert, at, std::strtoll(text.c_str(), nullptr, 10));
+            else if (record[i].number)
+                sqlite3_bind_double(m_insert, at, std::strtod(text.c_str(), nullptr));
+            else
+                sqlite3_bind_text(m_insert, at, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        const bool ok = sqlite3_step(m_insert) == SQLITE_DONE;
+        sqlite3_clear_bindings(m_insert);
+        return ok || fail(error);
     }
 
     bool finish(std::string& error) override {
@@ -87,13 +124,46 @@ public:
         m_insert = nullptr;
         if (!exec("COMMIT", error)) return false;
         m_inTransaction = false;
-        m_created = false;  // committed: the file is the output now
         sqlite3_close(m_db);
         m_db = nullptr;
+        if (m_dbPath != m_path) {
+            if (std::rename(m_dbPath.c_str(), m_path.c_str()) != 0) {
+                error = m_path + ": " + std::strerror(errno);
+                return false;
+            }
+            m_dbPath = m_path;  // committed: the file is the output now
+        }
         return true;
     }
 
 private:
+    // An empty file is an empty database to SQLite. Made as an ordinary
+    // output file is (mkstemp makes it 0600).
+    bool makeTemporary(std::string& error) {
+        std::string pattern = m_path + ".tmp.XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            error = m_path + ": " + std::strerror(errno);
+            return false;
+        }
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        ::close(fd);
+        m_dbPath = pattern;
+        return true;
+    }
+
+    bool rowCount(int64_t& rows, std::string& error) {
+        const std::string sql = std::string("SELECT count(*) FROM ") + quotedName(kSqliteTable);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return fail(error);
+        const bool ok = sqlite3_step(stmt) == SQLITE_ROW;
+        if (ok) rows = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return ok || fail(error);
+    }
+
     bool fail(std::string& error) {
         error = m_path + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot open the database");
         return false;
@@ -127,22 +197,22 @@ private:
         if (m_db && m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (m_db) sqlite3_close(m_db);
         m_db = nullptr;
-        if (m_created) {
+        if (m_dbPath != m_path) {
             std::error_code ec;
-            std::filesystem::remove(m_path, ec);
-            std::filesystem::remove(m_path + "-journal", ec);
+            std::filesystem::remove(m_dbPath, ec);
+            std::filesystem::remove(m_dbPath + "-journal", ec);
         }
     }
 
     std::string m_path;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_insert = nullptr;
+    std::string m_dbPath;  // m_path, or the temporary name of a database this import creates
     bool m_inTransaction = false;
-    bool m_created = false;
 };
 
 }  // namespace
 
 std::unique_ptr<RecordWriter> makeSqliteWriter() { return std::make_unique<SqliteWriter>(); }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host/MappingHelp.h"
+#include "marlwick/MappingHelp.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/TempFile.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 class MappingHelpTest : public ::testing::Test {
@@ -92,4 +92,24 @@ TEST(FieldListTest, OneNameALineTrimmedWithoutDuplicatesOrCommas) {
 }
 
 }  // namespace
-}  // namespace marlwick::host
+}  // namespace marlwick::importing
+
+namespace marlwick::importing {
+namespace {
+
+TEST(MappingHelpUnknownTest, SavedMappingsOfFieldsTheListLacksAreReportedAndLeftUnmapped) {
+    test::TempDir dir;
+    HeadlessHost host{400, 200};
+    Tabulon& grid = host.control();
+    ASSERT_TRUE(grid.OpenFile(dir.write("f.txt", "W7\t1\t2\r\n"), eTabFormat));
+    const SavedMappings saved = parseSavedMappings("Works No\tNet\tBonus\n");
+    MappingHelpResult r = applyMappingHelp(grid, {"(Ignore)", "Works No", "Gross"}, &saved);
+    EXPECT_EQ(r.restored, 1);
+    EXPECT_EQ(r.unknown, (std::vector<std::string>{"Net", "Bonus"}));
+    EXPECT_EQ(grid.GetAllFieldMappings(), "Works No\t(Ignore)\t(Ignore)");
+    EXPECT_EQ(unknownMappingsText(r),
+              "saved mappings name fields the field list lacks (Net, Bonus); their columns are left unmapped");
+}
+
+}  // namespace
+}  // namespace marlwick::importing

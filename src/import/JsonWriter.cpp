@@ -3,10 +3,10 @@
 // other field as a string ("" when there is no value).
 #include <cstdio>
 
-#include "host/Files.h"
-#include "host/RecordWriter.h"
+#include "marlwick/ImportFiles.h"
+#include "import/RecordWriter.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 void appendJsonString(std::string& out, const std::string& text) {
@@ -34,7 +34,7 @@ void appendJsonString(std::string& out, const std::string& text) {
 
 class JsonWriter final : public RecordWriter {
 public:
-    bool begin(const std::string& path, const std::vector<ImportField>& fields, std::string& error) override {
+    bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists, std::string& error) override {
         if (!m_file.open(path, error)) return false;
         for (const ImportField& f : fields) {
             std::string key;
@@ -71,4 +71,4 @@ private:
 
 std::unique_ptr<RecordWriter> makeJsonWriter() { return std::make_unique<JsonWriter>(); }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

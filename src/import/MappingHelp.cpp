@@ -1,8 +1,8 @@
-#include "host/MappingHelp.h"
+#include "marlwick/MappingHelp.h"
 
 #include <algorithm>
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 std::vector<std::string> splitTabs(std::string_view s) {
@@ -95,8 +95,18 @@ MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>
             }
             if (!from) continue;
             used[*from] = true;
-            mappings[c] = saved->mappings[*from];
             decided[c] = true;
+            const std::string& field = saved->mappings[*from];
+            if (field != "(Ignore)" && !targetFields.empty() &&
+                std::find(targetFields.begin(), targetFields.end(), field) == targetFields.end()) {
+                // A field the list does not have would be imported under a
+                // name nobody chose this time: the column is left unmapped.
+                if (std::find(result.unknown.begin(), result.unknown.end(), field) == result.unknown.end())
+                    result.unknown.push_back(field);
+                mappings[c] = "(Ignore)";
+                continue;
+            }
+            mappings[c] = field;
             if (mappings[c] != "(Ignore)") ++result.restored;
         }
     }
@@ -115,6 +125,18 @@ MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>
     for (std::size_t c = 0; c < mappings.size(); ++c) joined += (c ? "\t" : "") + mappings[c];
     if (joined != grid.GetAllFieldMappings()) grid.SetAllFieldMappings(joined);
     return result;
+}
+
+std::string unknownMappingsText(const MappingHelpResult& result) {
+    if (result.unknown.empty()) return "";
+    std::string names;
+    for (const std::string& name : result.unknown) {
+        if (!names.empty()) names += ", ";
+        names += name.size() <= 80 ? name : name.substr(0, 80) + "...";
+    }
+    return std::string(result.unknown.size() == 1 ? "a saved mapping names a field" : "saved mappings name fields") +
+           " the field list lacks (" + names + "); " + (result.unknown.size() == 1 ? "its column is" : "their columns are") +
+           " left unmapped";
 }
 
 std::optional<std::vector<std::string>> parseFieldList(std::string_view text, std::string& error) {
@@ -138,4 +160,4 @@ std::optional<std::vector<std::string>> parseFieldList(std::string_view text, st
     return fields;
 }
 
-}  // namespace marlwick::host
+}  // namespace marlwick::importing

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "host/LineEnds.h"
+#include "marlwick/LineEnds.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/TempFile.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 // Writes `lines` comma-separated lines ending in `lineEnd`, with a quoted
@@ -120,4 +121,86 @@ TEST(LineEndsTest, HundredMegabyteLfFileLoadsAsItsCrLfTwin) {
 }
 
 }  // namespace
-}  // namespace marlwick::host
+}  // namespace marlwick::importing
+
+namespace marlwick::importing {
+namespace {
+
+TEST(LineEndsTest, CopyHasNoNameInTheTemporaryFolder) {
+    test::TempDir dir;
+    const std::filesystem::path tmp = dir.path() / "tmp";
+    std::filesystem::create_directory(tmp);
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    {
+        CrLfCopy copy;
+        std::string error;
+        ASSERT_TRUE(copy.write(dir.write("lf.txt", "a\nb\n"), error)) << error;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+        HeadlessHost host(300, 200);
+        ASSERT_TRUE(host.control().OpenFile(copy.path(), eTabFormat));
+        EXPECT_EQ(host.control().Rows(), 1);
+    }
+    if (old) ::setenv("TMPDIR", saved.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+}
+
+TEST(LineEndsTest, ScanMakesTheCopyInItsPassOnlyForLfLineEnds) {
+    test::TempDir dir;
+    for (auto [bytes, copied] : {std::pair{std::string("a\nb\n"), true}, std::pair{std::string("a\r\nb\n"), false},
+                                 std::pair{std::string("a\nb\0", 4), false}, std::pair{std::string("ab"), false}}) {
+        CrLfCopy copy;
+        std::string error;
+        ASSERT_TRUE(scanFile(dir.write("f.txt", bytes), error, &copy)) << error;
+        EXPECT_EQ(!copy.path().empty(), copied) << bytes;
+        if (!copied) continue;
+        std::FILE* f = std::fopen(copy.path().c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[16] = {};
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        std::fclose(f);
+        EXPECT_EQ(std::string(buffer, n), "a\r\nb\r\n");
+    }
+}
+
+TEST(LineEndsTest, FormatFromTheContentWithTheNameAsAHint) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ImportFormats format;
+        bool note;
+    };
+    const std::vector<Case> cases = {
+        {"a.txt", "a,b,c\r\n1,2,3\r\n4,5,6\r\n", eCommaFormat, true},
+        {"a.csv", "a\tb,x\tc\r\n1\t2\t3\r\n4\t\"5,6,7\"\t8\r\n", eTabFormat, true},
+        {"a.csv", "a,\"b\tc\",d\r\n1,2,3\r\n", eCommaFormat, false},
+        {"a.txt", "a\tb\r\n1\t2\r\n", eTabFormat, false},
+        // Quoted separators and line breaks are text.
+        {"a.txt", "\"x,y\"\t\"1\n2,3\"\r\nz\tw\r\n", eTabFormat, false},
+        // One column, or both separators fitting: the name decides.
+        {"a.txt", "alpha\r\nbeta\r\n", eTabFormat, false},
+        {"a.csv", "alpha\r\nbeta\r\n", eCommaFormat, false},
+        {"a.csv", "a,b\tc\r\nd,e\tf\r\n", eCommaFormat, false},
+        // A single line, perhaps cut short: no evidence.
+        {"a.txt", "a,b,c", eTabFormat, false},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        std::string error;
+        const std::string path = dir.write(c.name, c.bytes);
+        std::optional<FileScan> scan = scanFile(path, error);
+        ASSERT_TRUE(scan) << error;
+        const FormatChoice choice = formatOf(*scan, path);
+        EXPECT_EQ(choice.format, c.format) << c.bytes;
+        EXPECT_EQ(!choice.note.empty(), c.note) << c.bytes << choice.note;
+    }
+    std::string error;
+    const std::string path = dir.write("t.txt", "a,b\r\nc,d\r\n");
+    EXPECT_EQ(formatOf(*scanFile(path, error), path).note,
+              path + ": its lines hold comma-separated fields, though its name says tab; loaded as comma-separated "
+                     "(--tab to load it as its name says)");
+}
+
+}  // namespace
+}  // namespace marlwick::importing

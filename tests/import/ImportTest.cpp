@@ -10,11 +10,12 @@
 #include <sstream>
 #include <string>
 
-#include "host/Import.h"
+#include "marlwick/Import.h"
+#include "marlwick/ImportFiles.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/TempFile.h"
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 std::string readText(const std::filesystem::path& path) {
@@ -71,7 +72,7 @@ protected:
         const std::string file = dir.write("t.csv",
                                            "Works,Name,Gross,Note,Extra,Skip,Seq\r\n"
                                            "W7,\"Smith, Mary\",\"\xE2\x82\xAC" "1,320.50\",\"say \"\"hi\"\"\",\xC2\xA3" "18.40,x,1\r\n"
-                                           "W9,Tom Brown,\xE2\x82\xAC" "0.00,\"two\nlines\",n/a,y,2\r\n"
+                                           "W9,Tom Brown,\xE2\x82\xAC" "0.00,\"two\nlines\",,y,2\r\n"
                                            "W10,Ann \\ Keane,-\xE2\x82\xAC" "3.0005,plain,7,z,3\r\n");
         grid.HasHeaders(true);
         ASSERT_TRUE(grid.OpenFile(file, eCommaFormat));
@@ -80,8 +81,13 @@ protected:
         grid.MatchWith(eWorksNo);
     }
 
-    ImportOutcome import(const std::string& name, OutputFormat format) {
-        return runImport(grid, (dir.path() / name).string(), format, {"Gross"});
+    ImportOutcome import(const std::string& name, OutputFormat format, IfExists ifExists = IfExists::Fail) {
+        ImportRequest request;
+        request.path = (dir.path() / name).string();
+        request.format = format;
+        request.ifExists = ifExists;
+        request.amountFields = {"Gross"};
+        return runImport(grid, request);
     }
 
     test::TempDir dir;
@@ -99,8 +105,9 @@ TEST_F(ImportTest, CsvQuotesAsTheRfcAsksWithLfLineEnds) {
               "1,G1,Mary Smith,W7,1234567T,W7,\"Smith, Mary\",1320.5,say hi,18.4,1\n"
               "2,,,,,W9,Tom Brown,0,\"two\nlines\",0,2\n"
               "3,,,,,W10,Ann \\ Keane,-3.0005,plain,7,3\n");
-    EXPECT_EQ(outcome.message, "imported 3 records into " + (dir.path() / "out.csv").string() +
-                                   "; mappings saved in " + (dir.path() / "out.csv.mappings").string());
+    EXPECT_EQ(outcome.message, "3 lines, 3 checked, 1 matched, 2 checked lines match no employee; imported 3 records into " +
+                                   (dir.path() / "out.csv").string() + "; mappings saved in " +
+                                   (dir.path() / "out.csv.mappings").string());
 }
 
 TEST_F(ImportTest, JsonHasNumbersForLinesAndAmounts) {
@@ -158,9 +165,32 @@ TEST_F(ImportTest, SqliteRowsWithTypedColumns) {
               "2:integer|:text|:text|:text|:text|W9:text|Tom Brown:text|0:integer|two\nlines:text|0:integer|2:text\n"
               "3:integer|:text|:text|:text|:text|W10:text|Ann \\ Keane:text|-3.0005:real|plain:text|7:integer|"
               "3:text\n");
-    // A second import appends to the same table.
+}
+
+TEST_F(ImportTest, AnOutputThatIsThereIsRefusedReplacedOrAppendedTo) {
+    const std::string db = (dir.path() / "out.sqlite").string();
     ASSERT_TRUE(import("out.sqlite", OutputFormat::Sqlite).ok);
-    EXPECT_EQ(query(db, "SELECT count(*) FROM import"), "6:integer\n");
+    ImportOutcome again = import("out.sqlite", OutputFormat::Sqlite);
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(again.message, "import failed, nothing written: " + db +
+                                 ": table import already holds 3 rows; --if-exists replace or append");
+    EXPECT_EQ(query(db, "SELECT count(*) FROM import"), "3:integer\n");
+    ASSERT_TRUE(import("out.sqlite", OutputFormat::Sqlite, IfExists::Replace).ok);
+    EXPECT_EQ(query(db, "SELECT count(*) FROM import"), "3:integer\n");
+    ASSERT_TRUE(import("out.sqlite", OutputFormat::Sqlite, IfExists::Append).ok);
+    EXPECT_EQ(query(db, "SELECT group_concat(Line) FROM import"), "1,2,3,1,2,3:text\n");
+
+    const std::string csv = dir.write("out.csv", "old\n");
+    EXPECT_EQ(import("out.csv", OutputFormat::Csv).message,
+              "import failed, nothing written: " + csv + ": already exists (4 bytes); --if-exists replace, or name another output");
+    for (auto [name, format] : {std::pair{"out.csv", OutputFormat::Csv}, std::pair{"new.json", OutputFormat::Json}}) {
+        const std::string path = (dir.path() / name).string();
+        EXPECT_EQ(import(name, format, IfExists::Append).message,
+                  "import failed, nothing written: " + path +
+                      ": --if-exists append adds rows to a SQLite table only; replace the file or name another");
+    }
+    EXPECT_EQ(readText(csv), "old\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.json"));
 }
 
 TEST_F(ImportTest, SqliteInsertFailingHalfWayLeavesNoRow) {
@@ -168,7 +198,7 @@ TEST_F(ImportTest, SqliteInsertFailingHalfWayLeavesNoRow) {
     ASSERT_TRUE(import("out.db", OutputFormat::Sqlite).ok);
     exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON import WHEN NEW.Line = 2 "
              "BEGIN SELECT RAISE(ABORT, 'line 2 refused'); END;");
-    ImportOutcome outcome = import("out.db", OutputFormat::Sqlite);
+    ImportOutcome outcome = import("out.db", OutputFormat::Sqlite, IfExists::Append);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.message, "import failed, nothing written: " + db + ": line 2 refused");
     // Only the first import's three rows: line 1 of the second went back with the rest.
@@ -178,13 +208,17 @@ TEST_F(ImportTest, SqliteInsertFailingHalfWayLeavesNoRow) {
 TEST_F(ImportTest, SqliteTableOfAnotherShapeIsReportedNotAltered) {
     const std::string db = (dir.path() / "other.sqlite").string();
     exec(db, "CREATE TABLE import (Line INTEGER, Name TEXT); INSERT INTO import VALUES (9, 'kept');");
-    ImportOutcome outcome = import("other.sqlite", OutputFormat::Sqlite);
+    ImportOutcome outcome = import("other.sqlite", OutputFormat::Sqlite, IfExists::Append);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.message, "import failed, nothing written: " + db +
                                    ": table import has other columns (Line INTEGER, Name TEXT); left as it is");
     EXPECT_EQ(query(db, "SELECT * FROM import"), "9:integer|kept:text\n");
     EXPECT_EQ(query(db, "SELECT count(*) FROM pragma_table_info('import')"), "2:integer\n");
     EXPECT_FALSE(std::filesystem::exists(db + ".mappings"));
+    // Replacing takes the table whatever its shape.
+    ASSERT_TRUE(import("other.sqlite", OutputFormat::Sqlite, IfExists::Replace).ok);
+    EXPECT_EQ(query(db, "SELECT count(*) FROM pragma_table_info('import')"), "11:integer\n");
+    EXPECT_EQ(query(db, "SELECT count(*) FROM import"), "3:integer\n");
 }
 
 TEST_F(ImportTest, SqliteFileThatIsNoDatabaseIsLeftAsItIs) {
@@ -210,7 +244,7 @@ TEST_F(ImportTest, MissingOutputFolderWritesNothingInEveryFormat) {
 
 TEST_F(ImportTest, OutputReplacesTheOldFileWholeAndLeavesNoTemporaryFile) {
     const std::string path = dir.write("out.csv", "old contents\n");
-    ASSERT_TRUE(import("out.csv", OutputFormat::Csv).ok);
+    ASSERT_TRUE(import("out.csv", OutputFormat::Csv, IfExists::Replace).ok);
     EXPECT_EQ(readText(path).substr(0, 5), "Line,");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
@@ -226,9 +260,9 @@ TEST_F(ImportTest, MappingsSavedBesideTheOutputWithTheHeaders) {
 }
 
 }  // namespace
-}  // namespace marlwick::host
+}  // namespace marlwick::importing
 
-namespace marlwick::host {
+namespace marlwick::importing {
 namespace {
 
 TEST(ImportProgressTest, ReportedBetweenBatchesAndAtTheEnd) {
@@ -238,9 +272,12 @@ TEST(ImportProgressTest, ReportedBetweenBatchesAndAtTheEnd) {
     for (int i = 0; i < lines; ++i) file += "W" + std::to_string(i) + "\t" + std::to_string(i) + "\r\n";
     HeadlessHost host(300, 200);
     ASSERT_TRUE(host.control().OpenFile(dir.write("t.txt", file), eTabFormat));
+    host.control().SetAllFieldMappings("Works No\t(Ignore)");
     std::vector<std::pair<std::size_t, std::size_t>> calls;
-    ImportOutcome outcome = runImport(host.control(), (dir.path() / "o.csv").string(), OutputFormat::Csv, {},
-                                      [&](std::size_t done, std::size_t total) { calls.emplace_back(done, total); });
+    ImportRequest request;
+    request.path = (dir.path() / "o.csv").string();
+    request.progress = [&](std::size_t done, std::size_t total) { calls.emplace_back(done, total); };
+    ImportOutcome outcome = runImport(host.control(), request);
     ASSERT_TRUE(outcome.ok) << outcome.message;
     const std::size_t n = static_cast<std::size_t>(lines);
     EXPECT_EQ(calls, (std::vector<std::pair<std::size_t, std::size_t>>{
@@ -248,4 +285,176 @@ TEST(ImportProgressTest, ReportedBetweenBatchesAndAtTheEnd) {
 }
 
 }  // namespace
-}  // namespace marlwick::host
+}  // namespace marlwick::importing
+
+namespace marlwick::importing {
+namespace {
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A small file of two columns, Works and Gross, the rules of what an import
+// refuses tried on it one at a time.
+class ImportRefusalTest : public ::testing::Test {
+protected:
+    void load(const std::string& bytes, bool headers) {
+        grid.HasHeaders(headers);
+        input = dir.write("in.csv", bytes);
+        ASSERT_TRUE(grid.OpenFile(input, eCommaFormat));
+        grid.SelectAll();
+        if (!headers) grid.SelectAll();
+    }
+
+    ImportRequest request(const std::string& name, OutputFormat format = OutputFormat::Csv) {
+        ImportRequest r;
+        r.path = (dir.path() / name).string();
+        r.format = format;
+        r.inputPath = input;
+        r.targetFields = {"(Ignore)", "Works No", "Gross"};
+        return r;
+    }
+
+    test::TempDir dir;
+    HeadlessHost host{400, 200};
+    Tabulon& grid = host.control();
+    std::string input;
+};
+
+TEST_F(ImportRefusalTest, LineIsTheNumberTheGridShowsBesideTheLine) {
+    load("W1,5\r\nW2,6\r\n", false);
+    grid.SetAllFieldMappings("Works No\tGross");
+    ImportRequest r = request("o.csv");
+    std::string before;  // the summary, told before anything is written
+    r.starting = [&](const ImportSummary& summary) {
+        before = summaryText(summary) + (std::filesystem::exists(r.path) ? " (written already)" : "");
+    };
+    ImportOutcome outcome = runImport(grid, r);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(before, "2 lines, 2 checked, 0 matched, 2 checked lines match no employee");
+    EXPECT_EQ(readText(dir.path() / "o.csv"), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Gross\n"
+                                              "1,,,,,W1,5\n2,,,,,W2,6\n");
+}
+
+TEST_F(ImportRefusalTest, EachRefusalSaysWhatToDoAndWritesNothing) {
+    load("Works,Gross\r\nW1,1.5\r\nW2,Tom Brown\r\nW3,n/a\r\nW4,x\r\nW5,y\r\n", true);
+    struct Case {
+        const char* what;
+        const char* mappings;
+        std::vector<std::string> amounts;
+        std::string expected;  // after "import failed, nothing written: "
+    };
+    const std::string out = (dir.path() / "o.csv").string();
+    const std::vector<Case> cases = {
+        {"nothing mapped", "(Ignore)\t(Ignore)", {},
+         "nothing to import: no column is mapped to a field, so the records would hold no data from the file; map the "
+         "columns first"},
+        {"amount field spelt otherwise", "Works No\tGross", {"gross"},
+         "amount field \"gross\" is not in the field list; the list spells it \"Gross\""},
+        {"amount field not in the list", "Works No\tGross", {"Net"},
+         "amount field \"Net\" is not in the field list; name one of the list's fields"},
+        {"cells that are no amount", "Works No\tGross", {"Gross"},
+         "4 checked amount cells are not an amount (line 2 \"Gross\" \"Tom Brown\", line 3 \"Gross\" \"n/a\", line 4 "
+         "\"Gross\" \"x\", ...); uncheck those lines, empty the cells or leave the field out of the amounts"},
+    };
+    for (const Case& c : cases) {
+        grid.SetAllFieldMappings(c.mappings);
+        ImportRequest r = request("o.csv");
+        r.amountFields = c.amounts;
+        ImportOutcome outcome = runImport(grid, r);
+        EXPECT_FALSE(outcome.ok) << c.what;
+        EXPECT_EQ(outcome.message, "import failed, nothing written: " + c.expected) << c.what;
+    }
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"in.csv"});
+}
+
+TEST_F(ImportRefusalTest, OutputThatIsTheInputUnderAnyNameIsRefused) {
+    load("Works,Gross\r\nW1,1.5\r\n", true);
+    grid.SetAllFieldMappings("Works No\tGross");
+    const std::filesystem::path link = dir.path() / "link.csv";
+    std::filesystem::create_hard_link(input, link);
+    for (const std::string& name : {std::string("in.csv"), std::string("link.csv")}) {
+        for (IfExists rule : {IfExists::Fail, IfExists::Replace}) {
+            ImportRequest r = request(name);
+            r.ifExists = rule;
+            EXPECT_EQ(runImport(grid, r).message, "import failed, nothing written: " + r.path +
+                                                      ": is the file being imported (" + input + "); name another output");
+        }
+    }
+    EXPECT_EQ(readText(input), "Works,Gross\r\nW1,1.5\r\n");
+}
+
+TEST_F(ImportRefusalTest, AmountsBeyondFourDecimalsAreRoundedAndCounted) {
+    load("Works,Gross\r\nW1,1.23456\r\nW2,2.5\r\nW3,0.00001\r\nW4,\r\n", true);
+    grid.SetAllFieldMappings("Works No\tGross");
+    ImportRequest r = request("o.csv");
+    r.amountFields = {"Gross"};
+    ImportOutcome outcome = runImport(grid, r);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(outcome.summary.rounded, 2u);
+    EXPECT_EQ(outcome.message.substr(0, outcome.message.find(';')),
+              "4 lines, 4 checked, 0 matched, 4 checked lines match no employee, 2 amounts rounded to four decimals");
+    EXPECT_EQ(readText(dir.path() / "o.csv"), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Gross\n"
+                                              "1,,,,,W1,1.2346\n2,,,,,W2,2.5\n3,,,,,W3,0\n4,,,,,W4,0\n");
+}
+
+// Many lines, so the import asks whether it is cancelled between batches.
+TEST_F(ImportRefusalTest, CancelledImportLeavesTheOldOutputAndNoTemporaryFile) {
+    std::string file = "Works,Gross\r\n";
+    for (std::size_t i = 0; i < 3 * kImportBatch; ++i) file += "W" + std::to_string(i) + ",1\r\n";
+    load(file, true);
+    grid.SetAllFieldMappings("Works No\tGross");
+    for (auto [name, format] : {std::pair{"o.csv", OutputFormat::Csv}, std::pair{"o.json", OutputFormat::Json},
+                                std::pair{"o.sqlite", OutputFormat::Sqlite}, std::pair{"new.sqlite", OutputFormat::Sqlite}}) {
+        const bool old = std::string(name) != "new.sqlite";
+        if (old && format != OutputFormat::Sqlite) dir.write(name, "old\n");
+        if (old && format == OutputFormat::Sqlite) exec((dir.path() / name).string(), "CREATE TABLE keep (x)");
+        const std::vector<std::string> before = namesIn(dir.path());
+        ImportRequest r = request(name, format);
+        r.ifExists = IfExists::Replace;
+        std::vector<std::string> during;
+        r.progress = [&](std::size_t, std::size_t) { during = namesIn(dir.path()); };
+        r.cancelled = [] { return true; };
+        ImportOutcome outcome = runImport(grid, r);
+        EXPECT_TRUE(outcome.cancelled) << name;
+        EXPECT_EQ(outcome.message, "import cancelled after 2000 of 6000 records; " + r.path + " left as it was");
+        EXPECT_EQ(namesIn(dir.path()), before) << name;
+        if (old && format != OutputFormat::Sqlite) {
+            EXPECT_EQ(readText(dir.path() / name), "old\n");
+        }
+        if (old && format == OutputFormat::Sqlite) {
+            EXPECT_EQ(query(r.path, "SELECT name FROM sqlite_master"), "keep:text\n");
+        }
+        // An unnamed file while the CSV and JSON are written; a database the
+        // import creates is not at its name until it commits.
+        if (format != OutputFormat::Sqlite) {
+            EXPECT_EQ(during, before) << name;
+        }
+        if (!old) {
+            EXPECT_EQ(std::count(during.begin(), during.end(), name), 0);
+        }
+    }
+}
+
+TEST(AtomicFileTest, UnnamedUntilCommittedThenInPlace) {
+    test::TempDir dir;
+    const std::string path = (dir.path() / "f.txt").string();
+    for (const char* old : {"", "old"}) {
+        if (*old) dir.write("f.txt", old);
+        const std::vector<std::string> before = namesIn(dir.path());
+        AtomicFile file;
+        std::string error;
+        ASSERT_TRUE(file.open(path, error)) << error;
+        ASSERT_TRUE(file.write("new", error));
+        EXPECT_EQ(namesIn(dir.path()), before);
+        ASSERT_TRUE(file.commit(error)) << error;
+        EXPECT_EQ(readText(path), "new");
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"f.txt"});
+    }
+}
+
+}  // namespace
+}  // namespace marlwick::importing

@@ -1,0 +1,87 @@
+#pragma once
+// An import: every checked line written as one record to a file in one of
+// the output formats, the mappings saved beside it. Refused with one line
+// naming what to do, and nothing written, whenever what would be written is
+// not what the person meant: nothing mapped, the input named as the output,
+// an output already there that the request does not say to replace, an
+// amount field or amount cell that is no amount.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marlwick/Tabulon.h"
+
+namespace marlwick::importing {
+
+enum class OutputFormat { Csv, Json, Sqlite };
+
+// What an import does when its output is there already: refuse and say what
+// is there (the default), replace the file (or the SQLite table, in the
+// transaction that writes the new rows), or add the rows to a SQLite table
+// of the same columns.
+enum class IfExists { Fail, Replace, Append };
+std::optional<IfExists> ifExistsOf(std::string_view word);  // fail, replace, append
+
+// Called between batches of records, so a window can repaint.
+using ImportProgress = std::function<void(std::size_t written, std::size_t total)>;
+
+inline constexpr std::size_t kImportBatch = 2000;
+
+// The SQLite table an import writes to.
+inline constexpr const char* kSqliteTable = "import";
+
+struct ImportSummary {
+    std::size_t lines = 0;      // data lines (the header line not counted)
+    std::size_t checked = 0;    // checked lines, the header line included when checked
+    std::size_t matched = 0;    // checked lines matched to an employee
+    std::size_t unmatched = 0;  // checked lines that match no employee
+    std::size_t rounded = 0;    // amount cells with more than four decimals, rounded
+    std::size_t written = 0;    // records written
+    std::string where;          // "FILE" or "FILE (table import)"
+};
+
+struct ImportRequest {
+    std::string path;
+    OutputFormat format = OutputFormat::Csv;
+    IfExists ifExists = IfExists::Fail;
+    // Target fields written as amounts; each must be one of `targetFields`
+    // when that is given, spelt as it is there.
+    std::vector<std::string> amountFields;
+    std::vector<std::string> targetFields;
+    // The file the grid loaded: the output may not be it, under any name.
+    std::string inputPath;
+    ImportProgress progress;
+    // Told what will be written once the checks have passed, before the
+    // first byte is.
+    std::function<void(const ImportSummary&)> starting;
+    // Asked between batches; true stops the import, leaving the old output
+    // as it was.
+    std::function<bool()> cancelled;
+};
+
+// "13 lines, 12 checked, 10 matched, 2 checked lines match no employee",
+// then the amounts rounded and the records written when there are any.
+std::string summaryText(const ImportSummary& summary);
+
+struct ImportOutcome {
+    bool ok = false;
+    bool cancelled = false;
+    std::size_t records = 0;
+    ImportSummary summary;
+    std::string message;  // one line: the summary and where it went, or what failed
+};
+
+// The mappings file beside an output: the output's path with ".mappings".
+std::string mappingsPathFor(const std::string& outputPath);
+
+// Everything checked before a byte is written: the refusals above, and the
+// summary of what would be written. `error` is set, and the summary empty,
+// when the import would be refused.
+ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error);
+
+ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request);
+
+}  // namespace marlwick::importing

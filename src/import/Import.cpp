@@ -1,0 +1,245 @@
+#include "marlwick/Import.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "import/RecordWriter.h"
+#include "marlwick/ImportFiles.h"
+#include "marlwick/ImportRecords.h"
+#include "marlwick/MappingHelp.h"
+
+namespace marlwick::importing {
+namespace {
+
+constexpr std::size_t kQuoted = 80;    // at most this much of an offending text in a message
+constexpr std::size_t kBadCellsNamed = 3;
+
+// Appended piece by piece: GCC 12 warns of an overlap that cannot happen in
+// a literal + std::string at -O3.
+std::string quoted(std::string_view text) {
+    std::string out(1, '"');
+    out.append(text.substr(0, kQuoted));
+    if (text.size() > kQuoted) out.append("...");
+    out.push_back('"');
+    return out;
+}
+
+std::string folded(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t a = text.find_first_not_of(" \t");
+    if (a == std::string::npos) return "";
+    return text.substr(a, text.find_last_not_of(" \t") - a + 1);
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The control reads a cell that is no amount as zero, so a zero holding a
+// letter, or no digit at all, was not an amount.
+bool notAnAmount(const std::string& text, const Currency& value) {
+    if (value.units != 0) return false;
+    const std::string t = trimmed(text);
+    if (t.empty()) return false;
+    const bool digit = std::any_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool letter = std::any_of(t.begin(), t.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    return !digit || letter;
+}
+
+// More than four digits after the last decimal mark: the control's amounts
+// hold four, so the value read is rounded.
+bool moreThanFourDecimals(const std::string& text) {
+    const std::string t = trimmed(text);
+    const std::size_t mark = t.find_last_of(".,");
+    if (mark == std::string::npos) return false;
+    std::size_t digits = 0;
+    for (std::size_t i = mark + 1; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ++digits;
+    return digits > 4;
+}
+
+bool matchedToEmployee(const Tabulon& grid, int32_t row) {
+    const Variant id = grid.GetEmployeeDataForLine(row, EMPGUID);
+    if (id.asString() && !id.asString()->empty()) return true;
+    const Variant name = grid.GetEmployeeDataForLine(row, EmpName);
+    return name.asString() && !name.asString()->empty();
+}
+
+std::string columnTitle(const Tabulon& grid, int32_t column) {
+    if (grid.HasHeaders()) {
+        const std::string header = grid.GetCellText(0, column);
+        if (!trimmed(header).empty()) return quoted(header);
+    }
+    return "column " + std::to_string(column + 1);
+}
+
+bool checkAmountFields(const ImportRequest& request, const std::vector<ImportField>& fields, std::string& error) {
+    for (const std::string& amount : request.amountFields) {
+        if (request.targetFields.empty()) {
+            const bool mapped = std::any_of(fields.begin(), fields.end(), [&](const ImportField& f) {
+                return f.kind == FieldKind::Amount && f.mappedTo == amount;
+            });
+            if (!mapped) {
+                error = "amount field " + quoted(amount) + " is mapped to no column; map a column to it or leave it out of the amounts";
+                return false;
+            }
+            continue;
+        }
+        if (std::find(request.targetFields.begin(), request.targetFields.end(), amount) != request.targetFields.end())
+            continue;
+        error = "amount field " + quoted(amount) + " is not in the field list";
+        for (const std::string& field : request.targetFields)
+            if (folded(field) == folded(amount)) {
+                error += "; the list spells it " + quoted(field);
+                return false;
+            }
+        error += "; name one of the list's fields";
+        return false;
+    }
+    return true;
+}
+
+bool checkOutput(const ImportRequest& request, std::string& error) {
+    struct stat out {};
+    struct stat in {};
+    const bool outThere = ::stat(request.path.c_str(), &out) == 0;
+    if (outThere && !request.inputPath.empty() && ::stat(request.inputPath.c_str(), &in) == 0 &&
+        out.st_dev == in.st_dev && out.st_ino == in.st_ino) {
+        error = request.path + ": is the file being imported (" + request.inputPath + "); name another output";
+        return false;
+    }
+    if (request.format == OutputFormat::Sqlite) return true;  // the writer looks at the table
+    if (request.ifExists == IfExists::Append) {
+        error = request.path + ": --if-exists append adds rows to a SQLite table only; replace the file or name another";
+        return false;
+    }
+    if (outThere && request.ifExists == IfExists::Fail) {
+        error = request.path + ": already exists (" + plural(static_cast<std::size_t>(out.st_size), "byte", "bytes") +
+                "); --if-exists replace, or name another output";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<IfExists> ifExistsOf(std::string_view word) {
+    if (word == "fail") return IfExists::Fail;
+    if (word == "replace") return IfExists::Replace;
+    if (word == "append") return IfExists::Append;
+    return std::nullopt;
+}
+
+std::string summaryText(const ImportSummary& s) {
+    std::string text = plural(s.lines, "line", "lines") + ", " + std::to_string(s.checked) + " checked, " +
+                       std::to_string(s.matched) + " matched, " +
+                       plural(s.unmatched, "checked line matches", "checked lines match") + " no employee";
+    if (s.rounded) text += ", " + plural(s.rounded, "amount", "amounts") + " rounded to four decimals";
+    return text;
+}
+
+std::string mappingsPathFor(const std::string& outputPath) { return outputPath + ".mappings"; }
+
+ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error) {
+    ImportSummary summary;
+    if (!canCreateOutput(request.path, error)) return {};
+    const std::vector<ImportField> fields = importFields(grid, request.amountFields);
+    if (fields.size() == kFixedFieldCount) {
+        error = "nothing to import: no column is mapped to a field, so the records would hold no data from the file; "
+                "map the columns first";
+        return {};
+    }
+    if (!checkAmountFields(request, fields, error) || !checkOutput(request, error)) return {};
+
+    std::vector<const ImportField*> amounts;
+    for (const ImportField& f : fields)
+        if (f.kind == FieldKind::Amount) amounts.push_back(&f);
+    std::string badCells;
+    std::size_t badCount = 0;
+    const int32_t first = grid.HasHeaders() ? 1 : 0;
+    summary.lines = grid.Cols() > 0 ? static_cast<std::size_t>(grid.Rows() + 1 - first) : 0;
+    for (int32_t r = 0; r <= grid.Rows(); ++r) {
+        if (!grid.GetChecked(r)) continue;
+        ++summary.checked;
+        if (matchedToEmployee(grid, r)) ++summary.matched;
+        else ++summary.unmatched;
+        for (const ImportField* f : amounts) {
+            const std::string text = grid.GetCellText(r, f->column);
+            if (notAnAmount(text, grid.GetCellValue(r, f->column))) {
+                if (badCount++ < kBadCellsNamed)
+                    badCells += std::string(badCells.empty() ? "" : ", ") + "line " + std::to_string(lineShown(grid, r)) +
+                                " " + columnTitle(grid, f->column) + " " + quoted(text);
+            } else if (moreThanFourDecimals(text)) {
+                ++summary.rounded;
+            }
+        }
+    }
+    if (badCount) {
+        error = plural(badCount, "checked amount cell is", "checked amount cells are") + " not an amount (" + badCells +
+                (badCount > kBadCellsNamed ? ", ..." : "") +
+                "); uncheck those lines, empty the cells or leave the field out of the amounts";
+        return {};
+    }
+    summary.where = request.path;
+    if (request.format == OutputFormat::Sqlite) summary.where += std::string(" (table ") + kSqliteTable + ")";
+    return summary;
+}
+
+ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
+    ImportOutcome outcome;
+    std::string error;
+    outcome.summary = checkImport(grid, request, error);
+    if (!error.empty()) {
+        outcome.message = "import failed, nothing written: " + error;
+        return outcome;
+    }
+    const std::vector<ImportField> fields = importFields(grid, request.amountFields);
+    const std::size_t total = outcome.summary.checked;
+    if (request.starting) request.starting(outcome.summary);
+    std::unique_ptr<RecordWriter> writer = makeRecordWriter(request.format);
+    auto failed = [&](const std::string& why) {
+        outcome.message = "import failed, nothing written: " + why;
+        return outcome;
+    };
+    if (!writer->begin(request.path, fields, request.ifExists, error)) return failed(error);
+    std::size_t written = 0;
+    auto cancelled = [&] {
+        if (!request.cancelled || !request.cancelled()) return false;
+        outcome.cancelled = true;
+        outcome.message = "import cancelled after " + std::to_string(written) + " of " +
+                          plural(total, "record", "records") + "; " + request.path + " left as it was";
+        return true;  // the writer, unfinished, leaves nothing behind
+    };
+    for (int32_t r = 0; r <= grid.Rows(); ++r) {
+        if (!grid.GetChecked(r)) continue;
+        if (!writer->add(importRecord(grid, fields, r), error)) return failed(error);
+        ++written;
+        if (written % kImportBatch == 0) {
+            if (request.progress) request.progress(written, total);
+            if (cancelled()) return outcome;
+        }
+    }
+    if (cancelled() || !writer->finish(error)) return outcome.cancelled ? outcome : failed(error);
+    if (request.progress) request.progress(total, total);
+    outcome.ok = true;
+    outcome.records = total;
+    outcome.summary.written = total;
+    outcome.message = summaryText(outcome.summary) + "; imported " + plural(total, "record", "records") + " into " +
+                      outcome.summary.where;
+    const std::string mappingsPath = mappingsPathFor(request.path);
+    if (!writeFileAtomically(mappingsPath, savedMappingsText(grid), error))
+        outcome.message += "; the mappings could not be saved: " + error;
+    else
+        outcome.message += "; mappings saved in " + mappingsPath;
+    return outcome;
+}
+
+}  // namespace marlwick::importing
