@@ -52,4 +52,9 @@ std::size_t checkedLineCount(const Tabulon& grid);
 
 ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row);
 
+// The same record written over `record`, whose texts keep their storage: an
+// import reads a million records through one, at no allocation for a field
+// that fits the storage it had.
+void readRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row, ImportRecord& record);
+
 }  // namespace marlwick::importing

@@ -218,9 +218,11 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
                           plural(total, "record", "records") + "; " + request.path + " left as it was";
         return true;  // the writer, unfinished, leaves nothing behind
     };
+    ImportRecord record;  // one for every line, so its texts keep their storage
     for (int32_t r = 0; r <= grid.Rows(); ++r) {
         if (!grid.GetChecked(r)) continue;
-        if (!writer->add(importRecord(grid, fields, r), error)) return failed(error);
+        readRecord(grid, fields, r, record);
+        if (!writer->add(record, error)) return failed(error);
         ++written;
         if (written % kImportBatch == 0) {
             if (request.progress) request.progress(written, total);

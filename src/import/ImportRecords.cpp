@@ -1,6 +1,7 @@
 #include "marlwick/ImportRecords.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 namespace marlwick::importing {
@@ -48,20 +49,33 @@ std::size_t checkedLineCount(const Tabulon& grid) {
 
 ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row) {
     ImportRecord record;
-    record.reserve(fields.size());
-    for (const ImportField& f : fields) {
+    readRecord(grid, fields, row, record);
+    return record;
+}
+
+void readRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row, ImportRecord& record) {
+    record.resize(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const ImportField& f = fields[i];
+        FieldValue& out = record[i];
+        out.number = f.kind == FieldKind::Line || f.kind == FieldKind::Amount;
         switch (f.kind) {
-        case FieldKind::Line: record.push_back({std::to_string(lineShown(grid, row)), true}); break;
-        case FieldKind::Employee: {
-            const Variant value = grid.GetEmployeeDataForLine(row, f.employee);
-            record.push_back({value.asString() ? *value.asString() : std::string(), false});
+        case FieldKind::Line: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, lineShown(grid, row)).ptr;
+            out.text.assign(digits, end);
             break;
         }
-        case FieldKind::Text: record.push_back({grid.GetCellText(row, f.column), false}); break;
-        case FieldKind::Amount: record.push_back({grid.GetCellValue(row, f.column).toText(), true}); break;
+        case FieldKind::Employee: {
+            const Variant value = grid.GetEmployeeDataForLine(row, f.employee);
+            if (const std::string* text = value.asString()) out.text.assign(*text);
+            else out.text.clear();
+            break;
+        }
+        case FieldKind::Text: out.text.assign(grid.GetCellText(row, f.column)); break;
+        case FieldKind::Amount: out.text.assign(grid.GetCellValue(row, f.column).toText()); break;
         }
     }
-    return record;
 }
 
 }  // namespace marlwick::importing

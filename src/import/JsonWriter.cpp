@@ -9,25 +9,31 @@
 namespace marlwick::importing {
 namespace {
 
+bool plainInJson(unsigned char u) { return u >= 0x20 && u != '"' && u != '\\'; }
+
 void appendJsonString(std::string& out, const std::string& text) {
     out += '"';
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // The run of characters that need no escape, appended in one go.
+        std::size_t end = i;
+        while (end < text.size() && plainInJson(static_cast<unsigned char>(text[end]))) ++end;
+        out.append(text, i, end - i);
+        if (end == text.size()) break;
+        const char c = text[end];
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        default:
-            if (u < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", u);
-                out += escape;
-            } else {
-                out += c;
-            }
+        default: {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+            out += escape;
         }
+        }
+        i = end + 1;
     }
     out += '"';
 }
@@ -45,15 +51,16 @@ public:
     }
 
     bool add(const ImportRecord& record, std::string& error) override {
-        std::string object = m_first ? "\n  {" : ",\n  {";
+        m_object.assign(m_first ? "\n  {" : ",\n  {");
         m_first = false;
         for (std::size_t i = 0; i < record.size() && i < m_keys.size(); ++i) {
-            if (i) object += ", ";
-            object += m_keys[i];
-            if (record[i].number) object += record[i].text;
-            else appendJsonString(object, record[i].text);
+            if (i) m_object += ", ";
+            m_object += m_keys[i];
+            if (record[i].number) m_object += record[i].text;
+            else appendJsonString(m_object, record[i].text);
         }
-        return m_file.write(object + "}", error);
+        m_object += '}';
+        return m_file.write(m_object, error);
     }
 
     bool finish(std::string& error) override {
@@ -65,6 +72,7 @@ private:
     AtomicFile m_file;
     std::vector<std::string> m_keys;
     bool m_first = true;
+    std::string m_object;  // kept, so a record costs no allocation
 };
 
 }  // namespace

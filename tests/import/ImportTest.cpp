@@ -12,6 +12,7 @@
 
 #include "marlwick/Import.h"
 #include "marlwick/ImportFiles.h"
+#include "marlwick/ImportRecords.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/TempFile.h"
 
@@ -264,6 +265,42 @@ TEST_F(ImportTest, MappingsSavedBesideTheOutputWithTheHeaders) {
 
 namespace marlwick::importing {
 namespace {
+
+// A record read over the last one keeps nothing of it: a matched line after
+// unmatched ones and back, an empty cell after a long text, every row in
+// both directions, against the record read fresh.
+TEST_F(ImportTest, RecordReadOverAnotherIsTheRecordReadFresh) {
+    const std::vector<ImportField> fields = importFields(grid, {"Gross"});
+    ImportRecord reused;
+    for (int32_t row : {1, 2, 3, 1, 3, 2, 0, 1}) {
+        readRecord(grid, fields, row, reused);
+        const ImportRecord fresh = importRecord(grid, fields, row);
+        ASSERT_EQ(reused.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(reused[i].text, fresh[i].text) << "row " << row << ", field " << fields[i].name;
+            EXPECT_EQ(reused[i].number, fresh[i].number) << "row " << row << ", field " << fields[i].name;
+        }
+    }
+}
+
+TEST(ImportJsonTest, ControlCharactersAndRunsBetweenEscapes) {
+    test::TempDir dir;
+    HeadlessHost host(300, 200);
+    Tabulon& grid = host.control();
+    // One cell per line: control characters with no short escape at the
+    // start and the end, escapes twice in a row, and text beyond ASCII.
+    ASSERT_TRUE(grid.OpenFile(dir.write("t.txt", "\x01x\x1f\r\na\\\\\r\n\xC3\xA9t\xC3\xA9\\\r\n"), eTabFormat));
+    grid.SetAllFieldMappings("Note");
+    ImportRequest request;
+    request.path = (dir.path() / "o.json").string();
+    request.format = OutputFormat::Json;
+    ImportOutcome outcome = runImport(grid, request);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    const std::string json = readText(dir.path() / "o.json");
+    for (const char* value : {"\"Note\": \"\\u0001x\\u001f\"}",
+                              "\"Note\": \"a\\\\\\\\\"}", "\"Note\": \"\xC3\xA9t\xC3\xA9\\\\\"}"})
+        EXPECT_NE(json.find(value), std::string::npos) << value << " in\n" << json;
+}
 
 TEST(ImportProgressTest, ReportedBetweenBatchesAndAtTheEnd) {
     test::TempDir dir;
