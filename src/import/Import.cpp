@@ -34,9 +34,9 @@ std::string folded(std::string_view text) {
     return s;
 }
 
-std::string trimmed(const std::string& text) {
+std::string_view trimmed(std::string_view text) {
     const std::size_t a = text.find_first_not_of(" \t");
-    if (a == std::string::npos) return "";
+    if (a == std::string_view::npos) return {};
     return text.substr(a, text.find_last_not_of(" \t") - a + 1);
 }
 
@@ -44,25 +44,30 @@ std::string plural(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // The control reads a cell that is no amount as zero, so a zero holding a
-// letter, or no digit at all, was not an amount.
-bool notAnAmount(const std::string& text, const Currency& value) {
-    if (value.units != 0) return false;
-    const std::string t = trimmed(text);
+// letter, or no digit at all, was not an amount. A text with a digit and no
+// letter is an amount whatever it reads as, so only the other texts are
+// read as amounts: a million lines of amounts are read once, when written.
+bool notAnAmount(const Tabulon& grid, int32_t row, int32_t column, std::string_view text) {
+    const std::string_view t = trimmed(text);
     if (t.empty()) return false;
-    const bool digit = std::any_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const bool letter = std::any_of(t.begin(), t.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
-    return !digit || letter;
+    const bool digit = std::any_of(t.begin(), t.end(), isDigit);
+    const bool letter = std::any_of(t.begin(), t.end(), isLetter);
+    if (digit && !letter) return false;
+    return grid.GetCellValue(row, column).units == 0;
 }
 
 // More than four digits after the last decimal mark: the control's amounts
 // hold four, so the value read is rounded.
-bool moreThanFourDecimals(const std::string& text) {
-    const std::string t = trimmed(text);
+bool moreThanFourDecimals(std::string_view text) {
+    const std::string_view t = trimmed(text);
     const std::size_t mark = t.find_last_of(".,");
-    if (mark == std::string::npos) return false;
+    if (mark == std::string_view::npos) return false;
     std::size_t digits = 0;
-    for (std::size_t i = mark + 1; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ++digits;
+    for (std::size_t i = mark + 1; i < t.size() && isDigit(t[i]); ++i) ++digits;
     return digits > 4;
 }
 
@@ -173,7 +178,7 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
         else ++summary.unmatched;
         for (const ImportField* f : amounts) {
             const std::string text = grid.GetCellText(r, f->column);
-            if (notAnAmount(text, grid.GetCellValue(r, f->column))) {
+            if (notAnAmount(grid, r, f->column, text)) {
                 if (badCount++ < kBadCellsNamed)
                     badCells += std::string(badCells.empty() ? "" : ", ") + "line " + std::to_string(lineShown(grid, r)) +
                                 " " + columnTitle(grid, f->column) + " " + quoted(text);

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -436,6 +437,35 @@ TEST_F(ImportRefusalTest, AmountsBeyondFourDecimalsAreRoundedAndCounted) {
               "4 lines, 4 checked, 0 matched, 4 checked lines match no employee, 2 amounts rounded to four decimals");
     EXPECT_EQ(readText(dir.path() / "o.csv"), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Gross\n"
                                               "1,,,,,W1,1.2346\n2,,,,,W2,2.5\n3,,,,,W3,0\n4,,,,,W4,0\n");
+}
+
+// The check reads a cell as an amount only when its text alone cannot tell:
+// its refusals are those of the whole rule, a zero amount whose text holds
+// a letter or no digit, asked of every cell.
+TEST_F(ImportRefusalTest, AmountCheckAgreesWithTheAmountReadForEveryCell) {
+    const std::vector<std::string> cells = {
+        "0", "0.00", "-0", " 7 ", "\t", "abc", "\xE2\x82\xAC", "$", "\xC2\xA3" "0", "1e5", "0x1", "12a", "--",
+        ".", "1,2,3", "\xE2\x82\xAC" "1,320.50", "- 3", "+", "0.00001", "9999999999999999999999", "1 000", "\"\""};
+    for (const std::string& cell : cells) {
+        SCOPED_TRACE("cell [" + cell + "]");
+        const std::string quotedCell = "\"" + [&] {
+            std::string q;
+            for (char c : cell) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+            return q;
+        }() + "\"";
+        load("Works,Gross\r\nW1," + quotedCell + "\r\n", true);
+        grid.SetAllFieldMappings("Works No\tGross");
+        const std::string text = grid.GetCellText(1, 1);
+        const std::string t = text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
+        const bool digit = std::any_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool letter = std::any_of(t.begin(), t.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        const bool refused = grid.GetCellValue(1, 1).units == 0 && !t.empty() && (!digit || letter);
+        ImportRequest r = request("o.csv");
+        r.amountFields = {"Gross"};
+        std::string error;
+        checkImport(grid, r, error);
+        EXPECT_EQ(!error.empty(), refused) << error;
+    }
 }
 
 // Many lines, so the import asks whether it is cancelled between batches.
