@@ -19,10 +19,14 @@ void appendCsvField(std::string& out, const std::string& text) {
         out += text;
         return;
     }
+    // The runs between quotes appended whole, each quote doubled.
     out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+    for (std::size_t at = 0;;) {
+        const std::size_t quote = text.find('"', at);
+        out.append(text, at, quote == std::string::npos ? std::string::npos : quote - at);
+        if (quote == std::string::npos) break;
+        out += "\"\"";
+        at = quote + 1;
     }
     out += '"';
 }

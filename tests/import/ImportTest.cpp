@@ -303,6 +303,23 @@ TEST(ImportJsonTest, ControlCharactersAndRunsBetweenEscapes) {
         EXPECT_NE(json.find(value), std::string::npos) << value << " in\n" << json;
 }
 
+// Field names hold what cells loaded from a file cannot: a quote first,
+// last, alone and two in a row.
+TEST(ImportCsvTest, QuotesDoubledWhereverTheyStand) {
+    test::TempDir dir;
+    HeadlessHost host(300, 200);
+    Tabulon& grid = host.control();
+    ASSERT_TRUE(grid.OpenFile(dir.write("t.txt", "1\t2\t3\r\n"), eTabFormat));
+    grid.SetAllFieldMappings("\"a\tb\"\"c\"\t\"");
+    ImportRequest request;
+    request.path = (dir.path() / "o.csv").string();
+    ImportOutcome outcome = runImport(grid, request);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(readText(dir.path() / "o.csv"),
+              "Line,Employee ID,Employee Name,Works No,PPS No,\"\"\"a\",\"b\"\"\"\"c\"\"\",\"\"\"\"\n"
+              "1,,,,,1,2,3\n");
+}
+
 TEST(ImportProgressTest, ReportedBetweenBatchesAndAtTheEnd) {
     test::TempDir dir;
     std::string file;
