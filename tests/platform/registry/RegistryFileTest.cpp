@@ -410,14 +410,14 @@ TEST(RegistryFile, AProcessKilledWhileRegisteringLeavesAWholeFileAndNoTemporaryO
         ASSERT_TRUE(large.set("CLSID/{large-" + std::to_string(i) + "}", {{"name", std::string(40, 'x')}}));
 
     int killsLeavingATemporaryFile = 0;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             for (bool big = true;; big = !big) saveRegistry(path, big ? large : othersEntries());
         }
-        ::usleep(static_cast<useconds_t>(1000 + round * 1700));
+        ::usleep(static_cast<useconds_t>(1000 + round * 850));
         ::kill(pid, SIGKILL);
         int exit = 0;
         ASSERT_EQ(::waitpid(pid, &exit, 0), pid);
