@@ -1,7 +1,5 @@
 #include "platform/registry/RegistryFile.h"
 
-#include "marlwick/AtomicFile.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -13,6 +11,8 @@
 #include <filesystem>
 #include <new>
 #include <vector>
+
+#include "marlwick/AtomicFile.h"
 
 namespace marlwick {
 namespace {
