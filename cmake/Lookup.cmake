@@ -8,6 +8,7 @@ add_library(marlwick_lookup STATIC
   ${PROJECT_SOURCE_DIR}/src/lookup/Lookup.cpp
   ${PROJECT_SOURCE_DIR}/src/lookup/ComponentLibrary.cpp
   ${PROJECT_SOURCE_DIR}/src/lookup/LibraryFile.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/file/AtomicFile.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/registry/Registry.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/registry/RegistryFile.cpp
   ${PROJECT_SOURCE_DIR}/src/support/Currency.cpp

@@ -31,7 +31,8 @@ inline constexpr std::array<HostKey, 8> kHostKeys{{
     {HostCommand::MatchWorks, '1', 0, true, false, "Ctrl+1", "match lines by works number"},
     {HostCommand::MatchName, '2', 0, true, false, "Ctrl+2", "match lines by name"},
     {HostCommand::MatchPps, '3', 0, true, false, "Ctrl+3", "match lines by PPS number"},
-    {HostCommand::Import, 'S', 0, true, false, "Ctrl+S", "import the checked lines into the output file"},
+    {HostCommand::Import, 'S', 0, true, false, "Ctrl+S",
+     "import the checked lines into the output file (Escape while it runs cancels it)"},
     {HostCommand::Quit, 'Q', 0, true, false, "Ctrl+Q", "quit"},
 }};
 

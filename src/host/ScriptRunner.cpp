@@ -131,7 +131,7 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     case ScriptOp::Resize: host.resize(static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1])); break;
     case ScriptOp::FocusAway: host.focusAway(); break;
     case ScriptOp::Screenshot: {
-        if (!importing::canCreateOutput(c.path, error)) {
+        if (!canCreateOutput(c.path, error)) {
             error = "screenshot " + error;
             return false;
         }
@@ -176,7 +176,7 @@ bool checkScript(const std::vector<ScriptCommand>& commands, ScriptError& error)
             break;
         case ScriptOp::Screenshot:
         case ScriptOp::Import:
-            if (std::string why; !importing::canCreateOutput(c.path, why))
+            if (std::string why; !canCreateOutput(c.path, why))
                 mistake = (c.op == ScriptOp::Import ? "import " : "screenshot ") + why;
             break;
         default: break;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "host/Headless.h"
 #include "host/Startup.h"
 #include "host/window/HostWindow.h"
 
@@ -37,6 +38,18 @@ private:
     std::string m_loaded;
 };
 
+// An import in the window stops on what stops one headless (SIGINT,
+// SIGTERM) and on the person's Escape, asked between its batches.
+class WindowCancel final : public ImportCancel {
+public:
+    explicit WindowCancel(HostWindow& window) : m_window(window) {}
+    void running(bool on) override { signalCancel().running(on); }
+    bool cancelled() override { return signalCancel().cancelled() || m_window.cancelRequested(); }
+
+private:
+    HostWindow& m_window;
+};
+
 std::string keysHelp() {
     std::string text;
     for (const HostKey& key : kHostKeys) text += std::string(key.keysText) + "  " + std::string(key.description) + "\n";
@@ -56,6 +69,8 @@ int runWindow(Session& session, const Options& options) {
             std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
             return 1;
         }
+        WindowCancel cancel(window);
+        session.setCancel(&cancel);
         window.run([&](HostCommand command) {
             switch (command) {
             case HostCommand::Help: window.showMessage("Marlwick keys", keysHelp()); return;
@@ -65,16 +80,19 @@ int runWindow(Session& session, const Options& options) {
                     reporter.progress("importing: " + std::to_string(done) + " of " + std::to_string(total) +
                                       " records");
                 });
-                if (outcome.ok) reporter.status(outcome.message);
+                if (outcome.ok || outcome.cancelled) reporter.status(outcome.message);
                 else {
                     reporter.progress(outcome.message);
                     window.showMessage("Import", outcome.message);
                 }
+                // A signal ends the program as it would headless.
+                if (cancellingSignal() != 0) window.quit();
                 return;
             }
             default: reporter.status(session.run(command)); return;
             }
         });
+        session.setCancel(&signalCancel());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "marlwick-host: cannot open a window: %s\n", e.what());
         return 1;

@@ -36,7 +36,7 @@ int run(const marlwick::host::Options& options) {
     // shell's would for a process the signal ended.
     if (const int signal = cancellingSignal(); signal != 0) return 128 + signal;
     if (status == 0 && !options.formFile.empty() &&
-        !marlwick::importing::writeFileAtomically(options.formFile, host.storedProperties(), error)) {
+        !marlwick::writeFileAtomically(options.formFile, host.storedProperties(), error)) {
         std::fprintf(stderr, "marlwick-host: --form %s\n", error.c_str());
         return 1;
     }

@@ -523,22 +523,5 @@ TEST_F(ImportRefusalTest, CancelledImportLeavesTheOldOutputAndNoTemporaryFile) {
     }
 }
 
-TEST(AtomicFileTest, UnnamedUntilCommittedThenInPlace) {
-    test::TempDir dir;
-    const std::string path = (dir.path() / "f.txt").string();
-    for (const char* old : {"", "old"}) {
-        if (*old) dir.write("f.txt", old);
-        const std::vector<std::string> before = namesIn(dir.path());
-        AtomicFile file;
-        std::string error;
-        ASSERT_TRUE(file.open(path, error)) << error;
-        ASSERT_TRUE(file.write("new", error));
-        EXPECT_EQ(namesIn(dir.path()), before);
-        ASSERT_TRUE(file.commit(error)) << error;
-        EXPECT_EQ(readText(path), "new");
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"f.txt"});
-    }
-}
-
 }  // namespace
 }  // namespace marlwick::importing

@@ -377,6 +377,26 @@ void HostWindow::setBusy(bool busy) {
 
 void HostWindow::present() { m_impl->show(false); }
 
+bool HostWindow::cancelRequested() {
+    Impl& w = *m_impl;
+    bool cancel = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        const bool closed = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+        if (closed) w.running = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) w.lostPicture = true;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+            // Its release and text are not the control's either.
+            w.swallowedKey = SDLK_ESCAPE;
+            cancel = true;
+        }
+        // The command key that started the work, let go meanwhile.
+        if (e.type == SDL_KEYUP && e.key.keysym.sym == w.swallowedKey) w.swallowedKey = SDLK_UNKNOWN;
+        cancel = cancel || closed;
+    }
+    return cancel;
+}
+
 void HostWindow::showMessage(std::string_view title, std::string_view text) {
     const std::string t(title);
     // Standard error keeps what the box shows after it is closed, and says

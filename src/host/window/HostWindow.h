@@ -37,6 +37,11 @@ public:
     // Shows what changed now, without waiting for the event loop (progress
     // between batches of an import).
     void present();
+    // For work that runs inside one call (an import): takes the input that
+    // came meanwhile and answers whether the person asked to stop it, with
+    // Escape or by closing the window (which then also quits). The rest of
+    // that input is dropped, so the control does not change under the work.
+    bool cancelRequested();
     // A modal message over the window (the help, an error), its lines
     // wrapped to fit the screen; also written to standard error.
     void showMessage(std::string_view title, std::string_view text);

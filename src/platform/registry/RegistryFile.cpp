@@ -8,8 +8,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <vector>
+
+#include "marlwick/AtomicFile.h"
 
 namespace marlwick {
 namespace {
@@ -27,13 +30,6 @@ public:
     void reset(int fd = -1) {
         if (m_fd >= 0) ::close(m_fd);
         m_fd = fd;
-    }
-    // Closes now, answering whether the close reported no error: a write the
-    // system deferred can fail only here.
-    bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
     }
 
 private:
@@ -153,40 +149,29 @@ int32_t checkWritable(const std::string& path) {
     return kRegistryOk;
 }
 
-int32_t writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return statusOf(errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
+// Temporary files beside the registry that a killed process left: the new
+// file has a name of its own for the moment between its link and the rename
+// over the old one (and for a whole write where the file system has no
+// unnamed files), and earlier versions wrote it under such a name. Every
+// writer holds the lock while its temporary file exists, so under the lock
+// any that is there is a leftover.
+void removeLeftovers(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) ::unlink(it->path().c_str());
     }
-    return kRegistryOk;
 }
 
+// The whole file through the one atomic write: unnamed until complete, so a
+// process killed while registering leaves the old file and nothing else.
 int32_t replaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
-    std::string temporary = path + ".tmp.XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) return statusOf(errno);
-
-    int32_t status = writeAll(fd.get(), bytes);
-    if (status == kRegistryOk && ::fchmod(fd.get(), mode) != 0) status = statusOf(errno);
-    if (status == kRegistryOk && ::fsync(fd.get()) != 0) status = statusOf(errno);
-    if (!fd.close() && status == kRegistryOk) status = statusOf(errno);
-    if (status == kRegistryOk && ::rename(temporary.c_str(), path.c_str()) != 0) status = statusOf(errno);
-    if (status != kRegistryOk) {
-        ::unlink(temporary.c_str());
-        return status;
-    }
-
-    // The rename is only lasting once the folder that records it is flushed.
-    FileDescriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) return statusOf(errno);
-    // Some file systems cannot flush a folder; the rename is then as lasting as
-    // they make it.
-    if (::fsync(folder.get()) != 0 && errno != EINVAL) return statusOf(errno);
-    return kRegistryOk;
+    AtomicFile file;
+    std::string error;
+    if (file.open(path, mode, error) && file.write(bytes, error) && file.commit(error)) return kRegistryOk;
+    return statusOf(file.errorNumber());
 }
 
 }  // namespace
@@ -245,6 +230,7 @@ int32_t saveRegistry(std::string_view path, const RegistryEntries& entries) {
         if (const int32_t status = makeFolders(folderOf(name)); status != kRegistryOk) return status;
         const FileLock lock(name);
         if (lock.status() != kRegistryOk) return lock.status();
+        removeLeftovers(name);
 
         mode_t mode = kNewFileMode;
         struct stat info {};
@@ -268,6 +254,7 @@ int32_t updateRegistry(std::string_view path, const std::function<void(RegistryE
         if (const int32_t status = makeFolders(folderOf(name)); status != kRegistryOk) return status;
         const FileLock lock(name);
         if (lock.status() != kRegistryOk) return lock.status();
+        removeLeftovers(name);
 
         const FileBytes file = readFile(name);
         if (file.status != kRegistryOk) return file.status;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -391,6 +392,45 @@ TEST(RegistryFile, ConcurrentUpdatesFromSeveralProcessesKeepEveryEntry) {
     }
     const RegistryEntries others = othersEntries();
     for (const auto& [key, values] : others.all()) EXPECT_EQ(*read.entries.find(key), values) << key;
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"registry"});
+}
+
+// A process killed anywhere in a write of a large registry leaves the old
+// file or the new one, whole, and no temporary file: the new file is
+// unnamed while it is written. It has a name of its own only between its
+// link and the rename over the old file, a few microseconds of each write,
+// so one kill of the rounds may land there; a temporary file as such a kill
+// or an earlier version left it is planted, and the next update removes it.
+TEST(RegistryFile, AProcessKilledWhileRegisteringLeavesAWholeFileAndNoTemporaryOne) {
+    const test::TempDir dir;
+    const std::string path = (dir.path() / "registry").string();
+    ASSERT_EQ(saveRegistry(path, othersEntries()), kRegistryOk);
+    RegistryEntries large = othersEntries();
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(large.set("CLSID/{large-" + std::to_string(i) + "}", {{"name", std::string(40, 'x')}}));
+
+    int killsLeavingATemporaryFile = 0;
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (bool big = true;; big = !big) saveRegistry(path, big ? large : othersEntries());
+        }
+        ::usleep(static_cast<useconds_t>(1000 + round * 850));
+        ::kill(pid, SIGKILL);
+        int exit = 0;
+        ASSERT_EQ(::waitpid(pid, &exit, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(exit));
+        const RegistryRead read = loadRegistry(path);
+        ASSERT_TRUE(read.ok());
+        EXPECT_TRUE(read.entries == large || read.entries == othersEntries());
+        if (namesIn(dir.path()) != std::set<std::string>{"registry"}) ++killsLeavingATemporaryFile;
+    }
+    EXPECT_LE(killsLeavingATemporaryFile, 1);
+
+    std::ofstream(path + ".tmp.a1b2c3") << "marlwick-registry 1\n";
+    ASSERT_EQ(updateRegistry(path, registerOurs), kRegistryOk);
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"registry"});
 }
 

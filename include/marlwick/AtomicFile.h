@@ -1,0 +1,61 @@
+#pragma once
+// Every file written whole goes through AtomicFile: an unnamed file in the
+// target's folder (O_TMPFILE), linked into place only once complete, so no
+// end of the process, a kill included, leaves half a file or a temporary
+// one. Where the file system has no unnamed files, a named temporary file
+// beside the target instead. (Replacing a file, the complete new one has a
+// name of its own only for the moment of the rename over the old one: Linux
+// cannot link a file over another.)
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace marlwick {
+
+// Whether a file can be created at `path`: its folder exists and is a
+// folder, and `path` is no directory; false with `error` saying why.
+bool canCreateOutput(const std::string& path, std::string& error);
+
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile();  // removes the temporary file unless committed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file beside `path`, with the ordinary file mode
+    // (0666 less the umask); false with `error` set.
+    bool open(const std::string& path, std::string& error);
+    // The same with exactly `permissions` (a private file's 0600, or the
+    // mode of the file being replaced).
+    bool open(const std::string& path, unsigned permissions, std::string& error);
+    // False with `error` naming the file when the bytes cannot be written;
+    // every later write fails too, and commit leaves nothing behind.
+    bool write(std::string_view bytes, std::string& error);
+    // Flushes, links (or renames) the file into place, closes it and flushes
+    // the folder, so that the new name lasts.
+    bool commit(std::string& error);
+    // The errno of the last failure, for a caller that answers by its kind
+    // (access refused or another failure).
+    int errorNumber() const { return m_errno; }
+
+private:
+    bool openWith(const std::string& path, const unsigned* permissions, std::string& error);
+    bool fail(int errorNumber, std::string& error);
+    bool linkIntoPlace(std::string& error);
+
+    std::string m_path;
+    std::string m_temp;  // the named temporary file, when there is one
+    std::FILE* m_file = nullptr;
+    bool m_failed = false;
+    int m_errno = 0;
+};
+
+// An unnamed file in `folder` (O_TMPFILE) opened with `flags` (O_WRONLY or
+// O_RDWR) and the ordinary file mode; -1 with errno set.
+int openUnnamedFile(const std::string& folder, int flags);
+
+// Writes `bytes` to `path` through an AtomicFile.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace marlwick
