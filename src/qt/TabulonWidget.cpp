@@ -198,7 +198,11 @@ void TabulonWidget::cursorChanged(int shape) {
 bool TabulonWidget::event(QEvent* e) {
     const bool handled = QWidget::event(e);
     // Moved to a screen of another device pixel ratio (or dots an inch).
-    if (e->type() == QEvent::ScreenChangeInternal) {
+    bool rescaled = e->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    rescaled = rescaled || e->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (rescaled) {
         m_parts->followFont();
         m_parts->fit();
     }
