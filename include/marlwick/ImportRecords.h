@@ -33,10 +33,23 @@ inline constexpr std::size_t kFixedFieldCount = 5;
 // (which is row 0), the row index + 1 without.
 int64_t lineShown(const Tabulon& grid, int32_t row);
 
+// A field's value in a record: a text, the line's number or an amount.
 struct FieldValue {
-    std::string text;  // numbers already as decimals
-    bool number = false;
+    enum class Type { Text, Integer, Amount };
+    Type type = Type::Text;
+    std::string text;      // Text
+    int64_t integer = 0;   // Integer: the line
+    Currency amount;       // Amount
+    bool isNumber() const { return type != Type::Text; }
 };
+
+// A number's decimal text, appended: the integer, or the amount as
+// Currency::toText writes it. Every format writes numbers in this form.
+void appendNumber(std::string& out, const FieldValue& value);
+
+// The text every format writes for a value: a text as it is, a number by
+// appendNumber.
+std::string valueText(const FieldValue& value);
 
 using ImportRecord = std::vector<FieldValue>;
 

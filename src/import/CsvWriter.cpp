@@ -47,7 +47,9 @@ public:
         m_line.clear();
         for (std::size_t i = 0; i < record.size(); ++i) {
             if (i) m_line += ',';
-            appendCsvField(m_line, record[i].text);
+            // A number is digits, a '-' and a '.': never quoted.
+            if (record[i].isNumber()) appendNumber(m_line, record[i]);
+            else appendCsvField(m_line, record[i].text);
         }
         m_line += '\n';
         return m_file.write(m_line, error);

@@ -56,7 +56,7 @@ public:
         for (std::size_t i = 0; i < record.size() && i < m_keys.size(); ++i) {
             if (i) m_object += ", ";
             m_object += m_keys[i];
-            if (record[i].number) m_object += record[i].text;
+            if (record[i].isNumber()) appendNumber(m_object, record[i]);
             else appendJsonString(m_object, record[i].text);
         }
         m_object += '}';
