@@ -177,7 +177,7 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
         if (matchedToEmployee(grid, r)) ++summary.matched;
         else ++summary.unmatched;
         for (const ImportField* f : amounts) {
-            const std::string text = grid.GetCellText(r, f->column);
+            const std::string_view text = grid.cellText(r, f->column);
             if (notAnAmount(grid, r, f->column, text)) {
                 if (badCount++ < kBadCellsNamed)
                     badCells += std::string(badCells.empty() ? "" : ", ") + "line " + std::to_string(lineShown(grid, r)) +

@@ -102,7 +102,7 @@ void readRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int
         }
         case FieldKind::Text:
             out.type = FieldValue::Type::Text;
-            out.text.assign(grid.GetCellText(row, f.column));
+            out.text.assign(grid.cellText(row, f.column));
             break;
         case FieldKind::Amount:
             out.type = FieldValue::Type::Amount;
