@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marlwick/Tabulon.h"
@@ -33,11 +34,14 @@ inline constexpr std::size_t kFixedFieldCount = 5;
 // (which is row 0), the row index + 1 without.
 int64_t lineShown(const Tabulon& grid, int32_t row);
 
-// A field's value in a record: a text, the line's number or an amount.
+// A field's value in a record: a text, the line's number or an amount. A
+// text is viewed where the grid keeps it (Tabulon::cellText,
+// Tabulon::employeeForLine): a record is read and written before the grid
+// loads another file or employee list.
 struct FieldValue {
     enum class Type { Text, Integer, Amount };
     Type type = Type::Text;
-    std::string text;      // Text
+    std::string_view text; // Text
     int64_t integer = 0;   // Integer: the line
     Currency amount;       // Amount
     bool isNumber() const { return type != Type::Text; }
@@ -65,9 +69,9 @@ std::size_t checkedLineCount(const Tabulon& grid);
 
 ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row);
 
-// The same record written over `record`, whose texts keep their storage: an
-// import reads a million records through one, at no allocation for a field
-// that fits the storage it had.
+// The same record written over `record`: an import reads a million
+// records through one, at no allocation. The line's employee is looked up
+// once for all its fields.
 void readRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row, ImportRecord& record);
 
 }  // namespace marlwick::importing

@@ -7,14 +7,14 @@
 namespace marlwick::importing {
 namespace {
 
-bool needsQuotes(const std::string& text) {
+bool needsQuotes(std::string_view text) {
     // A plain loop: find_first_of searches the set once for every character.
     for (char c : text)
         if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
     return false;
 }
 
-void appendCsvField(std::string& out, const std::string& text) {
+void appendCsvField(std::string& out, std::string_view text) {
     if (!needsQuotes(text)) {
         out += text;
         return;
@@ -23,8 +23,8 @@ void appendCsvField(std::string& out, const std::string& text) {
     out += '"';
     for (std::size_t at = 0;;) {
         const std::size_t quote = text.find('"', at);
-        out.append(text, at, quote == std::string::npos ? std::string::npos : quote - at);
-        if (quote == std::string::npos) break;
+        out.append(text, at, quote == std::string_view::npos ? std::string::npos : quote - at);
+        if (quote == std::string_view::npos) break;
         out += "\"\"";
         at = quote + 1;
     }

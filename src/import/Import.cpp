@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -72,10 +73,8 @@ bool moreThanFourDecimals(std::string_view text) {
 }
 
 bool matchedToEmployee(const Tabulon& grid, int32_t row) {
-    const Variant id = grid.GetEmployeeDataForLine(row, EMPGUID);
-    if (id.asString() && !id.asString()->empty()) return true;
-    const Variant name = grid.GetEmployeeDataForLine(row, EmpName);
-    return name.asString() && !name.asString()->empty();
+    const std::array<std::string_view, 5> employee = grid.employeeForLine(row);
+    return !employee[EMPGUID].empty() || !employee[EmpName].empty();
 }
 
 std::string columnTitle(const Tabulon& grid, int32_t column) {

@@ -1,6 +1,7 @@
 #include "marlwick/ImportRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <set>
 
@@ -85,6 +86,9 @@ std::string valueText(const FieldValue& value) {
 
 void readRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row, ImportRecord& record) {
     record.resize(fields.size());
+    std::array<std::string_view, 5> employee{};
+    if (std::any_of(fields.begin(), fields.end(), [](const ImportField& f) { return f.kind == FieldKind::Employee; }))
+        employee = grid.employeeForLine(row);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const ImportField& f = fields[i];
         FieldValue& out = record[i];
@@ -93,16 +97,15 @@ void readRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int
             out.type = FieldValue::Type::Integer;
             out.integer = lineShown(grid, row);
             break;
-        case FieldKind::Employee: {
+        case FieldKind::Employee:
             out.type = FieldValue::Type::Text;
-            const Variant value = grid.GetEmployeeDataForLine(row, f.employee);
-            if (const std::string* text = value.asString()) out.text.assign(*text);
-            else out.text.clear();
+            out.text = f.employee >= 0 && static_cast<std::size_t>(f.employee) < employee.size()
+                           ? employee[static_cast<std::size_t>(f.employee)]
+                           : std::string_view();
             break;
-        }
         case FieldKind::Text:
             out.type = FieldValue::Type::Text;
-            out.text.assign(grid.cellText(row, f.column));
+            out.text = grid.cellText(row, f.column);
             break;
         case FieldKind::Amount:
             out.type = FieldValue::Type::Amount;

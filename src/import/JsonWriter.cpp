@@ -11,7 +11,7 @@ namespace {
 
 bool plainInJson(unsigned char u) { return u >= 0x20 && u != '"' && u != '\\'; }
 
-void appendJsonString(std::string& out, const std::string& text) {
+void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {

@@ -113,7 +113,9 @@ public:
             case FieldValue::Type::Integer: sqlite3_bind_int64(m_insert, at, value.integer); break;
             case FieldValue::Type::Amount: bindAmount(at, value); break;
             case FieldValue::Type::Text:
-                sqlite3_bind_text(m_insert, at, value.text.data(), static_cast<int>(value.text.size()), SQLITE_STATIC);
+                // A text without storage is bound empty, never as NULL.
+                sqlite3_bind_text(m_insert, at, value.text.data() ? value.text.data() : "",
+                                  static_cast<int>(value.text.size()), SQLITE_STATIC);
                 break;
             }
         }
