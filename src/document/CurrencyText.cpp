@@ -46,6 +46,7 @@ bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 // one pass does. False for any other text, with `out` unfinished.
 bool removeSymbolCharacters(std::string_view text, std::string& out) {
     out.clear();
+    std::size_t kept = 0;  // where the run of characters to keep starts
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const std::size_t length = characterLength(lead);
@@ -53,9 +54,13 @@ bool removeSymbolCharacters(std::string_view text, std::string& out) {
         for (std::size_t k = 1; k < length; ++k)
             if (!isContinuation(static_cast<unsigned char>(text[i + k]))) return false;
         const std::string_view character = text.substr(i, length);
-        if (character != "$" && character != "\xC2\xA3" && character != "\xE2\x82\xAC") out.append(character);
         i += length;
+        if (character == "$" || character == "\xC2\xA3" || character == "\xE2\x82\xAC") {
+            out.append(text.substr(kept, i - length - kept));
+            kept = i;
+        }
     }
+    out.append(text.substr(kept));
     return true;
 }
 

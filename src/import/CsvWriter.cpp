@@ -1,16 +1,24 @@
 // CSV: UTF-8 without a byte-order mark, a header row of the field names,
 // fields quoted as RFC 4180 asks (only those holding a comma, a quote or a
 // line break, quotes doubled), LF line ends.
-#include "marlwick/ImportFiles.h"
+#include <array>
+
+#include "import/BufferedFile.h"
 #include "import/RecordWriter.h"
 
 namespace marlwick::importing {
 namespace {
 
+// The characters that make a field quoted, looked up a byte at a time.
+constexpr auto kQuoteMakers = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
+    return table;
+}();
+
 bool needsQuotes(std::string_view text) {
-    // A plain loop: find_first_of searches the set once for every character.
     for (char c : text)
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+        if (kQuoteMakers[static_cast<unsigned char>(c)]) return true;
     return false;
 }
 
@@ -35,31 +43,31 @@ class CsvWriter final : public RecordWriter {
 public:
     bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists, std::string& error) override {
         if (!m_file.open(path, error)) return false;
-        std::string line;
+        std::string& out = m_file.buffer();
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i) line += ',';
-            appendCsvField(line, fields[i].name);
+            if (i) out += ',';
+            appendCsvField(out, fields[i].name);
         }
-        return m_file.write(line + '\n', error);
+        out += '\n';
+        return m_file.flushIfFull(error);
     }
 
     bool add(const ImportRecord& record, std::string& error) override {
-        m_line.clear();
+        std::string& out = m_file.buffer();
         for (std::size_t i = 0; i < record.size(); ++i) {
-            if (i) m_line += ',';
+            if (i) out += ',';
             // A number is digits, a '-' and a '.': never quoted.
-            if (record[i].isNumber()) appendNumber(m_line, record[i]);
-            else appendCsvField(m_line, record[i].text);
+            if (record[i].isNumber()) appendNumber(out, record[i]);
+            else appendCsvField(out, record[i].text);
         }
-        m_line += '\n';
-        return m_file.write(m_line, error);
+        out += '\n';
+        return m_file.flushIfFull(error);
     }
 
     bool finish(std::string& error) override { return m_file.commit(error); }
 
 private:
-    AtomicFile m_file;
-    std::string m_line;  // kept, so a record costs no allocation
+    BufferedFile m_file;
 };
 
 }  // namespace
