@@ -50,6 +50,10 @@ struct FieldValue {
 // A number's decimal text, appended: the integer, or the amount as
 // Currency::toText writes it. Every format writes numbers in this form.
 void appendNumber(std::string& out, const FieldValue& value);
+// The same text written at `out`, which has room for kNumberRoom bytes;
+// returns the end of what was written.
+inline constexpr std::size_t kNumberRoom = 24;
+char* writeNumber(char* out, const FieldValue& value);
 
 // The text every format writes for a value: a text as it is, a number by
 // appendNumber.

@@ -53,9 +53,12 @@ bool removeSymbolCharacters(std::string_view text, std::string& out) {
         if (length == 0 || length > text.size() - i) return false;
         for (std::size_t k = 1; k < length; ++k)
             if (!isContinuation(static_cast<unsigned char>(text[i + k]))) return false;
-        const std::string_view character = text.substr(i, length);
+        const char* c = text.data() + i;
         i += length;
-        if (character == "$" || character == "\xC2\xA3" || character == "\xE2\x82\xAC") {
+        const bool symbol = length == 1   ? c[0] == '$'
+                            : length == 2 ? c[0] == '\xC2' && c[1] == '\xA3'
+                                          : length == 3 && c[0] == '\xE2' && c[1] == '\x82' && c[2] == '\xAC';
+        if (symbol) {
             out.append(text.substr(kept, i - length - kept));
             kept = i;
         }

@@ -17,6 +17,14 @@ public:
         return m_file.open(path, error);
     }
     std::string& buffer() { return m_buffer; }
+    // Room for `n` more bytes at the buffer's end, to be written through the
+    // pointer and ended with `written`.
+    char* room(std::size_t n) {
+        const std::size_t at = m_buffer.size();
+        m_buffer.resize(at + n);
+        return m_buffer.data() + at;
+    }
+    void written(const char* end) { m_buffer.resize(static_cast<std::size_t>(end - m_buffer.data())); }
     // Writes the buffer out once it holds a chunk.
     bool flushIfFull(std::string& error) { return m_buffer.size() < kChunk || flush(error); }
     bool commit(std::string& error) { return flush(error) && m_file.commit(error); }

@@ -1,6 +1,7 @@
 // CSV: UTF-8 without a byte-order mark, a header row of the field names,
 // fields quoted as RFC 4180 asks (only those holding a comma, a quote or a
 // line break, quotes doubled), LF line ends.
+#include <algorithm>
 #include <array>
 
 #include "import/BufferedFile.h"
@@ -11,32 +12,45 @@ namespace {
 
 // The characters that make a field quoted, looked up a byte at a time.
 constexpr auto kQuoteMakers = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
+    std::array<unsigned char, 256> table{};
+    for (unsigned char c : {',', '"', '\r', '\n'}) table[c] = 1;
     return table;
 }();
 
-bool needsQuotes(std::string_view text) {
-    for (char c : text)
-        if (kQuoteMakers[static_cast<unsigned char>(c)]) return true;
-    return false;
+// A field quoted, the runs between its quotes copied whole, each quote
+// doubled.
+char* writeQuoted(char* out, std::string_view text) {
+    *out++ = '"';
+    for (std::size_t at = 0;;) {
+        const std::size_t quote = text.find('"', at);
+        const std::size_t end = quote == std::string_view::npos ? text.size() : quote;
+        out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(end), out);
+        if (quote == std::string_view::npos) break;
+        *out++ = '"';
+        *out++ = '"';
+        at = quote + 1;
+    }
+    *out++ = '"';
+    return out;
+}
+
+// A field at `out`, which has room for twice its bytes and two: copied as
+// it is checked, and written again quoted when it holds a character that
+// asks for quotes.
+char* writeCsvField(char* out, std::string_view text) {
+    unsigned char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        out[i] = c;
+        quote |= kQuoteMakers[static_cast<unsigned char>(c)];
+    }
+    return quote ? writeQuoted(out, text) : out + text.size();
 }
 
 void appendCsvField(std::string& out, std::string_view text) {
-    if (!needsQuotes(text)) {
-        out += text;
-        return;
-    }
-    // The runs between quotes appended whole, each quote doubled.
-    out += '"';
-    for (std::size_t at = 0;;) {
-        const std::size_t quote = text.find('"', at);
-        out.append(text, at, quote == std::string_view::npos ? std::string::npos : quote - at);
-        if (quote == std::string_view::npos) break;
-        out += "\"\"";
-        at = quote + 1;
-    }
-    out += '"';
+    std::string field(2 * text.size() + 2, '\0');
+    field.resize(static_cast<std::size_t>(writeCsvField(field.data(), text) - field.data()));
+    out += field;
 }
 
 class CsvWriter final : public RecordWriter {
@@ -53,14 +67,16 @@ public:
     }
 
     bool add(const ImportRecord& record, std::string& error) override {
-        std::string& out = m_file.buffer();
+        std::size_t room = record.size() + 1;  // the commas and the line end
+        for (const FieldValue& value : record) room += value.isNumber() ? kNumberRoom : 2 * value.text.size() + 2;
+        char* out = m_file.room(room);
         for (std::size_t i = 0; i < record.size(); ++i) {
-            if (i) out += ',';
+            if (i) *out++ = ',';
             // A number is digits, a '-' and a '.': never quoted.
-            if (record[i].isNumber()) appendNumber(out, record[i]);
-            else appendCsvField(out, record[i].text);
+            out = record[i].isNumber() ? writeNumber(out, record[i]) : writeCsvField(out, record[i].text);
         }
-        out += '\n';
+        *out++ = '\n';
+        m_file.written(out);
         return m_file.flushIfFull(error);
     }
 

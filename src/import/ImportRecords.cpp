@@ -54,27 +54,30 @@ ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& f
     return record;
 }
 
-void appendNumber(std::string& out, const FieldValue& value) {
-    char digits[32];
-    char* end = digits;
-    if (value.type == FieldValue::Type::Integer) {
-        end = std::to_chars(digits, digits + sizeof digits, value.integer).ptr;
-    } else {
-        // Whole part, then the fewest of the four decimals that give the
-        // amount; unsigned, so the most negative amount has a magnitude.
-        const int64_t units = value.amount.units;
-        const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
-        if (units < 0) *end++ = '-';
-        end = std::to_chars(end, digits + sizeof digits, magnitude / 10000).ptr;
-        if (uint64_t fraction = magnitude % 10000; fraction != 0) {
-            *end++ = '.';
-            for (uint64_t scale = 1000; fraction != 0; scale /= 10) {
-                *end++ = static_cast<char>('0' + fraction / scale);
-                fraction %= scale;
-            }
+char* writeNumber(char* out, const FieldValue& value) {
+    // At most 20 bytes: a minus, 19 digits; or a minus, 15 digits, a point
+    // and 4 decimals.
+    char* const limit = out + kNumberRoom;
+    if (value.type == FieldValue::Type::Integer) return std::to_chars(out, limit, value.integer).ptr;
+    // Whole part, then the fewest of the four decimals that give the
+    // amount; unsigned, so the most negative amount has a magnitude.
+    const int64_t units = value.amount.units;
+    const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    if (units < 0) *out++ = '-';
+    out = std::to_chars(out, limit, magnitude / 10000).ptr;
+    if (uint64_t fraction = magnitude % 10000; fraction != 0) {
+        *out++ = '.';
+        for (uint64_t scale = 1000; fraction != 0; scale /= 10) {
+            *out++ = static_cast<char>('0' + fraction / scale);
+            fraction %= scale;
         }
     }
-    out.append(digits, end);
+    return out;
+}
+
+void appendNumber(std::string& out, const FieldValue& value) {
+    char digits[kNumberRoom];
+    out.append(digits, writeNumber(digits, value));
 }
 
 std::string valueText(const FieldValue& value) {
