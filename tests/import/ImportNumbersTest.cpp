@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "marlwick/HeadlessHost.h"
@@ -100,6 +103,84 @@ TEST(ImportNumbersTest, SqliteHoldsTheNumberTheAmountsTextReadsAs) {
                       << reinterpret_cast<const char*>(sqlite3_column_text(differ, 2));
     sqlite3_finalize(differ);
     sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace marlwick::importing
+
+namespace marlwick::importing {
+namespace {
+
+std::string readBytes(const std::string& path) {
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    char buffer[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
+}
+
+// Outputs of several mebibytes, written a piece at a time, are their
+// records end to end: texts that need quotes or escapes and texts that
+// do not, long and empty, amounts and lines, across every boundary. (A tab
+// file's cells hold no quotes; the tests of each format have them.)
+TEST(ImportBytesTest, LargeCsvAndJsonAreEveryRecordInOrder) {
+    const int lines = 40000;
+    std::string file = "Note\tGross\r\n";
+    std::string csv = "Line,Employee ID,Employee Name,Works No,PPS No,Note,Gross\n";
+    std::string json = "[";
+    for (int i = 1; i <= lines; ++i) {
+        std::string note;
+        std::string csvNote;
+        std::string jsonNote;
+        switch (i % 4) {
+        case 0: note = std::string(static_cast<std::size_t>(i % 500), 'x'); break;
+        case 1: note = "a, b\x01 " + std::to_string(i); break;
+        case 2: break;
+        case 3: note = "back\\slash " + std::string(static_cast<std::size_t>(i % 300), 'y'); break;
+        }
+        if (i % 4 == 1) {
+            csvNote = "\"a, b\x01 " + std::to_string(i) + "\"";
+            jsonNote = "\"a, b\\u0001 " + std::to_string(i) + "\"";
+        } else if (i % 4 == 3) {
+            csvNote = note;
+            jsonNote = "\"back\\\\slash " + note.substr(11) + "\"";
+        } else {
+            csvNote = note;
+            jsonNote = "\"" + note + "\"";
+        }
+        const std::string gross = std::to_string(i / 100) + "." + std::to_string(i % 100 + 100).substr(1);
+        const std::string grossText = Currency{static_cast<int64_t>(i) * 100}.toText();
+        file += note + "\t\xE2\x82\xAC" + gross + "\r\n";
+        csv += std::to_string(i) + ",,,,," + csvNote + "," + grossText + "\n";
+        json += std::string(i == 1 ? "\n" : ",\n") + "  {\"Line\": " + std::to_string(i) +
+                ", \"Employee ID\": \"\", \"Employee Name\": \"\", \"Works No\": \"\", \"PPS No\": \"\", \"Note\": " +
+                jsonNote + ", \"Gross\": " + grossText + "}";
+    }
+    json += "\n]\n";
+    ASSERT_GT(json.size(), std::size_t{8} << 20) << "past the points where the writes go out";
+
+    test::TempDir dir;
+    HeadlessHost host(300, 200);
+    Tabulon& grid = host.control();
+    grid.HasHeaders(true);
+    ASSERT_TRUE(grid.OpenFile(dir.write("t.txt", file), eTabFormat));
+    grid.SetAllFieldMappings("Note\tGross");
+    grid.SelectAll();
+    for (auto [format, name, expected] : {std::tuple{OutputFormat::Csv, "o.csv", &csv}, {OutputFormat::Json, "o.json", &json}}) {
+        ImportRequest request;
+        request.path = (dir.path() / name).string();
+        request.format = format;
+        request.amountFields = {"Gross"};
+        const ImportOutcome outcome = runImport(grid, request);
+        ASSERT_TRUE(outcome.ok) << outcome.message;
+        const std::string got = readBytes(request.path);
+        ASSERT_EQ(got.size(), expected->size()) << name;
+        const auto differ = std::mismatch(got.begin(), got.end(), expected->begin());
+        EXPECT_TRUE(differ.first == got.end()) << name << " differs at byte " << (differ.first - got.begin());
+    }
 }
 
 }  // namespace
