@@ -119,7 +119,12 @@ public:
                 break;
             }
         }
-        return sqlite3_step(m_insert) == SQLITE_DONE || fail(error);
+        if (sqlite3_step(m_insert) != SQLITE_DONE) return fail(error);
+        // The pages SQLite has handed the system so far start for the disk
+        // in the background, so the flush before the rename waits for the
+        // last of them only. Only a start: that flush is what lasts.
+        if (m_pages >= 0 && ++m_rows % kWriteBackRows == 0) ::sync_file_range(m_pages, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return true;
     }
 
     bool finish(std::string& error) override {
@@ -132,7 +137,7 @@ public:
         if (m_dbPath != m_path) {
             // On the disk whole before it has the output's name, and the name
             // on the disk too.
-            if (!flush(m_dbPath) || std::rename(m_dbPath.c_str(), m_path.c_str()) != 0) {
+            if (!flushPages() || std::rename(m_dbPath.c_str(), m_path.c_str()) != 0) {
                 error = m_path + ": " + std::strerror(errno);
                 return false;
             }
@@ -173,7 +178,18 @@ private:
         ::fchmod(fd, 0666 & ~mask);
         ::close(fd);
         m_dbPath = pattern;
+        m_pages = ::open(m_dbPath.c_str(), O_RDONLY | O_CLOEXEC);  // a failure only goes without the early writes
         return true;
+    }
+
+    bool flushPages() {
+        if (m_pages < 0) return flush(m_dbPath);
+        const bool ok = ::fsync(m_pages) == 0;
+        const int saved = errno;
+        ::close(m_pages);
+        m_pages = -1;
+        errno = saved;
+        return ok;
     }
 
     // A file or folder on the disk; a file system that cannot flush a
@@ -231,6 +247,8 @@ private:
         if (m_db && m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (m_db) sqlite3_close(m_db);
         m_db = nullptr;
+        if (m_pages >= 0) ::close(m_pages);
+        m_pages = -1;
         if (m_dbPath != m_path) {
             std::error_code ec;
             std::filesystem::remove(m_dbPath, ec);
@@ -243,6 +261,11 @@ private:
     sqlite3_stmt* m_insert = nullptr;
     std::string m_dbPath;  // m_path, or the temporary name of a database this import creates
     bool m_inTransaction = false;
+    // A database this import creates: its file, for the early writes, and
+    // the rows between them.
+    static constexpr std::size_t kWriteBackRows = 16384;
+    int m_pages = -1;
+    std::size_t m_rows = 0;
 };
 
 }  // namespace
