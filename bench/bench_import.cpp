@@ -153,6 +153,9 @@ int main(int argc, char** argv) {
     std::printf("bench_import: %ld checked lines, 9 columns mapped, 3 amounts, matched by works number\n", lines);
     int failures = 0;
     for (const char* format : {"csv", "json", "sqlite"}) {
+        // A first import: no output of an earlier run (kept in
+        // MARLWICK_BENCH_DIR) to replace, whose removal the rename would pay.
+        fs::remove(dir / ("out." + std::string(format)));
         const std::string command = "'" + self + "' --one " + format + " " + std::to_string(lines);
         std::fflush(stdout);
         failures += std::system(command.c_str()) != 0;

@@ -6,6 +6,7 @@
 // beside the target instead. (Replacing a file, the complete new one has a
 // name of its own only for the moment of the rename over the old one: Linux
 // cannot link a file over another.)
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -43,10 +44,13 @@ private:
     bool openWith(const std::string& path, const unsigned* permissions, std::string& error);
     bool fail(int errorNumber, std::string& error);
     bool linkIntoPlace(std::string& error);
+    void startWriteBack();
 
     std::string m_path;
     std::string m_temp;  // the named temporary file, when there is one
     std::FILE* m_file = nullptr;
+    std::uint64_t m_written = 0;        // bytes written so far
+    std::uint64_t m_writeBackFrom = 0;  // where the bytes not yet sent to the disk start
     bool m_failed = false;
     int m_errno = 0;
 };

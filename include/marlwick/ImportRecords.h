@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marlwick/Tabulon.h"
@@ -33,10 +34,30 @@ inline constexpr std::size_t kFixedFieldCount = 5;
 // (which is row 0), the row index + 1 without.
 int64_t lineShown(const Tabulon& grid, int32_t row);
 
+// A field's value in a record: a text, the line's number or an amount. A
+// text is viewed where the grid keeps it (Tabulon::cellText,
+// Tabulon::employeeForLine): a record is read and written before the grid
+// loads another file or employee list.
 struct FieldValue {
-    std::string text;  // numbers already as decimals
-    bool number = false;
+    enum class Type { Text, Integer, Amount };
+    Type type = Type::Text;
+    std::string_view text; // Text
+    int64_t integer = 0;   // Integer: the line
+    Currency amount;       // Amount
+    bool isNumber() const { return type != Type::Text; }
 };
+
+// A number's decimal text, appended: the integer, or the amount as
+// Currency::toText writes it. Every format writes numbers in this form.
+void appendNumber(std::string& out, const FieldValue& value);
+// The same text written at `out`, which has room for kNumberRoom bytes;
+// returns the end of what was written.
+inline constexpr std::size_t kNumberRoom = 24;
+char* writeNumber(char* out, const FieldValue& value);
+
+// The text every format writes for a value: a text as it is, a number by
+// appendNumber.
+std::string valueText(const FieldValue& value);
 
 using ImportRecord = std::vector<FieldValue>;
 
@@ -52,9 +73,9 @@ std::size_t checkedLineCount(const Tabulon& grid);
 
 ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row);
 
-// The same record written over `record`, whose texts keep their storage: an
-// import reads a million records through one, at no allocation for a field
-// that fits the storage it had.
+// The same record written over `record`: an import reads a million
+// records through one, at no allocation. The line's employee is looked up
+// once for all its fields.
 void readRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row, ImportRecord& record);
 
 }  // namespace marlwick::importing

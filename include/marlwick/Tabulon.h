@@ -13,6 +13,7 @@
 // leaves unnamed, is `value`. Everything this library adds for C++ hosts
 // (HeadlessHost, Colour, StdFont's construction, the constants of
 // marlwick/Input.h) follows the library's own style: `keyCode`, `kLeftButton`.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -131,6 +132,17 @@ public:
     // (a resize: laid out and repainted at once).
     int16_t BorderStyle() const;
     void BorderStyle(int16_t value);
+
+    // --- Reading without copies, for C++ hosts ---
+    // A cell's text as GetCellText gives it, viewed where the document keeps
+    // it: valid until the document changes (the next OpenFile that loads a
+    // file) or the control ends.
+    std::string_view cellText(int32_t row, int32_t column) const;
+    // The fields of the employee matched to a line, indexed by EmpArray,
+    // each as GetEmployeeDataForLine gives it (all empty for a line matched
+    // to nobody), viewed in the employee list: valid until the next
+    // SetEmpList or the control's end, whatever is matched meanwhile.
+    std::array<std::string_view, 5> employeeForLine(int32_t line) const;
 
 private:
     friend class TabulonAccess;

@@ -107,6 +107,14 @@ Variant Tabulon::GetEmployeeDataForLine(int32_t iLine, EmpArray iKey) const {
                    [&] { return matching::GetEmployeeDataForLine(m_impl->state(), iLine, iKey); });
 }
 
+std::string_view Tabulon::cellText(int32_t row, int32_t column) const {
+    return guarded(std::string_view(), [&] { return document::CellText(m_impl->state(), row, column); });
+}
+
+std::array<std::string_view, 5> Tabulon::employeeForLine(int32_t line) const {
+    return guarded(std::array<std::string_view, 5>{}, [&] { return matching::EmployeeForLine(m_impl->state(), line); });
+}
+
 uint32_t Tabulon::BackColor() const {
     return guarded(kDefaultBackColor, [&] { return m_impl->surface().BackColor(); });
 }

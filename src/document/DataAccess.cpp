@@ -9,12 +9,14 @@ namespace marlwick::document {
 int32_t Cols(const GridState& g) { return g.m_iCols; }
 int32_t Rows(const GridState& g) { return g.m_iRows; }
 
-std::string GetCellText(const GridState& g, int32_t iRow, int32_t iCol) {
+std::string_view CellText(const GridState& g, int32_t iRow, int32_t iCol) {
     if (iCol > g.m_iCols || iRow > g.m_iRows) return {};
     // The table answers an index below 0, a column equal to m_iCols or a row
     // beyond what it stores with the empty text.
-    return std::string(g.m_strCells.cell(iRow, iCol));
+    return g.m_strCells.cell(iRow, iCol);
 }
+
+std::string GetCellText(const GridState& g, int32_t iRow, int32_t iCol) { return std::string(CellText(g, iRow, iCol)); }
 
 Currency GetCellValue(const GridState& g, const NumberFormat& format, int32_t iRow, int32_t iCol) {
     if (iCol > g.m_iCols || iRow > g.m_iRows) return {};

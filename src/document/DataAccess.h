@@ -3,6 +3,7 @@
 // checks, and the header-line switch.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "marlwick/Currency.h"
 #include "state/GridState.h"
@@ -17,6 +18,8 @@ namespace document {
 int32_t Cols(const GridState& g);
 int32_t Rows(const GridState& g);
 std::string GetCellText(const GridState& g, int32_t iRow, int32_t iCol);
+// The same text viewed in the cell table, valid until the table is replaced.
+std::string_view CellText(const GridState& g, int32_t iRow, int32_t iCol);
 Currency GetCellValue(const GridState& g, const NumberFormat& format, int32_t iRow, int32_t iCol);
 // A line's check flag; false for a line that does not exist.
 bool GetChecked(const GridState& g, int32_t iRow);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -34,10 +35,13 @@ std::string folded(std::string_view text) {
     return s;
 }
 
+// Plain loops: the check pass trims three cells a line, and the searches
+// of a set of characters look the set through for every character.
 std::string_view trimmed(std::string_view text) {
-    const std::size_t a = text.find_first_not_of(" \t");
-    if (a == std::string_view::npos) return {};
-    return text.substr(a, text.find_last_not_of(" \t") - a + 1);
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 std::string plural(std::size_t n, const char* one, const char* many) {
@@ -54,8 +58,12 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool notAnAmount(const Tabulon& grid, int32_t row, int32_t column, std::string_view text) {
     const std::string_view t = trimmed(text);
     if (t.empty()) return false;
-    const bool digit = std::any_of(t.begin(), t.end(), isDigit);
-    const bool letter = std::any_of(t.begin(), t.end(), isLetter);
+    bool digit = false;
+    bool letter = false;
+    for (char c : t) {
+        digit = digit || isDigit(c);
+        letter = letter || isLetter(c);
+    }
     if (digit && !letter) return false;
     return grid.GetCellValue(row, column).units == 0;
 }
@@ -64,18 +72,17 @@ bool notAnAmount(const Tabulon& grid, int32_t row, int32_t column, std::string_v
 // hold four, so the value read is rounded.
 bool moreThanFourDecimals(std::string_view text) {
     const std::string_view t = trimmed(text);
-    const std::size_t mark = t.find_last_of(".,");
-    if (mark == std::string_view::npos) return false;
+    std::size_t mark = t.size();
+    while (mark > 0 && t[mark - 1] != '.' && t[mark - 1] != ',') --mark;
+    if (mark-- == 0) return false;
     std::size_t digits = 0;
     for (std::size_t i = mark + 1; i < t.size() && isDigit(t[i]); ++i) ++digits;
     return digits > 4;
 }
 
 bool matchedToEmployee(const Tabulon& grid, int32_t row) {
-    const Variant id = grid.GetEmployeeDataForLine(row, EMPGUID);
-    if (id.asString() && !id.asString()->empty()) return true;
-    const Variant name = grid.GetEmployeeDataForLine(row, EmpName);
-    return name.asString() && !name.asString()->empty();
+    const std::array<std::string_view, 5> employee = grid.employeeForLine(row);
+    return !employee[EMPGUID].empty() || !employee[EmpName].empty();
 }
 
 std::string columnTitle(const Tabulon& grid, int32_t column) {
@@ -177,7 +184,7 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
         if (matchedToEmployee(grid, r)) ++summary.matched;
         else ++summary.unmatched;
         for (const ImportField* f : amounts) {
-            const std::string text = grid.GetCellText(r, f->column);
+            const std::string_view text = grid.cellText(r, f->column);
             if (notAnAmount(grid, r, f->column, text)) {
                 if (badCount++ < kBadCellsNamed)
                     badCells += std::string(badCells.empty() ? "" : ", ") + "line " + std::to_string(lineShown(grid, r)) +

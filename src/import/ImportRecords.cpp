@@ -1,6 +1,7 @@
 #include "marlwick/ImportRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <set>
 
@@ -53,27 +54,66 @@ ImportRecord importRecord(const Tabulon& grid, const std::vector<ImportField>& f
     return record;
 }
 
+char* writeNumber(char* out, const FieldValue& value) {
+    // At most 20 bytes: a minus, 19 digits; or a minus, 15 digits, a point
+    // and 4 decimals.
+    char* const limit = out + kNumberRoom;
+    if (value.type == FieldValue::Type::Integer) return std::to_chars(out, limit, value.integer).ptr;
+    // Whole part, then the fewest of the four decimals that give the
+    // amount; unsigned, so the most negative amount has a magnitude.
+    const int64_t units = value.amount.units;
+    const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    if (units < 0) *out++ = '-';
+    out = std::to_chars(out, limit, magnitude / 10000).ptr;
+    if (uint64_t fraction = magnitude % 10000; fraction != 0) {
+        *out++ = '.';
+        for (uint64_t scale = 1000; fraction != 0; scale /= 10) {
+            *out++ = static_cast<char>('0' + fraction / scale);
+            fraction %= scale;
+        }
+    }
+    return out;
+}
+
+void appendNumber(std::string& out, const FieldValue& value) {
+    char digits[kNumberRoom];
+    out.append(digits, writeNumber(digits, value));
+}
+
+std::string valueText(const FieldValue& value) {
+    if (!value.isNumber()) return std::string(value.text);
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
+
 void readRecord(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row, ImportRecord& record) {
     record.resize(fields.size());
+    std::array<std::string_view, 5> employee{};
+    if (std::any_of(fields.begin(), fields.end(), [](const ImportField& f) { return f.kind == FieldKind::Employee; }))
+        employee = grid.employeeForLine(row);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const ImportField& f = fields[i];
         FieldValue& out = record[i];
-        out.number = f.kind == FieldKind::Line || f.kind == FieldKind::Amount;
         switch (f.kind) {
-        case FieldKind::Line: {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, lineShown(grid, row)).ptr;
-            out.text.assign(digits, end);
+        case FieldKind::Line:
+            out.type = FieldValue::Type::Integer;
+            out.integer = lineShown(grid, row);
             break;
-        }
-        case FieldKind::Employee: {
-            const Variant value = grid.GetEmployeeDataForLine(row, f.employee);
-            if (const std::string* text = value.asString()) out.text.assign(*text);
-            else out.text.clear();
+        case FieldKind::Employee:
+            out.type = FieldValue::Type::Text;
+            out.text = f.employee >= 0 && static_cast<std::size_t>(f.employee) < employee.size()
+                           ? employee[static_cast<std::size_t>(f.employee)]
+                           : std::string_view();
             break;
-        }
-        case FieldKind::Text: out.text.assign(grid.GetCellText(row, f.column)); break;
-        case FieldKind::Amount: out.text.assign(grid.GetCellValue(row, f.column).toText()); break;
+        case FieldKind::Text:
+            out.type = FieldValue::Type::Text;
+            out.text = grid.cellText(row, f.column);
+            break;
+        case FieldKind::Amount:
+            out.type = FieldValue::Type::Amount;
+            out.amount = grid.GetCellValue(row, f.column);
+            break;
         }
     }
 }

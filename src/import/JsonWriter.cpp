@@ -3,7 +3,7 @@
 // other field as a string ("" when there is no value).
 #include <cstdio>
 
-#include "marlwick/ImportFiles.h"
+#include "import/BufferedFile.h"
 #include "import/RecordWriter.h"
 
 namespace marlwick::importing {
@@ -11,7 +11,7 @@ namespace {
 
 bool plainInJson(unsigned char u) { return u >= 0x20 && u != '"' && u != '\\'; }
 
-void appendJsonString(std::string& out, const std::string& text) {
+void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
@@ -47,32 +47,33 @@ public:
             appendJsonString(key, f.name);
             m_keys.push_back(key + ": ");
         }
-        return m_file.write("[", error);
+        m_file.buffer() += '[';
+        return m_file.flushIfFull(error);
     }
 
     bool add(const ImportRecord& record, std::string& error) override {
-        m_object.assign(m_first ? "\n  {" : ",\n  {");
+        std::string& out = m_file.buffer();
+        out += m_first ? "\n  {" : ",\n  {";
         m_first = false;
         for (std::size_t i = 0; i < record.size() && i < m_keys.size(); ++i) {
-            if (i) m_object += ", ";
-            m_object += m_keys[i];
-            if (record[i].number) m_object += record[i].text;
-            else appendJsonString(m_object, record[i].text);
+            if (i) out += ", ";
+            out += m_keys[i];
+            if (record[i].isNumber()) appendNumber(out, record[i]);
+            else appendJsonString(out, record[i].text);
         }
-        m_object += '}';
-        return m_file.write(m_object, error);
+        out += '}';
+        return m_file.flushIfFull(error);
     }
 
     bool finish(std::string& error) override {
-        if (!m_file.write(m_first ? "]\n" : "\n]\n", error)) return false;
+        m_file.buffer() += m_first ? "]\n" : "\n]\n";
         return m_file.commit(error);
     }
 
 private:
-    AtomicFile m_file;
+    BufferedFile m_file;
     std::vector<std::string> m_keys;
     bool m_first = true;
-    std::string m_object;  // kept, so a record costs no allocation
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 // is). A database the import creates is made under a temporary name beside
 // its place and renamed there once committed, so no end of the import leaves
 // a database without its table at the output's name.
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,8 +56,11 @@ public:
         if (sqlite3_open_v2(m_dbPath.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             return fail(error);
         // A database this import creates is at a temporary name until it
-        // commits, and removed on any failure: it needs no rollback journal.
-        if (m_dbPath != m_path && !exec("PRAGMA journal_mode = OFF", error)) return false;
+        // commits, and removed on any failure: it needs no rollback journal,
+        // and no flush of its own before the one finish makes ahead of the
+        // rename. A database that was there keeps SQLite's own durability.
+        if (m_dbPath != m_path && !(exec("PRAGMA journal_mode = OFF", error) && exec("PRAGMA synchronous = OFF", error)))
+            return false;
         if (!exec("BEGIN IMMEDIATE", error)) return false;
         m_inTransaction = true;
         std::vector<std::pair<std::string, std::string>> existing;
@@ -100,23 +104,27 @@ public:
 
     bool add(const ImportRecord& record, std::string& error) override {
         sqlite3_reset(m_insert);
-        // Numbers bound as the numbers a NUMERIC column would make of their
-        // text (a decimal without a point is an integer), which spares SQLite
-        // reading each one again; texts are only read while the row is
-        // inserted, so they need no copy.
+        // Every parameter is bound again for each row, so none needs
+        // clearing. Texts are only read while the row is inserted: no copy.
         for (std::size_t i = 0; i < record.size(); ++i) {
             const int at = static_cast<int>(i + 1);
-            const std::string& text = record[i].text;
-            if (record[i].number && text.find('.') == std::string::npos)
-                sqlite3_bind_int64(m_insert, at, std::strtoll(text.c_str(), nullptr, 10));
-            else if (record[i].number)
-                sqlite3_bind_double(m_insert, at, std::strtod(text.c_str(), nullptr));
-            else
-                sqlite3_bind_text(m_insert, at, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            const FieldValue& value = record[i];
+            switch (value.type) {
+            case FieldValue::Type::Integer: sqlite3_bind_int64(m_insert, at, value.integer); break;
+            case FieldValue::Type::Amount: bindAmount(at, value); break;
+            case FieldValue::Type::Text:
+                // A text without storage is bound empty, never as NULL.
+                sqlite3_bind_text(m_insert, at, value.text.data() ? value.text.data() : "",
+                                  static_cast<int>(value.text.size()), SQLITE_STATIC);
+                break;
+            }
         }
-        const bool ok = sqlite3_step(m_insert) == SQLITE_DONE;
-        sqlite3_clear_bindings(m_insert);
-        return ok || fail(error);
+        if (sqlite3_step(m_insert) != SQLITE_DONE) return fail(error);
+        // The pages SQLite has handed the system so far start for the disk
+        // in the background, so the flush before the rename waits for the
+        // last of them only. Only a start: that flush is what lasts.
+        if (m_pages >= 0 && ++m_rows % kWriteBackRows == 0) ::sync_file_range(m_pages, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return true;
     }
 
     bool finish(std::string& error) override {
@@ -127,16 +135,35 @@ public:
         sqlite3_close(m_db);
         m_db = nullptr;
         if (m_dbPath != m_path) {
-            if (std::rename(m_dbPath.c_str(), m_path.c_str()) != 0) {
+            // On the disk whole before it has the output's name, and the name
+            // on the disk too.
+            if (!flushPages() || std::rename(m_dbPath.c_str(), m_path.c_str()) != 0) {
                 error = m_path + ": " + std::strerror(errno);
                 return false;
             }
             m_dbPath = m_path;  // committed: the file is the output now
+            const std::string folder = std::filesystem::path(m_path).parent_path().string();
+            if (!flush(folder.empty() ? "." : folder)) {
+                error = m_path + ": " + std::strerror(errno);
+                return false;
+            }
         }
         return true;
     }
 
 private:
+    // An amount as its NUMERIC column makes it of its decimal text: a whole
+    // amount an integer, any other the double nearest to it. Within 2^53
+    // units both the units and 10000 are exact doubles, and one division
+    // rounds once, to that same nearest double; beyond, the text is read.
+    void bindAmount(int at, const FieldValue& value) {
+        const int64_t units = value.amount.units;
+        constexpr int64_t kExact = int64_t{1} << 53;
+        if (units % 10000 == 0) sqlite3_bind_int64(m_insert, at, units / 10000);
+        else if (units >= -kExact && units <= kExact) sqlite3_bind_double(m_insert, at, static_cast<double>(units) / 10000.0);
+        else sqlite3_bind_double(m_insert, at, std::strtod(valueText(value).c_str(), nullptr));
+    }
+
     // An empty file is an empty database to SQLite. Made as an ordinary
     // output file is (mkstemp makes it 0600).
     bool makeTemporary(std::string& error) {
@@ -151,7 +178,30 @@ private:
         ::fchmod(fd, 0666 & ~mask);
         ::close(fd);
         m_dbPath = pattern;
+        m_pages = ::open(m_dbPath.c_str(), O_RDONLY | O_CLOEXEC);  // a failure only goes without the early writes
         return true;
+    }
+
+    bool flushPages() {
+        if (m_pages < 0) return flush(m_dbPath);
+        const bool ok = ::fsync(m_pages) == 0;
+        const int saved = errno;
+        ::close(m_pages);
+        m_pages = -1;
+        errno = saved;
+        return ok;
+    }
+
+    // A file or folder on the disk; a file system that cannot flush a
+    // folder (EINVAL) makes its names as lasting as it makes them.
+    static bool flush(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return ok;
     }
 
     bool rowCount(int64_t& rows, std::string& error) {
@@ -197,6 +247,8 @@ private:
         if (m_db && m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (m_db) sqlite3_close(m_db);
         m_db = nullptr;
+        if (m_pages >= 0) ::close(m_pages);
+        m_pages = -1;
         if (m_dbPath != m_path) {
             std::error_code ec;
             std::filesystem::remove(m_dbPath, ec);
@@ -209,6 +261,11 @@ private:
     sqlite3_stmt* m_insert = nullptr;
     std::string m_dbPath;  // m_path, or the temporary name of a database this import creates
     bool m_inTransaction = false;
+    // A database this import creates: its file, for the early writes, and
+    // the rows between them.
+    static constexpr std::size_t kWriteBackRows = 16384;
+    int m_pages = -1;
+    std::size_t m_rows = 0;
 };
 
 }  // namespace

@@ -185,6 +185,16 @@ std::string employeeField(const GridState& g, int32_t iLine, EmpArray iKey) {
     return result;
 }
 
+std::array<std::string_view, 5> EmployeeForLine(const GridState& g, int32_t iLine) {
+    std::array<std::string_view, 5> fields{};
+    if (iLine < 0 || static_cast<std::size_t>(iLine) >= g.m_iEmpMatch.size()) return fields;
+    const int32_t match = g.m_iEmpMatch[static_cast<std::size_t>(iLine)];
+    if (match <= 0 || match - 1 > g.m_strEmployees.lastIndex()) return fields;
+    for (std::size_t f = 0; f < fields.size(); ++f)
+        fields[f] = g.m_strEmployees.fieldView(match - 1, static_cast<int32_t>(f));
+    return fields;
+}
+
 Variant GetEmployeeDataForLine(const GridState& g, int32_t iLine, EmpArray iKey) {
     return Variant(employeeField(g, iLine, iKey));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The matching members: the employee list, the key lines are matched by,
 // matching every line, the search, and reading a line's employee.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +37,8 @@ Variant GetEmployeeDataForLine(const GridState& g, int32_t iLine, EmpArray iKey)
 // A field of the employee matched to a line; empty when the line does not
 // exist, has no match, or the field cannot be read.
 std::string employeeField(const GridState& g, int32_t iLine, EmpArray iKey);
+// Every field of that employee, by EmpArray, viewed in the employee table.
+std::array<std::string_view, 5> EmployeeForLine(const GridState& g, int32_t iLine);
 
 }  // namespace matching
 }  // namespace marlwick

@@ -55,6 +55,30 @@ TEST_F(DocumentTest, TenLinesOfFourFields) {
         EXPECT_EQ(grid.GetCellText(r, c), "") << r << "," << c;
 }
 
+// cellText views the text GetCellText copies: every cell, the edges around
+// the table, the header line and empty cells, before a load and after a
+// second one.
+TEST_F(DocumentTest, CellTextViewsWhatGetCellTextGives) {
+    auto agree = [&](const char* when) {
+        for (int32_t r = -1; r <= grid.Rows() + 1; ++r)
+            for (int32_t c = -1; c <= grid.Cols() + 1; ++c)
+                EXPECT_EQ(grid.cellText(r, c), grid.GetCellText(r, c)) << when << ": " << r << "," << c;
+        for (auto [r, c] : {std::pair{INT32_MIN, 0}, {0, INT32_MAX}, {INT32_MAX, INT32_MIN}})
+            EXPECT_EQ(grid.cellText(r, c), "") << when << ": " << r << "," << c;
+    };
+    agree("before a load");
+    ASSERT_TRUE(tryLoad("Head\tEr\r\na\t\r\n\tlonger text\r\nshort"));
+    grid.HasHeaders(true);
+    EXPECT_EQ(grid.cellText(0, 1), "Er");
+    EXPECT_EQ(grid.cellText(2, 1), "longer text");
+    EXPECT_EQ(grid.cellText(3, 1), "");
+    agree("the first file");
+    ASSERT_TRUE(tryLoad("x\r\n"));
+    EXPECT_EQ(grid.cellText(0, 0), "x");
+    EXPECT_EQ(grid.cellText(2, 1), "");
+    agree("the second file");
+}
+
 TEST_F(DocumentTest, TabFormatLinesAndFields) {
     ASSERT_TRUE(tryLoad("a\tb\r\nc\r\n\r\nd\te\tf"));
     EXPECT_EQ(grid.Rows(), 3);

@@ -278,8 +278,8 @@ TEST_F(ImportTest, RecordReadOverAnotherIsTheRecordReadFresh) {
         const ImportRecord fresh = importRecord(grid, fields, row);
         ASSERT_EQ(reused.size(), fresh.size());
         for (std::size_t i = 0; i < fresh.size(); ++i) {
-            EXPECT_EQ(reused[i].text, fresh[i].text) << "row " << row << ", field " << fields[i].name;
-            EXPECT_EQ(reused[i].number, fresh[i].number) << "row " << row << ", field " << fields[i].name;
+            EXPECT_EQ(reused[i].type, fresh[i].type) << "row " << row << ", field " << fields[i].name;
+            EXPECT_EQ(valueText(reused[i]), valueText(fresh[i])) << "row " << row << ", field " << fields[i].name;
         }
     }
 }

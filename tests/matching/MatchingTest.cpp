@@ -2,7 +2,9 @@
 // line's employee.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/HostFixture.h"
@@ -144,6 +146,32 @@ TEST_F(MatchingTest, GetEmployeeDataForLineOutsideAnythingIsEmpty) {
         EXPECT_EQ(textOf(grid.GetEmployeeDataForLine(line, key)), "") << line << " / " << key;
     state.m_iEmpMatch[1] = 3;  // beyond the table
     EXPECT_EQ(nameOf(1), "");
+}
+
+// employeeForLine views every field GetEmployeeDataForLine copies, one key
+// at a time: unmatched lines, matched ones, a match beyond the table, lines
+// that are not there and no employees at all.
+TEST_F(MatchingTest, EmployeeForLineGivesEveryFieldOfTheLinesEmployee) {
+    load("W9\r\nW7\r\nW8");
+    grid.SetAllFieldMappings("Works No");
+    auto agree = [&](const char* when) {
+        for (int32_t line : {-1, 0, 1, 2, 3, INT32_MAX}) {
+            const std::array<std::string_view, 5> fields = grid.employeeForLine(line);
+            for (int32_t k = EMPGUID; k <= EmpNameKey; ++k)
+                EXPECT_EQ(fields[static_cast<std::size_t>(k)], textOf(grid.GetEmployeeDataForLine(line, static_cast<EmpArray>(k))))
+                    << when << ": line " << line << ", field " << k;
+        }
+    };
+    agree("before matching");
+    grid.MatchWith(eWorksNo);
+    EXPECT_EQ(grid.employeeForLine(0)[EmpName], "Tom Brown");
+    EXPECT_EQ(grid.employeeForLine(1)[EmpNameKey], "MARYSMITH");
+    EXPECT_EQ(grid.employeeForLine(2)[EMPGUID], "");
+    agree("matched");
+    state.m_iEmpMatch[2] = 3;  // beyond the table
+    agree("a match beyond the table");
+    grid.SetEmpList("");
+    agree("no employees");
 }
 
 TEST_F(MatchingTest, ANewEmployeeListKeepsTheOldIndexesUntilMatchUp) {

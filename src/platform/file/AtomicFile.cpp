@@ -110,8 +110,23 @@ bool AtomicFile::write(std::string_view bytes, std::string& error) {
         m_failed = true;
         m_errno = errno ? errno : EIO;
     }
-    if (m_file && !m_failed) return true;
+    if (m_file && !m_failed) {
+        m_written += bytes.size();
+        startWriteBack();
+        return true;
+    }
     return fail(m_errno ? m_errno : EIO, error);
+}
+
+void AtomicFile::startWriteBack() {
+    // A large file's bytes are sent to the disk as they come, in the
+    // background, so the flush at commit waits for the last of them only.
+    // Only a start: what commit flushes is what lasts.
+    constexpr std::uint64_t kWriteBackStep = std::uint64_t{8} << 20;
+    if (m_written - m_writeBackFrom < kWriteBackStep || std::fflush(m_file) != 0) return;
+    ::sync_file_range(::fileno(m_file), static_cast<off_t>(m_writeBackFrom), static_cast<off_t>(m_written - m_writeBackFrom),
+                      SYNC_FILE_RANGE_WRITE);
+    m_writeBackFrom = m_written;
 }
 
 bool AtomicFile::linkIntoPlace(std::string& error) {

@@ -59,13 +59,24 @@ std::optional<Currency> parseCurrency(std::string_view text, const NumberFormat&
         s = trimWhite(s);
     }
 
-    // Integer part: digits, with a grouping separator only between two digits.
-    std::string digits;
+    // Exact decimal arithmetic in ten-thousandths, digit by digit as they
+    // are read: the whole part, then four decimals (missing ones are
+    // zeros); the fifth decimal and those after it decide the rounding, half
+    // to even. The magnitude may reach 2^63, the most negative amount.
+    constexpr uint64_t kLimit = uint64_t{1} << 63;
+    uint64_t units = 0;
+    bool overflow = false;
+    auto push = [&](unsigned digit) {
+        overflow = overflow || __builtin_mul_overflow(units, 10u, &units) || __builtin_add_overflow(units, digit, &units);
+    };
+    // Whole part: digits, with a grouping separator only between two digits.
+    bool wholeDigits = false;
     while (!s.empty()) {
         if (isDigit(s.front())) {
-            digits.push_back(s.front());
+            push(static_cast<unsigned>(s.front() - '0'));
+            wholeDigits = true;
             s.remove_prefix(1);
-        } else if (!digits.empty() && s.size() > format.grouping.size() &&
+        } else if (wholeDigits && s.size() > format.grouping.size() &&
                    s.substr(0, format.grouping.size()) == format.grouping &&
                    isDigit(s[format.grouping.size()])) {
             s.remove_prefix(format.grouping.size());
@@ -73,34 +84,21 @@ std::optional<Currency> parseCurrency(std::string_view text, const NumberFormat&
             break;
         }
     }
-    std::string decimals;
+    std::size_t decimals = 0;
+    int fifth = 0;
+    bool restNonZero = false;
     if (consume(s, format.decimal)) {
-        while (!s.empty() && isDigit(s.front())) {
-            decimals.push_back(s.front());
-            s.remove_prefix(1);
+        for (; !s.empty() && isDigit(s.front()); ++decimals, s.remove_prefix(1)) {
+            const int digit = s.front() - '0';
+            if (decimals < 4) push(static_cast<unsigned>(digit));
+            else if (decimals == 4) fifth = digit;
+            else restNonZero = restNonZero || digit != 0;
         }
     }
-    if (!s.empty() || (digits.empty() && decimals.empty())) return std::nullopt;
-
-    // Exact decimal arithmetic in ten-thousandths; the fifth decimal and those
-    // after it decide the rounding, half to even. The magnitude may reach
-    // 2^63, the most negative amount.
-    constexpr uint64_t kLimit = uint64_t{1} << 63;
-    uint64_t units = 0;
-    auto push = [&](unsigned digit) {
-        return !__builtin_mul_overflow(units, 10u, &units) && !__builtin_add_overflow(units, digit, &units);
-    };
-    for (char c : digits)
-        if (!push(static_cast<unsigned>(c - '0'))) return std::nullopt;
-    for (std::size_t i = 0; i < 4; ++i)
-        if (!push(i < decimals.size() ? static_cast<unsigned>(decimals[i] - '0') : 0u)) return std::nullopt;
-    if (decimals.size() > 4) {
-        const int first = decimals[4] - '0';
-        const bool restNonZero = decimals.find_first_not_of('0', 5) != std::string::npos;
-        if (first > 5 || (first == 5 && (restNonZero || (units & 1)))) {
-            if (__builtin_add_overflow(units, 1u, &units)) return std::nullopt;
-        }
-    }
+    if (!s.empty() || (!wholeDigits && decimals == 0)) return std::nullopt;
+    for (std::size_t i = decimals; i < 4; ++i) push(0);
+    if (fifth > 5 || (fifth == 5 && (restNonZero || (units & 1)))) overflow = overflow || __builtin_add_overflow(units, 1u, &units);
+    if (overflow) return std::nullopt;
     if (negative ? units > kLimit : units >= kLimit) return std::nullopt;
     const int64_t value = negative ? static_cast<int64_t>(0 - units) : static_cast<int64_t>(units);
     return Currency{value};
