@@ -65,6 +65,7 @@ bool beginColumnSizing(GridState& g, ControlSurface& surface, Point at, int16_t 
     g.m_iSizingCol = col;
     g.m_iSizingFromX = at.x;
     g.m_iSizingFromWidth = ColumnWidth(g, col);
+    showCursor(g, surface, Cursor::SizeColumn);
     return true;
 }
 
