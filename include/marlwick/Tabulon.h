@@ -161,8 +161,10 @@ public:
     //
     // Column widths. ColumnWidth reads the width a column is drawn with (0
     // for a column the document lacks) and sets one column's, at most 32,767
-    // pixels; below 1 the column goes back to the uniform width. A set width
-    // lays out and repaints at once. A new OpenFile takes every width back.
+    // pixels; below 1 the column goes back to the uniform width. A host's
+    // width is laid out at once and shows at the next paint (Refresh), so a
+    // host setting many asks for one paint. A new OpenFile takes every width
+    // back.
     // With AllowColumnResize on, the pointer over a header cell's right
     // border (3 pixels either side) asks the host for Cursor::SizeColumn, a
     // drag there sets the column's width (between the check-box column's

@@ -15,13 +15,19 @@ namespace {
 
 bool isColumn(const GridState& g, int32_t col) { return col >= 0 && col < g.m_iCols; }
 
-void applyWidth(GridState& g, ControlSurface& surface, int32_t col, int32_t pixels) {
+// True when the width changed; the grid is then laid out again.
+bool applyWidth(GridState& g, ControlSurface& surface, int32_t col, int32_t pixels) {
     const int32_t before = ColumnWidth(g, col);
     const bool wasSet = !g.m_colWidths.empty();
     g.m_colWidths.set(col, pixels);
-    if (ColumnWidth(g, col) == before && wasSet == !g.m_colWidths.empty()) return;
+    if (ColumnWidth(g, col) == before && wasSet == !g.m_colWidths.empty()) return false;
     step([&] { LayoutRectangles(g, surface.hDC(), surfaceSizes(surface)); });
-    step([&] { surface.Refresh(); });
+    return true;
+}
+
+// A person's change shows at once.
+void applyAndShow(GridState& g, ControlSurface& surface, int32_t col, int32_t pixels) {
+    if (applyWidth(g, surface, col, pixels)) step([&] { surface.Refresh(); });
 }
 
 // What a person may drag a column to.
@@ -73,7 +79,7 @@ void columnSizingMove(GridState& g, ControlSurface& surface, Point at) {
     if (!g.m_bAllowColumnResize) return;
     if (g.m_iSizingCol >= 0) {
         const int64_t width = int64_t{g.m_iSizingFromWidth} + at.x - g.m_iSizingFromX;
-        applyWidth(g, surface, g.m_iSizingCol, draggable(g, surface, width));
+        applyAndShow(g, surface, g.m_iSizingCol, draggable(g, surface, width));
         return;
     }
     const bool onBorder = geometryOf(g, surface).columnBorderAt(at) >= 0;
@@ -90,7 +96,7 @@ void fitColumnAtLastPress(GridState& g, ControlSurface& surface) {
     if (!g.m_bAllowColumnResize) return;
     const int32_t col = geometryOf(g, surface).columnBorderAt(g.m_ptLastPress);
     if (col < 0) return;
-    applyWidth(g, surface, col, draggable(g, surface, fittedWidth(g, surface, col)));
+    applyAndShow(g, surface, col, draggable(g, surface, fittedWidth(g, surface, col)));
 }
 
 // The room each text gets in its column: the title centred in the whole

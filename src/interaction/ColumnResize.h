@@ -5,7 +5,9 @@
 // there drags the border (the width kept between the check-box column's width
 // and the data area's), and a double click there fits the column to the
 // widest of its title, its mapping and its shown lines. Every change lays the
-// grid out again (the horizontal bar may come or go) and repaints it.
+// grid out again (the horizontal bar may come or go); a person's repaints at
+// once, a host's shows at the next paint (a host restoring a thousand widths
+// asks for one paint, not a thousand).
 #include <cstdint>
 
 #include "platform/Geometry.h"
@@ -18,6 +20,7 @@ namespace marlwick {
 int32_t ColumnWidth(const GridState& g, int32_t col);
 // A column of the document gets `pixels` (at most kMaxColumnWidth); below 1
 // it goes back to the uniform width. Nothing for a column the document lacks.
+// Lays out, does not repaint.
 void ColumnWidth(GridState& g, ControlSurface& surface, int32_t col, int32_t pixels);
 inline constexpr int32_t kMaxColumnWidth = 32767;
 

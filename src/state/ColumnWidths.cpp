@@ -18,6 +18,14 @@ void ColumnWidths::clear() {
 }
 
 void ColumnWidths::set(int32_t col, int32_t width) {
+    // Widths given in column order (a saved set restored) each cost a step.
+    if (width >= 1 && (m_set.empty() || m_set.back().col < col)) {
+        if (m_set.empty()) m_before.assign(1, 0);
+        m_set.push_back(Entry{col, width});
+        m_before.push_back(m_before.back() + width);
+        m_narrowest = m_set.size() == 1 ? width : std::min(m_narrowest, width);
+        return;
+    }
     const auto at = std::lower_bound(m_set.begin(), m_set.end(), col, byColumn);
     const bool found = at != m_set.end() && at->col == col;
     if (width < 1) {

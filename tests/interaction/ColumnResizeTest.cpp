@@ -111,11 +111,12 @@ TEST_F(ColumnResizeTest, TheHostsWidths) {
     EXPECT_FALSE(g.m_bHScroll != 0);
     const int before = paints();
     grid.ColumnWidth(0, 400);  // wider than the room left: the bar comes
-    EXPECT_EQ(paints(), before + 1);
+    EXPECT_EQ(paints(), before) << "laid out, shown at the next paint";
     EXPECT_TRUE(g.m_bHScroll != 0);
     EXPECT_EQ(grid.ColumnWidth(0), 400);
-    grid.ColumnWidth(0, 400);
-    EXPECT_EQ(paints(), before + 1) << "the same width again changes nothing";
+    const Image picture = paint();
+    EXPECT_EQ(picture.pixel(590, 5), kFrameGrey) << "column 1's header from x 590";
+    EXPECT_NE(picture.pixel(295, 5), kFrameGrey);
     grid.ColumnWidth(1, 100000);
     EXPECT_EQ(grid.ColumnWidth(1), 32767);
     grid.ColumnWidth(0, 0);
