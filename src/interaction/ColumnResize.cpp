@@ -86,8 +86,10 @@ void columnSizingMove(GridState& g, ControlSurface& surface, Point at) {
     showCursor(g, surface, onBorder ? Cursor::SizeColumn : Cursor::Arrow);
 }
 
+// The release's own place decides the width, whether or not a move reported it.
 void endColumnSizing(GridState& g, ControlSurface& surface, Point at) {
     if (g.m_iSizingCol < 0) return;
+    step([&] { columnSizingMove(g, surface, at); });
     g.m_iSizingCol = -1;
     step([&] { columnSizingMove(g, surface, at); });
 }

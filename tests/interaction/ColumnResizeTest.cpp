@@ -19,10 +19,10 @@ protected:
         host.setCursorListener([this](Cursor c) { cursors.push_back(c); });
     }
     GridGeometry geometry() { return TabulonAccess::control(grid).geometry(); }
+    // The release alone says where the drag ended.
     void drag(float fromX, float toX, float y = 10) {
         host.mouseDown(kLeftButton, 0, fromX, y);
         host.mouseMove(kLeftButton, 0, (fromX + toX) / 2, y);
-        host.mouseMove(kLeftButton, 0, toX, y);
         host.mouseUp(kLeftButton, 0, toX, y);
     }
     std::vector<Cursor> cursors;
