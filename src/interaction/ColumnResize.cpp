@@ -16,8 +16,11 @@ namespace {
 bool isColumn(const GridState& g, int32_t col) { return col >= 0 && col < g.m_iCols; }
 
 // True when the width changed; the grid is then laid out again.
+// A column given the width it has keeps no width of its own: a press on a
+// border that does not move leaves the column following the uniform width.
 bool applyWidth(GridState& g, ControlSurface& surface, int32_t col, int32_t pixels) {
     const int32_t before = ColumnWidth(g, col);
+    if (pixels == before) return false;
     const bool wasSet = !g.m_colWidths.empty();
     g.m_colWidths.set(col, pixels);
     if (ColumnWidth(g, col) == before && wasSet == !g.m_colWidths.empty()) return false;

@@ -81,6 +81,8 @@ TEST_F(ColumnResizeTest, TheCursorFollowsTheBordersAndTheDrag) {
     host.mouseMove(0, 0, 296, 40);
     host.mouseMove(0, 0, 296, 60);  // below the header band
     EXPECT_EQ(cursors, (std::vector<Cursor>{Cursor::SizeColumn, Cursor::Arrow}));
+    host.press(295, 10);
+    EXPECT_TRUE(g.m_colWidths.empty()) << "a press on a border that does not move sets no width";
     host.mouseDown(kLeftButton, 0, 295, 10);
     host.mouseMove(kLeftButton, 0, 200, 300);  // far from any border, still dragging
     EXPECT_EQ(host.cursor(), Cursor::SizeColumn);
