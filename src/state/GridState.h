@@ -42,14 +42,14 @@ struct GridState {
     Rect m_rcChecks;     // check-box column
 
     int32_t m_iRowHeight = 0;    // height of every row
-    int32_t m_iColWidth = 0;     // width of every data column
+    int32_t m_iColWidth = 0;     // width of every data column without one of its own (m_colWidths)
     int32_t m_iLineNoWidth = 0;  // width of the line-number column
     int32_t m_iCheckWidth = 0;   // width of the check-box column
     int32_t m_iEmpWidth = 0;     // width of the employee column
     int32_t m_iTextMarginX = 0;  // cell edge to text, horizontally
     int32_t m_iTextMarginY = 0;  // cell edge to text, vertically
 
-    int32_t m_iVisibleCols = 0;  // data columns that fit, the cut-off one counted
+    int32_t m_iVisibleCols = 0;  // data columns of m_iColWidth that fit, the cut-off one counted
     int32_t m_iVisibleRows = 0;  // whole rows that fit
     Bool16 m_bVScroll = kFalse;  // the vertical scroll bar is needed
     Bool16 m_bHScroll = kFalse;  // the horizontal scroll bar is needed
