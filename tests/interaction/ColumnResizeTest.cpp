@@ -135,6 +135,34 @@ TEST_F(ColumnResizeTest, TheHostsWidths) {
     EXPECT_EQ(grid.ColumnWidth(2), kColWidth) << "a new file, uniform widths";
 }
 
+// The two ways of placing columns agree: widths set to the uniform width
+// draw, hit and scroll exactly as no width set, scrolled or not, on
+// surfaces that cut a column off or fit them exactly.
+TEST_F(ColumnResizeTest, SetWidthsOfTheUniformWidthChangeNoPixel) {
+    struct Case {
+        int32_t width, height, leftCol;
+    };
+    for (const Case c : {Case{600, 400, 0}, Case{600, 400, 7}, Case{505, 300, 3}, Case{190 + 3 * 105 + 18, 200, 39}}) {
+        host.resize(c.width, c.height);
+        load(numberedLines(30, 40));
+        container.HScroll1().Value(c.leftCol);
+        const Image uniform = paint();
+        const int32_t pageBefore = container.HScroll1().LargeChange();
+        for (int32_t col = 0; col < 40; col += 3) g.m_colWidths.set(col, kColWidth);
+        TabulonAccess::control(grid).LayoutRectangles();
+        const Image set = paint();
+        ASSERT_FALSE(g.m_colWidths.empty());
+        EXPECT_EQ(set.pixels(), uniform.pixels()) << c.width << " x " << c.height << " from column " << c.leftCol;
+        EXPECT_EQ(container.HScroll1().LargeChange(), pageBefore);
+        for (int32_t x = 160; x < c.width; x += 7) {
+            g.m_colWidths.clear();
+            const GridHit plain = geometry().hit(Point{x, 60});
+            for (int32_t col = 0; col < 40; col += 3) g.m_colWidths.set(col, kColWidth);
+            EXPECT_EQ(geometry().hit(Point{x, 60}), plain) << "x " << x;
+        }
+    }
+}
+
 // Off (the default), the borders are no different from the rest of the header.
 TEST_F(ColumnResizeTest, OffNothingMovesAndNoCursorIsAsked) {
     load(numberedLines(5, 6));
