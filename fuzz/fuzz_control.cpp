@@ -1,13 +1,17 @@
 // Drives the whole control with a fuzzed sequence of host calls, scroll-bar
 // moves, resizes, paints, pictures and a person's input (presses, drags,
-// double clicks, keys, the wheel, the focus leaving), number locales known
+// double clicks, keys, the wheel, the focus leaving), the extensions a host
+// turns on (column widths set and dragged, the keyboard's current cell, the
+// hit test, one line's check), number locales known
 // and unknown, employee lists, mapping strings and files of up to 64 KB, and
 // calls posted to the container's queue that run inside whichever member
 // runs the message pass next (and may post themselves again, to nest deeper):
 // no call may crash, reach undefined behaviour or leave a drawing object
-// behind, and a list on screen is always one the control has open.
+// behind, a list on screen is always one the control has open, and the
+// current cell and the hit test name only lines and columns the document has.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -53,8 +57,8 @@ float somewhere(FuzzedDataProvider& in, int32_t extent) {
 }
 
 int16_t someKey(FuzzedDataProvider& in) {
-    static const int16_t kKeys[] = {27, 33, 34, 35, 36, 37, 38, 39, 40, 13, 32, 'A', 'M', 'W', 'Z', '7'};
-    return kKeys[in.ConsumeIntegralInRange(0, 15)];
+    static const int16_t kKeys[] = {27, 33, 34, 35, 36, 37, 38, 39, 40, 13, 32, 'A', 'M', 'W', 'Z', '7', 115};
+    return kKeys[in.ConsumeIntegralInRange(0, 16)];
 }
 
 // The person's side: one input step.
@@ -186,6 +190,31 @@ void appearance(FuzzedDataProvider& in, marlwick::Tabulon& grid, int32_t w, int3
     }
 }
 
+// The extensions: switched, a width set (often near a border's limits), one
+// line's check, a hit test; what they answer must stay inside the document.
+void extensions(FuzzedDataProvider& in, marlwick::Tabulon& grid, int32_t w, int32_t h) {
+    using namespace marlwick;
+    switch (in.ConsumeIntegralInRange(0, 4)) {
+        case 0: grid.AllowColumnResize(in.ConsumeBool()); break;
+        case 1: grid.KeyboardNavigation(in.ConsumeBool()); break;
+        case 2: {
+            const int32_t col = in.ConsumeIntegralInRange(-2, 60);
+            const int32_t pixels = in.ConsumeBool() ? in.ConsumeIntegralInRange(-5, 400) : in.ConsumeIntegral<int32_t>();
+            grid.ColumnWidth(col, pixels);
+            const int32_t now = grid.ColumnWidth(col);
+            if (now < 0 || now > 32767 || ((col < 0 || col >= grid.Cols()) && now != 0)) std::abort();
+            break;
+        }
+        case 3: grid.SetChecked(in.ConsumeIntegralInRange(-2, 40), in.ConsumeBool()); break;
+        case 4: {
+            const TabulonHit hit = grid.HitTest(somewhere(in, w), somewhere(in, h));
+            if (hit.line < -1 || hit.line > grid.Rows() || hit.column < -1 || hit.column >= std::max(grid.Cols(), 1))
+                std::abort();
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -277,12 +306,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 19: host.pumpMessages(); break;
             case 20: appearance(in, grid, width, height, host); break;
+            case 21: extensions(in, grid, width, height); break;
             default: personInput(in, host, width, height); break;
         }
         if (gdiLiveCounts() != baseline) std::abort();  // a drawing object was left behind
         const GridState& g = TabulonAccess::state(grid);
         if (container.List1().Visible() && g.m_bMapListOpen == 0) std::abort();  // a list shown but not open
         if (container.List2().Visible() && g.m_bEmpListOpen == 0) std::abort();
+        if (grid.CurrentLine() < -1 || grid.CurrentLine() > grid.Rows()) std::abort();  // a line the file lacks
+        if (grid.CurrentColumn() < -1 || grid.CurrentColumn() >= std::max(grid.Cols(), 1)) std::abort();
         (void)grid.GetAllFieldMappings();
     }
     // What is still posted runs too, and the same must hold after it.

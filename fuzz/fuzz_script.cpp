@@ -71,6 +71,11 @@ const char* opWord(ScriptOp op) {
     case ScriptOp::Screenshot: return "screenshot";
     case ScriptOp::Match: return "match";
     case ScriptOp::Import: return "import";
+    case ScriptOp::AllowColumnResize: return "allowcolumnresize";
+    case ScriptOp::KeyboardNavigation: return "keyboardnavigation";
+    case ScriptOp::ColumnWidth: return "columnwidth";
+    case ScriptOp::SetChecked: return "setchecked";
+    case ScriptOp::CheckMatched: return "checkmatched";
     }
     return "";
 }
@@ -87,6 +92,12 @@ std::string written(const ScriptCommand& c) {
     case ScriptOp::Screenshot:
     case ScriptOp::Import: line += " " + quoted(c.path); break;
     case ScriptOp::Match: line += c.key == eWorksNo ? " works" : c.key == eName ? " name" : " pps"; break;
+    case ScriptOp::AllowColumnResize:
+    case ScriptOp::KeyboardNavigation: line += c.flag ? " true" : " false"; break;
+    case ScriptOp::SetChecked:
+        for (double n : c.numbers) line += " " + number(n);
+        line += c.flag ? " true" : " false";
+        break;
     default:
         for (double n : c.numbers) line += " " + number(n);
     }
@@ -95,7 +106,7 @@ std::string written(const ScriptCommand& c) {
 
 bool same(const ScriptCommand& a, const ScriptCommand& b) {
     return a.op == b.op && a.member == b.member && a.values == b.values && a.numbers == b.numbers &&
-           a.path == b.path && a.key == b.key && a.format == b.format;
+           a.path == b.path && a.key == b.key && a.format == b.format && a.flag == b.flag;
 }
 
 }  // namespace

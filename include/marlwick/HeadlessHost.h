@@ -50,6 +50,14 @@ public:
     // Hears each storage key the control reports changed, as it is reported
     // (propertyChanges() already holds it); an empty function for none.
     void setPropertyChangeListener(std::function<void(std::string_view key)> listener);
+    // The pointer's shape the control asks for at the pointer's last place
+    // (Cursor::Arrow until it asks for another), and a listener that hears
+    // each change; an empty function for none.
+    Cursor cursor() const;
+    void setCursorListener(std::function<void(Cursor)> listener);
+    // Hears the current line and column (marlwick::Tabulon::CurrentLine,
+    // CurrentColumn) each time either changes; an empty function for none.
+    void setCurrentCellListener(std::function<void(int32_t line, int32_t column)> listener);
     // Receives the control's events; nullptr for none.
     void setEventSink(TabulonEvents* sink);
     // Reads amounts with the separators of this locale ("" = the environment's).

@@ -12,6 +12,12 @@ inline constexpr int16_t kLeftButton = 1;
 inline constexpr int16_t kRightButton = 2;
 inline constexpr int16_t kMiddleButton = 4;
 
+// The pointer's shape the control asks of its host window.
+enum class Cursor : int32_t {
+    Arrow = 0,
+    SizeColumn = 1,  // over a column border that can be dragged
+};
+
 // Shift states, combined with |.
 inline constexpr int16_t kShiftMask = 1;
 inline constexpr int16_t kCtrlMask = 2;

@@ -16,9 +16,14 @@ namespace marlwick::importing {
 // (GetAllFieldMappings) on its first line and, for a file with a header line,
 // the header texts on the second, tab-separated (a tab or line break inside
 // a header written as a space). A file of one line holds mappings by position.
+// When some columns were given widths of their own, a third line (the second
+// empty for a file without a header line) holds each column's width in
+// pixels, tab-separated, empty for a column at the width most columns share;
+// a file without it gives no widths.
 struct SavedMappings {
     std::vector<std::string> mappings;
     std::optional<std::vector<std::string>> headers;
+    std::vector<int32_t> widths;  // by saved column; 0 for none
 };
 
 std::string savedMappingsText(const Tabulon& grid);
@@ -27,6 +32,7 @@ SavedMappings parseSavedMappings(std::string_view text);
 struct MappingHelpResult {
     int byHeader = 0;  // columns mapped because their header names a field
     int restored = 0;  // columns given a saved mapping other than "(Ignore)"
+    int widths = 0;    // columns given a saved width
     bool byPosition = false;  // the saved mappings were applied by position
     // Saved mappings naming a field that `targetFields` lacks, each once:
     // their columns are left unmapped. (Without a field list there is
@@ -42,6 +48,8 @@ std::string unknownMappingsText(const MappingHelpResult& result);
 // (ASCII case and surrounding spaces ignored) is mapped to it. Saved
 // mappings then decide every column they cover: by header text when both
 // the file and the saved mappings have a header line, by position otherwise.
+// A column a saved mapping covers takes that saved column's width too, and
+// the grid is repainted once when any width was restored.
 MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>& targetFields,
                                    const SavedMappings* saved);
 

@@ -29,6 +29,28 @@
 
 namespace marlwick {
 
+// What lies at a client point (Tabulon::HitTest): the part, its line and
+// data column where it has them (else -1), and whether the text shown there
+// is cut off in the picture, so that a host can show the whole text.
+enum class TabulonPart : int32_t {
+    Nothing,       // nothing the grid shows (past the last line or column, the scroll corner)
+    Cell,          // a data cell: line and column
+    Title,         // a column's title (column), or the header cell over the employee or check-box column (-1)
+    MappingBox,    // a column's mapping box, its arrow included: column
+    LineNumber,    // a line's number: line
+    EmployeeCell,  // a line's employee cell, its arrow included: line
+    CheckBox,      // a line's cell of the check-box column: line
+    Corner,        // the box above the line numbers
+    VScrollBar,
+    HScrollBar,
+};
+struct TabulonHit {
+    TabulonPart part = TabulonPart::Nothing;
+    int32_t line = -1;
+    int32_t column = -1;
+    bool clipped = false;
+};
+
 // A host gets its control from a host class (HeadlessHost), which creates
 // it on the container's surface.
 class Tabulon {
@@ -143,6 +165,49 @@ public:
     // to nobody), viewed in the employee list: valid until the next
     // SetEmpList or the control's end, whatever is matched meanwhile.
     std::array<std::string_view, 5> employeeForLine(int32_t line) const;
+
+    // --- Extensions a host turns on ---
+    // Each is off by default, and then the grid looks and behaves exactly as
+    // described above. The switches are stored with the placement (only when
+    // on) and, as the appearance properties, tell the container on a write.
+    //
+    // Column widths. ColumnWidth reads the width a column is drawn with (0
+    // for a column the document lacks) and sets one column's, at most 32,767
+    // pixels; below 1 the column goes back to the uniform width. A host's
+    // width is laid out at once and shows at the next paint (Refresh), so a
+    // host setting many asks for one paint. A new OpenFile takes every width
+    // back.
+    // With AllowColumnResize on, the pointer over a header cell's right
+    // border (3 pixels either side) asks the host for Cursor::SizeColumn, a
+    // drag there sets the column's width (between the check-box column's
+    // width and the data area's), and a double click there fits the column to
+    // the widest of its title, its mapping and its shown lines.
+    bool AllowColumnResize() const;
+    void AllowColumnResize(bool value);
+    int32_t ColumnWidth(int32_t col) const;
+    void ColumnWidth(int32_t col, int32_t pixels);
+    // The keyboard. With KeyboardNavigation on, a current cell is drawn as a
+    // dotted focus rectangle while the control has the focus. Up, Down, Page
+    // Up, Page Down, Left, Right, Home and End (the first and last column;
+    // with Ctrl the first and last line) move it, scrolling to keep it in
+    // view; Space flips the current line's check; F4 or Alt+Down opens the
+    // current column's field list, or on the employee column the line's
+    // employee list (Escape closes it and gives the keys back). A press on a
+    // cell, check box, line number or employee cell makes it current. The
+    // keys still raise KeyDown first; a KeyCode set to 0 there keeps the grid
+    // from acting on it. The current cell is kept (and the container hears of
+    // its changes) whether the switch is on or not: after a load it is the
+    // first data line and the first column, -1 and -1 when there is none.
+    bool KeyboardNavigation() const;
+    void KeyboardNavigation(bool value);
+    int32_t CurrentLine() const;
+    // The current data column, 0 first; -1 on the employee column.
+    int32_t CurrentColumn() const;
+    // Sets one data line's check and redraws its box alone; a header line
+    // stays unchecked, as SelectAll leaves it.
+    void SetChecked(int32_t iRow, bool value);
+    // What lies at a client point, from the geometry the picture is drawn with.
+    TabulonHit HitTest(float x, float y) const;
 
 private:
     friend class TabulonAccess;

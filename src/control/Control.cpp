@@ -3,12 +3,15 @@
 #include "control/Properties.h"
 #include "document/DataAccess.h"
 #include "document/LoadFile.h"
+#include "interaction/ColumnResize.h"
+#include "interaction/KeyboardNavigation.h"
 #include "interaction/MouseHandling.h"
 #include "interaction/ScrollBars.h"
 #include "interaction/SurfaceGeometry.h"
 #include "mapping/FieldMapping.h"
 #include "render/GridPainter.h"
 #include "render/Layout.h"
+#include "support/Checked.h"
 #include "support/Fault.h"
 
 namespace marlwick {
@@ -35,12 +38,16 @@ Control::~Control() {
 // repaints.
 bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
     if (!document::loadFile(g, strFilename, eFormat)) return false;
+    // Column widths belong to the document they were set for.
+    g.m_colWidths.clear();
+    g.m_iSizingCol = -1;
     step([&] { mapping::fitToColumns(g); });
     step([&] { LayoutRectangles(); });
     step([&] { document::SelectAll(g, m_surface); });
     // A file without any line has no flag, so SelectAll repaints nothing;
     // the old picture must not stay on screen.
     if (g.m_bChecked.empty()) step([&] { m_surface.Refresh(); });
+    step([&] { resetCurrentCell(g, m_surface); });
     return true;
 }
 
@@ -68,12 +75,37 @@ void Control::PaintGrid() {
     step([&] { painter.DrawColumnHeaders(); });
     step([&] { painter.DrawGridLines(); });
     step([&] { painter.DrawCells(); });
+    if (g.m_bKeyboardNavigation && m_surface.hasFocus()) step([&] { painter.DrawFocus(); });
     step([&] { ConfigureScrollBars(g, m_surface, geo); });
 }
 
-void Control::OnInitProperties() { properties::InitProperties(m_surface); }
-void Control::OnReadProperties(const FormStorage& storage) { properties::ReadProperties(m_surface, storage); }
-void Control::OnWriteProperties(FormStorage& storage) { properties::WriteProperties(m_surface, storage); }
+void Control::OnInitProperties() {
+    properties::InitProperties(m_surface);
+    g.m_bAllowColumnResize = false;
+    g.m_bKeyboardNavigation = false;
+}
+
+void Control::OnReadProperties(const FormStorage& storage) {
+    properties::ReadProperties(m_surface, storage);
+    g.m_bAllowColumnResize = storage.readFlag(properties::kAllowColumnResize).value_or(false);
+    g.m_bKeyboardNavigation = storage.readFlag(properties::kKeyboardNavigation).value_or(false);
+}
+
+void Control::OnWriteProperties(FormStorage& storage) {
+    properties::WriteProperties(m_surface, storage);
+    if (g.m_bAllowColumnResize) storage.writeFlag(properties::kAllowColumnResize, true);
+    if (g.m_bKeyboardNavigation) storage.writeFlag(properties::kKeyboardNavigation, true);
+}
+
+void Control::AllowColumnResize(bool value) {
+    marlwick::AllowColumnResize(g, m_surface, value);
+    m_surface.PropertyChanged(properties::kAllowColumnResize);
+}
+
+void Control::KeyboardNavigation(bool value) {
+    g.m_bKeyboardNavigation = value;
+    m_surface.PropertyChanged(properties::kKeyboardNavigation);
+}
 
 void Control::OnResize() {
     step([&] { LayoutRectangles(); });
@@ -91,13 +123,39 @@ void Control::OnPaint() {
 }
 
 void Control::OnMouseDown(MouseArgs& args) { MouseDown(g, m_surface, m_lists, args); }
-void Control::OnMouseMove(MouseArgs& args) { m_surface.RaiseEvent(evMouseMove, {.mouse = &args}); }
-void Control::OnMouseUp(MouseArgs& args) { m_surface.RaiseEvent(evMouseUp, {.mouse = &args}); }
+
+void Control::OnMouseMove(MouseArgs& args) {
+    if (g.m_bAllowColumnResize)
+        step([&] { columnSizingMove(g, m_surface, Point{roundToInt32(args.X), roundToInt32(args.Y)}); });
+    m_surface.RaiseEvent(evMouseMove, {.mouse = &args});
+}
+
+void Control::OnMouseUp(MouseArgs& args) {
+    if (g.m_iSizingCol >= 0)
+        step([&] { endColumnSizing(g, m_surface, Point{roundToInt32(args.X), roundToInt32(args.Y)}); });
+    m_surface.RaiseEvent(evMouseUp, {.mouse = &args});
+}
+
 void Control::OnClick() { m_surface.RaiseEvent(evClick, {}); }
-void Control::OnDblClick() { m_surface.RaiseEvent(evDblClick, {}); }
-void Control::OnKeyDown(KeyArgs& args) { m_surface.RaiseEvent(evKeyDown, {.key = &args}); }
+
+void Control::OnDblClick() {
+    if (g.m_bAllowColumnResize) step([&] { fitColumnAtLastPress(g, m_surface); });
+    m_surface.RaiseEvent(evDblClick, {});
+}
+
+// The host hears the key first and may take it (a KeyCode set to 0).
+void Control::OnKeyDown(KeyArgs& args) {
+    m_surface.RaiseEvent(evKeyDown, {.key = &args});
+    if (g.m_bKeyboardNavigation && args.KeyCode != 0)
+        step([&] { NavigateKey(g, m_surface, m_lists, args.KeyCode, args.Shift); });
+}
 void Control::OnKeyPress(KeyArgs& args) { m_surface.RaiseEvent(evKeyPress, {.key = &args}); }
 void Control::OnKeyUp(KeyArgs& args) { m_surface.RaiseEvent(evKeyUp, {.key = &args}); }
+// The focus rectangle shows only while the surface has the focus.
+void Control::OnFocusChanged() {
+    if (g.m_bKeyboardNavigation) step([&] { m_surface.Refresh(); });
+}
+
 // The focus left the surface and its lists for another window.
 void Control::OnLostFocus() { m_lists.closeVisible(); }
 

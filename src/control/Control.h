@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "marlwick/Enums.h"
+#include "marlwick/Tabulon.h"
 #include "interaction/DropDownLists.h"
 #include "platform/container/ControlSurface.h"
 #include "platform/container/SurfaceClient.h"
@@ -38,6 +39,13 @@ public:
     // The part of the grid under a client point, as it is drawn now; None
     // when the geometry cannot be had.
     GridHit hitTest(Point client);
+    // What a host's HitTest answers: the part, its line and column, and
+    // whether the text shown there is cut off.
+    TabulonHit publicHitTest(Point client);
+
+    // The extensions' switches: the value, then the change notification.
+    void AllowColumnResize(bool value);
+    void KeyboardNavigation(bool value);
 
     // --- Notifications from the surface ---
     void OnInitProperties() override;
@@ -54,6 +62,7 @@ public:
     void OnKeyDown(KeyArgs& args) override;
     void OnKeyPress(KeyArgs& args) override;
     void OnKeyUp(KeyArgs& args) override;
+    void OnFocusChanged() override;
     void OnLostFocus() override;
 
 private:

@@ -87,6 +87,16 @@ void HeadlessHost::setPropertyChangeListener(std::function<void(std::string_view
     m_parts->container.setPropertyChangeListener(std::move(listener));
 }
 
+Cursor HeadlessHost::cursor() const { return m_parts->container.cursor(); }
+
+void HeadlessHost::setCursorListener(std::function<void(Cursor)> listener) {
+    m_parts->container.setCursorListener(std::move(listener));
+}
+
+void HeadlessHost::setCurrentCellListener(std::function<void(int32_t line, int32_t column)> listener) {
+    m_parts->container.setCurrentCellListener(std::move(listener));
+}
+
 void HeadlessHost::setEventSink(TabulonEvents* sink) { m_parts->container.setEventSink(sink); }
 
 bool HeadlessHost::setNumberLocale(std::string_view localeName) {

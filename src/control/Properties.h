@@ -22,6 +22,9 @@ inline constexpr std::string_view kEnabled = "Enabled";
 inline constexpr std::string_view kFont = "Font";
 inline constexpr std::string_view kBackStyle = "BackStyle";
 inline constexpr std::string_view kBorderStyle = "BorderStyle";
+// The grid's extensions, stored only when on (off is the default).
+inline constexpr std::string_view kAllowColumnResize = "AllowColumnResize";
+inline constexpr std::string_view kKeyboardNavigation = "KeyboardNavigation";
 
 // The six as a placement stores them; the font's default is the container's.
 struct Stored {

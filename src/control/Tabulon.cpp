@@ -8,11 +8,14 @@
 #include "control/TabulonAccess.h"
 #include "document/DataAccess.h"
 #include "document/LoadFile.h"
+#include "interaction/ColumnResize.h"
+#include "interaction/MouseHandling.h"
 #include "interaction/modWheelHook.h"
 #include "mapping/FieldMapping.h"
 #include "mapping/FieldNames.h"
 #include "matching/Matching.h"
 #include "platform/container/Appearance.h"
+#include "support/Checked.h"
 #include "support/Fault.h"
 
 namespace marlwick {
@@ -140,5 +143,33 @@ int16_t Tabulon::BorderStyle() const {
     return guarded(kBorderNone, [&] { return m_impl->surface().BorderStyle(); });
 }
 void Tabulon::BorderStyle(int16_t value) { guarded([&] { properties::BorderStyle(m_impl->surface(), value); }); }
+
+// --- Extensions ----------------------------------------------------------------
+
+bool Tabulon::AllowColumnResize() const { return guarded(false, [&] { return m_impl->state().m_bAllowColumnResize; }); }
+void Tabulon::AllowColumnResize(bool value) { guarded([&] { m_impl->AllowColumnResize(value); }); }
+
+int32_t Tabulon::ColumnWidth(int32_t col) const {
+    return guarded(0, [&] { return marlwick::ColumnWidth(m_impl->state(), col); });
+}
+void Tabulon::ColumnWidth(int32_t col, int32_t pixels) {
+    guarded([&] { marlwick::ColumnWidth(m_impl->state(), m_impl->surface(), col, pixels); });
+}
+
+bool Tabulon::KeyboardNavigation() const {
+    return guarded(false, [&] { return m_impl->state().m_bKeyboardNavigation; });
+}
+void Tabulon::KeyboardNavigation(bool value) { guarded([&] { m_impl->KeyboardNavigation(value); }); }
+
+int32_t Tabulon::CurrentLine() const { return guarded(-1, [&] { return m_impl->state().m_iCurLine; }); }
+int32_t Tabulon::CurrentColumn() const { return guarded(-1, [&] { return m_impl->state().m_iCurCol; }); }
+
+void Tabulon::SetChecked(int32_t iRow, bool value) {
+    guarded([&] { marlwick::SetChecked(m_impl->state(), m_impl->surface(), iRow, value); });
+}
+
+TabulonHit Tabulon::HitTest(float x, float y) const {
+    return guarded(TabulonHit{}, [&] { return m_impl->publicHitTest(Point{roundToInt32(x), roundToInt32(y)}); });
+}
 
 }  // namespace marlwick

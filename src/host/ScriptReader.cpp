@@ -174,6 +174,11 @@ std::string pathArg(const Token& t, const std::string& command) {
     return t.text;
 }
 
+bool flagArg(const Token& t, const std::string& command) {
+    if (t.kind != Token::Kind::Bool) throw LineError{command + " takes true or false, not " + excerpt(t.text)};
+    return t.boolean;
+}
+
 void expectCount(const std::vector<Token>& t, std::size_t min, std::size_t max, const std::string& usage) {
     const std::size_t args = t.size() - 1;
     if (args < min || args > max) throw LineError{"usage: " + usage};
@@ -255,6 +260,23 @@ ScriptCommand command(const std::vector<Token>& t) {
         if (!format)
             throw LineError{"import " + excerpt(c.path) + ": no format from its extension (.csv, .json, .sqlite, .db)"};
         c.format = *format;
+    } else if (name == "allowcolumnresize" || name == "keyboardnavigation") {
+        expectCount(t, 1, 1, name + " true|false");
+        c.op = name == "allowcolumnresize" ? ScriptOp::AllowColumnResize : ScriptOp::KeyboardNavigation;
+        c.flag = flagArg(t[1], name);
+    } else if (name == "columnwidth") {
+        expectCount(t, 2, 2, "columnwidth COL PIXELS");
+        c.op = ScriptOp::ColumnWidth;
+        c.numbers = {numberArg(t[1], "COL", true, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()),
+                     numberArg(t[2], "PIXELS", true, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())};
+    } else if (name == "setchecked") {
+        expectCount(t, 2, 2, "setchecked LINE true|false");
+        c.op = ScriptOp::SetChecked;
+        c.numbers = {numberArg(t[1], "LINE", true, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())};
+        c.flag = flagArg(t[2], name);
+    } else if (name == "checkmatched") {
+        expectCount(t, 0, 0, "checkmatched");
+        c.op = ScriptOp::CheckMatched;
     } else {
         throw LineError{"unknown command " + excerpt(name)};
     }

@@ -28,6 +28,12 @@ enum class ScriptOp {
     Screenshot,                        // FILE.png
     Match,                             // works | name | pps
     Import,                            // FILE.csv | .json | .sqlite | .db
+    // The grid's extensions, which the dispatch interface does not carry:
+    AllowColumnResize,                 // true | false
+    KeyboardNavigation,                // true | false
+    ColumnWidth,                       // COL PIXELS
+    SetChecked,                        // LINE true | false
+    CheckMatched,                      // check the matched lines only
 };
 
 struct ScriptCommand {
@@ -37,6 +43,7 @@ struct ScriptCommand {
     std::vector<Variant> values;   // Call, Get, Let: the arguments in order
     std::vector<double> numbers;   // the input commands' and Resize's numbers, checked for range
     std::string path;              // Screenshot, Import
+    bool flag = false;             // AllowColumnResize, KeyboardNavigation, SetChecked
     GridMatchKey key = eNoMatch;   // Match
     OutputFormat format = OutputFormat::Csv;  // Import
 };

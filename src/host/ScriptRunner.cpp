@@ -130,6 +130,17 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     case ScriptOp::Wheel: host.wheel(static_cast<int32_t>(n[0]), coordinate(n[1]), coordinate(n[2])); break;
     case ScriptOp::Resize: host.resize(static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1])); break;
     case ScriptOp::FocusAway: host.focusAway(); break;
+    case ScriptOp::AllowColumnResize: host.control().AllowColumnResize(c.flag); break;
+    case ScriptOp::KeyboardNavigation: host.control().KeyboardNavigation(c.flag); break;
+    case ScriptOp::ColumnWidth:
+        // Shown at once, as the script's next picture expects.
+        host.control().ColumnWidth(static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]));
+        host.control().Refresh();
+        break;
+    case ScriptOp::SetChecked: host.control().SetChecked(static_cast<int32_t>(n[0]), c.flag); break;
+    case ScriptOp::CheckMatched:
+        std::fprintf(m_messages, "marlwick-host: %s\n", m_session.checkMatchedOnly().c_str());
+        break;
     case ScriptOp::Screenshot: {
         if (!canCreateOutput(c.path, error)) {
             error = "screenshot " + error;

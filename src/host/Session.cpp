@@ -17,6 +17,13 @@ const char* keyWords(GridMatchKey key) {
 
 int32_t firstDataRow(const Tabulon& grid) { return grid.HasHeaders() ? 1 : 0; }
 
+// A line is matched when its employee has an identifier or a name.
+bool isMatched(const Tabulon& g, int32_t r) {
+    const Variant id = g.GetEmployeeDataForLine(r, EMPGUID);
+    const Variant name = g.GetEmployeeDataForLine(r, EmpName);
+    return (id.asString() && !id.asString()->empty()) || (name.asString() && !name.asString()->empty());
+}
+
 }  // namespace
 
 std::string keyFieldName(GridMatchKey key) {
@@ -54,6 +61,17 @@ std::string Session::selectNone() {
     return "no line checked";
 }
 
+std::string Session::checkMatchedOnly() {
+    Tabulon& g = grid();
+    int32_t checked = 0;
+    for (int32_t r = firstDataRow(g); r <= g.Rows() && g.Cols() > 0; ++r) {
+        const bool matched = isMatched(g, r);
+        g.SetChecked(r, matched);
+        checked += matched ? 1 : 0;
+    }
+    return counted(checked, "matched line") + " checked, the others unchecked";
+}
+
 std::string Session::match(GridMatchKey key) {
     Tabulon& g = grid();
     g.MatchWith(key);
@@ -62,9 +80,7 @@ std::string Session::match(GridMatchKey key) {
     int32_t lines = 0;
     for (int32_t r = firstDataRow(g); r <= g.Rows() && g.Cols() > 0; ++r) {
         ++lines;
-        const Variant id = g.GetEmployeeDataForLine(r, EMPGUID);
-        const Variant name = g.GetEmployeeDataForLine(r, EmpName);
-        if ((id.asString() && !id.asString()->empty()) || (name.asString() && !name.asString()->empty())) ++matched;
+        if (isMatched(g, r)) ++matched;
     }
     return "matched " + std::to_string(matched) + " of " + counted(lines, "line") + " by " + keyWords(key);
 }

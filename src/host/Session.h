@@ -31,6 +31,8 @@ public:
     std::string selectAll();
     std::string selectNone();
     std::string match(GridMatchKey key);
+    // Checks the lines matched to an employee and unchecks the others.
+    std::string checkMatchedOnly();
     // To the --out file in its format; a failure when there is none.
     importing::ImportOutcome importToOutput(const importing::ImportProgress& progress = {});
     importing::ImportOutcome importTo(const std::string& path, OutputFormat format, const importing::ImportProgress& progress = {});

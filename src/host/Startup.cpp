@@ -227,6 +227,7 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
             if (saved)
                 line += (line.empty() ? "restored " : ", restored ") + counted(help.restored, "saved mapping") +
                         " by " + (help.byPosition ? "position" : "header");
+            if (help.widths > 0) line += ", " + counted(help.widths, "column width");
             reporter.status(line);
         }
         if (const std::string unknown = importing::unknownMappingsText(help); !unknown.empty()) reporter.status(unknown);

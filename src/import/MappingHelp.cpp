@@ -38,17 +38,68 @@ std::string_view withoutLineEnd(std::string_view line) {
     return line;
 }
 
+// The width more columns share than any other: the uniform width, unless a
+// person widened most of them. None (0) for a tie, which cannot tell: then
+// every width is written.
+int32_t commonWidth(const std::vector<int32_t>& widths) {
+    std::vector<int32_t> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    int32_t best = 0;
+    std::size_t bestRun = 0;
+    bool tie = false;
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t j = i;
+        while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
+        tie = j - i == bestRun || (tie && j - i < bestRun);
+        if (j - i > bestRun) {
+            bestRun = j - i;
+            best = sorted[i];
+            tie = false;
+        }
+        i = j;
+    }
+    return tie ? 0 : best;
+}
+
+std::string widthsLine(const Tabulon& grid) {
+    std::vector<int32_t> widths;
+    for (int32_t c = 0; c < grid.Cols(); ++c) widths.push_back(grid.ColumnWidth(c));
+    const int32_t common = commonWidth(widths);
+    if (std::all_of(widths.begin(), widths.end(), [&](int32_t w) { return w == common; })) return "";
+    std::string line;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        if (c) line += '\t';
+        if (widths[c] != common) line += std::to_string(widths[c]);
+    }
+    return line;
+}
+
+std::vector<int32_t> parseWidths(std::string_view line) {
+    std::vector<int32_t> widths;
+    for (const std::string& part : splitTabs(line)) {
+        int32_t w = 0;
+        // Up to five digits and nothing else; anything else is no width.
+        if (!part.empty() && part.size() <= 5 && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            w = std::stoi(part);
+        widths.push_back(w);
+    }
+    return widths;
+}
+
 }  // namespace
 
 std::string savedMappingsText(const Tabulon& grid) {
     std::string text = grid.GetAllFieldMappings() + "\n";
+    std::string headers;
     if (grid.HasHeaders()) {
         for (int32_t c = 0; c < grid.Cols(); ++c) {
-            if (c) text += '\t';
-            text += flattened(grid.GetCellText(0, c));
+            if (c) headers += '\t';
+            headers += flattened(grid.GetCellText(0, c));
         }
-        text += "\n";
     }
+    const std::string widths = widthsLine(grid);
+    if (grid.HasHeaders() || !widths.empty()) text += headers + "\n";
+    if (!widths.empty()) text += widths + "\n";
     return text;
 }
 
@@ -58,8 +109,14 @@ SavedMappings parseSavedMappings(std::string_view text) {
     saved.mappings = splitTabs(withoutLineEnd(text.substr(0, lf)));
     if (lf != std::string_view::npos) {
         std::string_view rest = text.substr(lf + 1);
-        std::string_view second = withoutLineEnd(rest.substr(0, rest.find('\n')));
+        const std::size_t lf2 = rest.find('\n');
+        std::string_view second = withoutLineEnd(rest.substr(0, lf2));
         if (!second.empty()) saved.headers = splitTabs(second);
+        if (lf2 != std::string_view::npos) {
+            std::string_view after = rest.substr(lf2 + 1);
+            std::string_view third = withoutLineEnd(after.substr(0, after.find('\n')));
+            if (!third.empty()) saved.widths = parseWidths(third);
+        }
     }
     return saved;
 }
@@ -96,6 +153,10 @@ MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>
             if (!from) continue;
             used[*from] = true;
             decided[c] = true;
+            if (*from < saved->widths.size() && saved->widths[*from] > 0) {
+                grid.ColumnWidth(static_cast<int32_t>(c), saved->widths[*from]);
+                ++result.widths;
+            }
             const std::string& field = saved->mappings[*from];
             if (field != "(Ignore)" && !targetFields.empty() &&
                 std::find(targetFields.begin(), targetFields.end(), field) == targetFields.end()) {
@@ -123,7 +184,9 @@ MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>
     }
     std::string joined;
     for (std::size_t c = 0; c < mappings.size(); ++c) joined += (c ? "\t" : "") + mappings[c];
+    // Setting the mappings repaints; widths alone ask for the paint here.
     if (joined != grid.GetAllFieldMappings()) grid.SetAllFieldMappings(joined);
+    else if (result.widths > 0) grid.Refresh();
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "interaction/MouseHandling.h"
 
+#include "interaction/ColumnResize.h"
+#include "interaction/KeyboardNavigation.h"
 #include "interaction/SurfaceGeometry.h"
 #include "platform/gdi/Gdi.h"
 #include "render/GridPainter.h"
@@ -38,7 +40,14 @@ void testPress(GridState& g, ControlSurface& surface, DropDownLists& lists, Poin
 void MouseDown(GridState& g, ControlSurface& surface, DropDownLists& lists, MouseArgs& args) {
     if (g.m_iRows == 0 && g.m_iCols == 0) return;  // nothing loaded: no test and no event
     // Every button and modifier is handled alike.
-    step([&] { testPress(g, surface, lists, Point{roundToInt32(args.X), roundToInt32(args.Y)}); });
+    step([&] {
+        const Point at{roundToInt32(args.X), roundToInt32(args.Y)};
+        // What the press lands on, before it opens or closes anything.
+        GridHit landed;
+        if (g.m_bKeyboardNavigation) step([&] { landed = geometryOf(g, surface).hit(at); });
+        if (!beginColumnSizing(g, surface, at, args.Button)) testPress(g, surface, lists, at);
+        if (g.m_bKeyboardNavigation) step([&] { makeCurrentAt(g, surface, landed); });
+    });
     surface.RaiseEvent(evMouseDown, {.mouse = &args});
 }
 
@@ -52,6 +61,29 @@ void ToggleRowCheck(GridState& g, ControlSurface& surface, const GridGeometry& g
     // flag; if the image cannot be drawn the flag has still changed and the
     // next paint shows it.
     step([&] { GridPainter(surface.hDC(), g, geo).DrawRowCheckBox(row); });
+}
+
+namespace {
+
+void setCheck(GridState& g, ControlSurface& surface, const GridGeometry& geo, int32_t row, bool value) {
+    if (row < g.firstDataRow() || row > g.m_iRows) return;
+    require(static_cast<std::size_t>(row) < g.m_bChecked.size(), "no such line");
+    Bool16& flag = g.m_bChecked[static_cast<std::size_t>(row)];
+    if ((flag != 0) == value) return;
+    flag = value ? kTrue : kFalse;
+    // A line scrolled out of view shows its flag at the next paint.
+    if (geo.rows().contains(row)) step([&] { GridPainter(surface.hDC(), g, geo).DrawRowCheckBox(row); });
+}
+
+}  // namespace
+
+void flipCheck(GridState& g, ControlSurface& surface, const GridGeometry& geo, int32_t row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= g.m_bChecked.size()) return;
+    setCheck(g, surface, geo, row, g.m_bChecked[static_cast<std::size_t>(row)] == 0);
+}
+
+void SetChecked(GridState& g, ControlSurface& surface, int32_t row, bool value) {
+    setCheck(g, surface, geometryOf(g, surface), row, value);
 }
 
 }  // namespace marlwick

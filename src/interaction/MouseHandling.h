@@ -17,4 +17,10 @@ void MouseDown(GridState& g, ControlSurface& surface, DropDownLists& lists, Mous
 // and redraws that line's box alone; below the last line nothing happens.
 void ToggleRowCheck(GridState& g, ControlSurface& surface, const GridGeometry& geo, int32_t y);
 
+// The keyboard's and the host's way to a check: a data line's flag flipped
+// or set, its box redrawn alone when it is shown. A header line, or a line
+// the document lacks, is left as it is.
+void flipCheck(GridState& g, ControlSurface& surface, const GridGeometry& geo, int32_t row);
+void SetChecked(GridState& g, ControlSurface& surface, int32_t row, bool value);
+
 }  // namespace marlwick

@@ -40,7 +40,7 @@ void ConfigureScrollBars(const GridState& g, ControlSurface& surface, const Grid
         step([&] { h.Min(0); });
         // A page is the columns shown whole: the count includes the one cut
         // off at the right.
-        step([&] { h.LargeChange(std::max(Checked32(g.m_iVisibleCols) - 1, Checked32(1))); });
+        step([&] { h.LargeChange(std::max(Checked32(geometry.visibleCols()) - 1, Checked32(1))); });
         step([&] { h.Left(geometry.horizontalBar().left); });
         step([&] { h.Top(geometry.horizontalBar().top); });
         step([&] {

@@ -152,10 +152,8 @@ TabulonWidget::TabulonWidget(QWidget* parent) : QWidget(parent), m_parts(std::ma
     p.timer.setSingleShot(true);
     connect(&p.timer, &QTimer::timeout, this, &TabulonWidget::runDueWork);
     p.followFont();
-    // The host's pointer-shape and current-cell listeners, once it has them,
-    // are wired here, to the two private slots:
-    //   p.host.setCursorListener([this](Cursor c) { cursorChanged(static_cast<int>(c)); });
-    //   p.host.setCurrentCellListener([this](int32_t l, int32_t c) { currentCellChanged(l, c); });
+    p.host.setCursorListener([this](Cursor c) { cursorChanged(static_cast<int>(c)); });
+    p.host.setCurrentCellListener([this](int32_t l, int32_t c) { currentCellChanged(l, c); });
     p.host.setEventSink(&p);
     p.host.setPropertyChangeListener(
         [this](std::string_view key) { emit propertyChanged(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))); });
@@ -195,7 +193,7 @@ void TabulonWidget::currentCellChanged(int line, int column) {
 }
 
 void TabulonWidget::cursorChanged(int shape) {
-    if (shape == 1) setCursor(Qt::SplitHCursor);
+    if (shape == static_cast<int>(Cursor::SizeColumn)) setCursor(Qt::SplitHCursor);
     else unsetCursor();
 }
 

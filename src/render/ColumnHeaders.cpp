@@ -12,6 +12,10 @@
 
 namespace marlwick {
 
+std::string columnTitle(const GridState& g, int32_t col) {
+    return g.m_bHasHeaders != 0 ? std::string(g.m_strCells.cell(0, col)) : UserFunc::ColumnLetters(Checked32(col) + 1);
+}
+
 void GridPainter::DrawColumnHeaders() const {
     const ScopedSelect whiteBrush(m_dc, GetStockObject(WHITE_BRUSH));
     step([&] { drawCellFrame(m_dc, m_geo.employeeHeader()); });
@@ -23,9 +27,7 @@ void GridPainter::DrawColumnHeaders() const {
         const auto col = static_cast<int32_t>(c);
         step([&] { drawCellFrame(m_dc, m_geo.headerCell(col)); });
         step([&] {
-            const std::string title = g.m_bHasHeaders != 0 ? std::string(g.m_strCells.cell(0, col))
-                                                            : UserFunc::ColumnLetters(Checked32(col) + 1);
-            drawGridText(m_dc, title, m_geo.headerCell(col), DT_CENTER);
+            drawGridText(m_dc, columnTitle(g, col), m_geo.headerCell(col), DT_CENTER);
         });
         // Rectangle's outline is painted over in white: the box shows plain white.
         step([&] {

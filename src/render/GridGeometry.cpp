@@ -14,6 +14,10 @@ using UserFunc::MinLong;
 
 namespace {
 
+constexpr int64_t kMaxIndex = std::numeric_limits<int32_t>::max();
+// A pointer this near a header cell's right edge, either side, is on its border.
+constexpr int32_t kBorderReach = 3;
+
 // How many rows or columns `pitch` pixels apart can show on a surface
 // `extent` pixels long, a cut-off one at either end counted. A sound layout
 // never shows more.
@@ -34,6 +38,10 @@ int32_t clampTo(int64_t v, int32_t lo, int32_t hi) {
 
 }  // namespace
 
+GridGeometry::GridGeometry(const GridState& state, SurfaceSizes sizes) : g(state), m_sizes(sizes) {
+    if (!uniform()) m_leftOffset = offsetOf(g.m_iLeftCol);
+}
+
 ShownRange GridGeometry::rows() const {
     const Checked32 top = g.m_iTopRow;
     const ShownRange shown{top, top + MinLong(g.m_iVisibleRows, Checked32(g.m_iRows) - top)};
@@ -42,8 +50,28 @@ ShownRange GridGeometry::rows() const {
 
 ShownRange GridGeometry::cols() const {
     const Checked32 left = g.m_iLeftCol;
-    const ShownRange shown{left, left + MinLong(g.m_iVisibleCols, Checked32(g.m_iCols) - left) - 1};
-    return atMost(shown, fitOnSurface(m_sizes.client.width, g.m_iColWidth));
+    const ShownRange shown{left, left + MinLong(visibleCols(), Checked32(g.m_iCols) - left) - 1};
+    return atMost(shown, fitOnSurface(m_sizes.client.width, colPitch()));
+}
+
+int32_t GridGeometry::visibleCols() const {
+    if (uniform()) return g.m_iVisibleCols;
+    const Checked32 room = columnRoom();
+    if (room < 0) return room / g.m_iColWidth + 1;
+    return checkedNarrow(g.m_colWidths.columnAt(m_leftOffset + room.value(), g.m_iColWidth) - g.m_iLeftCol + 1);
+}
+
+int32_t GridGeometry::colWidth(int32_t col) const {
+    return uniform() ? g.m_iColWidth : g.m_colWidths.width(col, g.m_iColWidth);
+}
+
+int32_t GridGeometry::colPitch() const {
+    return uniform() ? g.m_iColWidth : g.m_colWidths.narrowest(g.m_iColWidth);
+}
+
+int32_t GridGeometry::columnRoom() const {
+    const Rect area = dataArea();
+    return Checked32(area.right) - area.left + (g.m_bVScroll != 0 ? m_sizes.bars.width : 0) - g.m_iCheckWidth;
 }
 
 // --- Rows and columns -----------------------------------------------------------
@@ -57,10 +85,13 @@ int32_t GridGeometry::rowAt(int32_t y, int32_t top) const {
 }
 
 Checked32 GridGeometry::colLeft(int32_t col, int32_t firstLeft) const {
+    if (!uniform()) return checkedNarrow(int64_t{firstLeft} + offsetOf(col) - m_leftOffset);
     return Checked32(firstLeft) + (Checked32(col) - g.m_iLeftCol) * g.m_iColWidth;
 }
 
 int32_t GridGeometry::colAt(int32_t x, int32_t firstLeft) const {
+    if (!uniform())
+        return checkedNarrow(g.m_colWidths.columnAt(int64_t{x} - firstLeft + m_leftOffset, g.m_iColWidth));
     return (Checked32(x) - firstLeft) / g.m_iColWidth + g.m_iLeftCol;
 }
 
@@ -82,7 +113,7 @@ Rect GridGeometry::checkHeader() const {
 Rect GridGeometry::headerCell(int32_t col) const {
     const Rect band = headerBand();
     const Checked32 left = colLeft(col, firstColLeft(band));
-    return {left, band.top, left + g.m_iColWidth, band.bottom};
+    return {left, band.top, left + colWidth(col), band.bottom};
 }
 
 Rect GridGeometry::mappingBox(int32_t col) const {
@@ -149,14 +180,14 @@ Rect GridGeometry::cellFrame(int32_t row, int32_t col) const {
     const Rect area = dataArea();
     const Checked32 left = colLeft(col, firstColLeft(area));
     const Checked32 top = rowTop(row, area.top);
-    return {left, top, left + g.m_iColWidth, top + g.m_iRowHeight};
+    return {left, top, left + colWidth(col), top + g.m_iRowHeight};
 }
 
 Rect GridGeometry::cellText(int32_t row, int32_t col) const {
     const Rect area = dataArea();
     const Checked32 left = colLeft(col, firstColLeft(area)) + g.m_iTextMarginX;
     const Checked32 top = rowTop(row, area.top) + g.m_iTextMarginY;
-    return {left, top, left + g.m_iColWidth, top + g.m_iRowHeight};
+    return {left, top, left + colWidth(col), top + g.m_iRowHeight};
 }
 
 int32_t GridGeometry::horizontalLineCount() const {
@@ -172,12 +203,13 @@ int32_t GridGeometry::horizontalLineY(int32_t i) const {
 
 int32_t GridGeometry::verticalLineCount() const {
     const Checked32 cols = g.m_iCols;
-    return MinLong(MinLong(cols + 1, Checked32(MinLong(g.m_iVisibleCols, cols - g.m_iLeftCol)) + 1),
-                   fitOnSurface(m_sizes.client.width, g.m_iColWidth));
+    return MinLong(MinLong(cols + 1, Checked32(MinLong(visibleCols(), cols - g.m_iLeftCol)) + 1),
+                   fitOnSurface(m_sizes.client.width, colPitch()));
 }
 
 // The last pixel column of the check-box column (i = 1) or of a shown column.
 int32_t GridGeometry::verticalLineX(int32_t i) const {
+    if (!uniform()) return colLeft(Checked32(g.m_iLeftCol) + i - 1, firstColLeft(dataArea())) - 1;
     return firstColLeft(dataArea()) - 1 + (Checked32(i) - 1) * g.m_iColWidth;
 }
 
@@ -189,8 +221,13 @@ int32_t GridGeometry::verticalLineX(int32_t i) const {
 int32_t GridGeometry::linesRight() const {
     const Rect area = dataArea();
     const Checked32 start = firstColLeft(area);
-    const int64_t toLast = (int64_t{g.m_iCols} - g.m_iLeftCol) * g.m_iColWidth;
-    const int64_t toEdge = int64_t{g.m_iVisibleCols} * g.m_iColWidth;
+    int64_t toLast = (int64_t{g.m_iCols} - g.m_iLeftCol) * g.m_iColWidth;
+    int64_t toEdge = int64_t{g.m_iVisibleCols} * g.m_iColWidth;
+    if (!uniform()) {
+        const int64_t edgeCol = std::min<int64_t>(int64_t{g.m_iLeftCol} + visibleCols(), kMaxIndex);
+        toLast = offsetOf(g.m_iCols) - m_leftOffset;
+        toEdge = offsetOf(static_cast<int32_t>(edgeCol)) - m_leftOffset;
+    }
     return clampTo(int64_t{start.value()} + std::max<int64_t>(std::min(toLast, toEdge), 0), start, area.right);
 }
 
@@ -295,6 +332,43 @@ GridHit GridGeometry::hitData(Point p) const {
     const int32_t col = colAt(p.x, first);
     if (!cols().contains(col) || !cellFrame(row, col).contains(p)) return {};
     return {GridPart::Cell, row, col};
+}
+
+// --- The extensions' questions -------------------------------------------------
+
+int32_t GridGeometry::columnBorderAt(Point p) const {
+    if (!headerBand().contains(p) || underBar(p)) return -1;
+    const ShownRange shown = cols();
+    const int64_t under = colAt(p.x, firstColLeft(headerBand()));
+    for (const int64_t k : {under - 1, under}) {
+        if (!shown.contains(k)) continue;
+        const int32_t right = headerCell(static_cast<int32_t>(k)).right;
+        if (p.x >= Checked32(right) - kBorderReach && p.x < Checked32(right) + kBorderReach) return static_cast<int32_t>(k);
+    }
+    return -1;
+}
+
+int32_t GridGeometry::wholeRows() const {
+    const Rect area = dataArea();
+    return std::max<int32_t>((Checked32(area.bottom) - area.top) / g.m_iRowHeight, 1);
+}
+
+// The smallest first column l with offset(col + 1) - offset(l) within the
+// room right of the check-box column (the bar taken off); one formula for the
+// uniform case and set widths, since no set width leaves ColumnWidths empty.
+int32_t GridGeometry::leftColShowing(int32_t col) const {
+    const Rect area = dataArea();
+    const int64_t room = int64_t{area.right} - firstColLeft(area).value();
+    const ColumnWidths& widths = g.m_colWidths;
+    const int64_t target = widths.offset(Checked32(col) + 1, g.m_iColWidth) - room;
+    int64_t left = widths.columnAt(target, g.m_iColWidth);
+    if (left <= col && widths.offset(static_cast<int32_t>(left), g.m_iColWidth) < target) ++left;
+    return static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::max(col, 0)));
+}
+
+Rect GridGeometry::focusRect(int32_t row, int32_t col) const {
+    if (col < 0) return employeeCell(row).inset(2, 2, 2, 2);
+    return cellFrame(row, col).inset(1, 1, 2, 2);
 }
 
 }  // namespace marlwick

@@ -55,7 +55,7 @@ inline constexpr Size kCheckBoxSize{13, 13};
 
 class GridGeometry {
 public:
-    GridGeometry(const GridState& state, SurfaceSizes sizes) : g(state), m_sizes(sizes) {}
+    GridGeometry(const GridState& state, SurfaceSizes sizes);
 
     // --- What is shown ---
     // The rows from m_iTopRow on, the one cut off at the bottom included, and
@@ -64,6 +64,11 @@ public:
     // broken state cost a pass no more than a screenful.
     ShownRange rows() const;
     ShownRange cols() const;
+    // The data columns that fit from the first shown one, the cut-off one
+    // counted: the layout's count while every column has the uniform width.
+    int32_t visibleCols() const;
+    // A column's width: the uniform width unless one was set for it.
+    int32_t colWidth(int32_t col) const;
 
     // --- The bands the layout lays out ---
     // A press is tested against the check-box column, the mapping strip, the
@@ -136,6 +141,19 @@ public:
     // needed bar, whose own window lies there.
     GridHit hit(Point p) const;
 
+    // --- The extensions' questions ---
+    // The shown column whose header cell's right border lies within 3
+    // pixels of client point p (in the header band), or -1.
+    int32_t columnBorderAt(Point p) const;
+    // The rows wholly inside the data area, at least 1.
+    int32_t wholeRows() const;
+    // The first shown column that puts `col` wholly in view at the right
+    // edge (col itself when it is wider than the room).
+    int32_t leftColShowing(int32_t col) const;
+    // The dotted rectangle around the current cell: inside the cell's grid
+    // lines; col -1 is the line's employee cell.
+    Rect focusRect(int32_t row, int32_t col) const;
+
 private:
     // Rows are counted down from the top of the column they lie in, columns
     // right from the left edge of the first shown column. Each pair is one
@@ -150,12 +168,22 @@ private:
     // check-box column's width (the header band, the data area).
     Checked32 firstColLeft(const Rect& band) const;
     bool underBar(Point p) const;
+    // Set column widths: offsets from column 0 and the column at an offset.
+    bool uniform() const { return g.m_colWidths.empty(); }
+    int64_t offsetOf(int32_t col) const { return g.m_colWidths.offset(col, g.m_iColWidth); }
+    // The room the layout gives the data columns: the data area less the
+    // check-box column, before the vertical bar is taken off (as the
+    // layout's own count is worked out).
+    int32_t columnRoom() const;
+    // The least column width, which bounds how many columns a surface shows.
+    int32_t colPitch() const;
     GridHit hitHeader(Point p) const;
     GridHit hitSideColumns(Point p) const;
     GridHit hitData(Point p) const;
 
     const GridState& g;
     SurfaceSizes m_sizes;
+    int64_t m_leftOffset = 0;  // offsetOf(m_iLeftCol), when widths are set
 };
 
 }  // namespace marlwick

@@ -71,6 +71,14 @@ void GridPainter::DrawRowCheckBox(int32_t row) const {
     image.copyTo(box.left, box.top, kCheckBoxSize.width, kCheckBoxSize.height);
 }
 
+void GridPainter::DrawFocus() const {
+    const int32_t line = g.m_iCurLine;
+    const int32_t col = g.m_iCurCol;
+    if (!m_geo.rows().contains(line) || (col >= 0 && !m_geo.cols().contains(col))) return;
+    const RECT rc = m_geo.focusRect(line, col);
+    DrawFocusRect(m_dc, &rc);
+}
+
 void GridPainter::FillScrollCorner(const Rect& r) const {
     const HBRUSH grey = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     const ScopedSelect brush(m_dc, grey);

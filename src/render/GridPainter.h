@@ -6,6 +6,7 @@
 // document) is abandoned and the procedure goes on with its next step; what a
 // procedure creates or selects is released before it returns.
 #include <cstdint>
+#include <string>
 
 #include "platform/Geometry.h"
 #include "platform/gdi/Gdi.h"
@@ -13,6 +14,9 @@
 #include "state/GridState.h"
 
 namespace marlwick {
+
+// A column's title: the header line's text, or the column's letters.
+std::string columnTitle(const GridState& g, int32_t col);
 
 class GridPainter {
 public:
@@ -30,6 +34,8 @@ public:
     // Every shown cell's text and, row by row, the check box.
     void DrawCells() const;
     void DrawRowCheckBox(int32_t row) const;
+    // The dotted focus rectangle around the current cell, when it is shown.
+    void DrawFocus() const;
     // A light-grey box without a dark outline.
     void FillScrollCorner(const Rect& r) const;
 

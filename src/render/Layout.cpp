@@ -30,6 +30,16 @@ void MeasureFont(GridState& g, HDC dc) {
     });
 }
 
+// With every column the uniform width, the count that fits decides; with
+// widths set, whether all the columns together are wider than the room the
+// count is taken in (the data area before the vertical bar is taken off).
+bool columnsNeedBar(const GridState& g, SurfaceSizes sizes) {
+    if (g.m_colWidths.empty()) return g.m_iVisibleCols < Checked32(g.m_iCols) + 1;
+    const int32_t bar = g.m_bVScroll != 0 ? sizes.bars.width : 0;
+    const int64_t room = (Checked32(RectWidth(g.m_rcCells)) + bar - g.m_iCheckWidth).value();
+    return g.m_colWidths.offset(g.m_iCols, g.m_iColWidth) > room;
+}
+
 }  // namespace
 
 void LayoutRectangles(GridState& g, HDC dc, SurfaceSizes sizes) {
@@ -71,7 +81,7 @@ void LayoutRectangles(GridState& g, HDC dc, SurfaceSizes sizes) {
         }
     });
     step([&] {
-        if (g.m_iVisibleCols < Checked32(g.m_iCols) + 1) {
+        if (columnsNeedBar(g, sizes)) {
             g.m_bHScroll = kTrue;
             g.m_rcCells.bottom = Checked32(g.m_rcCells.bottom) - sizes.bars.height;
         } else {

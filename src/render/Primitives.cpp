@@ -9,6 +9,12 @@ void drawGridText(HDC dc, std::string_view text, const Rect& r, uint32_t flags) 
     DrawTextA(dc, text.data(), drawableLength(text), &rc, kGridText | flags);
 }
 
+int32_t gridTextWidth(HDC dc, std::string_view text) {
+    SIZE size{};
+    if (!GetTextExtentPoint32A(dc, text.data(), drawableLength(text), &size)) return 0;
+    return size.width;
+}
+
 void drawCellFrame(HDC dc, const Rect& r) {
     // The flags travel as the sign-extended 16-bit values 0x8003 and 0x800C.
     RECT rc = r;

@@ -18,6 +18,10 @@ inline constexpr uint32_t kGridText = DT_WORD_ELLIPSIS | DT_NOPREFIX;
 // Draws a grid text into `r` with kGridText and the extra `flags`.
 void drawGridText(HDC dc, std::string_view text, const Rect& r, uint32_t flags = 0);
 
+// How wide a text is on one line in the DC's font, as drawTextA lays it out
+// (0 when it cannot be measured).
+int32_t gridTextWidth(HDC dc, std::string_view text);
+
 // The thin flat outline around corner, header, line-number and employee cells.
 void drawCellFrame(HDC dc, const Rect& r);
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "marlwick/Enums.h"
+#include "marlwick/Input.h"
 #include "state/CellTable.h"
+#include "state/ColumnWidths.h"
 #include "state/MappingArray.h"
 #include "state/EmployeeTable.h"
 #include "platform/Geometry.h"
@@ -40,14 +42,14 @@ struct GridState {
     Rect m_rcChecks;     // check-box column
 
     int32_t m_iRowHeight = 0;    // height of every row
-    int32_t m_iColWidth = 0;     // width of every data column
+    int32_t m_iColWidth = 0;     // width of every data column without one of its own (m_colWidths)
     int32_t m_iLineNoWidth = 0;  // width of the line-number column
     int32_t m_iCheckWidth = 0;   // width of the check-box column
     int32_t m_iEmpWidth = 0;     // width of the employee column
     int32_t m_iTextMarginX = 0;  // cell edge to text, horizontally
     int32_t m_iTextMarginY = 0;  // cell edge to text, vertically
 
-    int32_t m_iVisibleCols = 0;  // data columns that fit, the cut-off one counted
+    int32_t m_iVisibleCols = 0;  // data columns of m_iColWidth that fit, the cut-off one counted
     int32_t m_iVisibleRows = 0;  // whole rows that fit
     Bool16 m_bVScroll = kFalse;  // the vertical scroll bar is needed
     Bool16 m_bHScroll = kFalse;  // the horizontal scroll bar is needed
@@ -58,6 +60,19 @@ struct GridState {
     Bool16 m_bEmpListOpen = kFalse;  // List2 opened for m_iEmpListRow
     int32_t m_iEmpListRow = 0;       // line List2 was opened for; -1 after a close
     Bool16 m_bSettingList = kFalse;  // the control itself is setting a list's selection
+
+    // --- Extensions a host turns on (all off by default) ------------------
+    // With both off, nothing below changes what the control draws or does.
+    ColumnWidths m_colWidths;            // widths of single columns; the rest are m_iColWidth wide
+    bool m_bAllowColumnResize = false;   // a header cell's right border can be dragged and double-clicked
+    bool m_bKeyboardNavigation = false;  // the keys move the current cell, drawn with a focus rectangle
+    int32_t m_iCurLine = -1;             // the current line; -1 with no data line
+    int32_t m_iCurCol = -1;              // the current data column; -1 the employee column, or none
+    int32_t m_iSizingCol = -1;           // the column whose border is being dragged, -1 for none
+    int32_t m_iSizingFromX = 0;          // where that drag began, client x
+    int32_t m_iSizingFromWidth = 0;      // the column's width when it began
+    Point m_ptLastPress;                 // the last press, for the double click that follows it
+    Cursor m_eCursor = Cursor::Arrow;    // the shape last asked of the container
 
     // The first data row: 1 with a header line, 0 without.
     int32_t firstDataRow() const { return m_bHasHeaders != 0 ? 1 : 0; }

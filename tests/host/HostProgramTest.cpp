@@ -197,6 +197,22 @@ TEST_F(HostProgramTest, SavedMappingsOpenTheNextFileOfTheLayoutMapped) {
     EXPECT_EQ(r.out, "Works No\t(Ignore)\tGross\n");
 }
 
+// The extensions from a script: a width saved beside the import and restored
+// with the mappings, and the matched lines alone checked.
+TEST_F(HostProgramTest, ScriptedWidthsTravelWithTheMappingsAndMatchedLinesAloneChecked) {
+    Outcome r = run({"t.csv", "--headers", "--employees", "e.txt", "--script", "-"},
+                    "call SetAllFieldMappings \"Works No\\t(Ignore)\\tGross\"\nmatch works\ncheckmatched\n"
+                    "get CheckedRowsCount\ncolumnwidth 1 240\nsetchecked 2 true\nget CheckedRowsCount\n"
+                    "import o.csv\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n2\n");
+    EXPECT_NE(r.err.find("1 matched line checked, the others unchecked"), std::string::npos) << r.err;
+    EXPECT_EQ(readText(path("o.csv.mappings")), "Works No\t(Ignore)\tGross\nWorks No\tName\tGross\n\t240\t\n");
+    r = run({"t.csv", "--headers", "--mappings", "o.csv.mappings", "--script", "-"}, "call GetAllFieldMappings\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("restored 2 saved mappings by header, 1 column width"), std::string::npos) << r.err;
+}
+
 TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
     dir.write("binary.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     fs::create_directory(path("folder.csv"));

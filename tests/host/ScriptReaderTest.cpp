@@ -74,6 +74,20 @@ TEST(ScriptReaderTest, InputPictureMatchAndImportCommands) {
     EXPECT_EQ(s[15].format, OutputFormat::Csv);
 }
 
+TEST(ScriptReaderTest, TheGridExtensionsCommands) {
+    const std::vector<ScriptCommand> s = commandsOf(
+        "allowcolumnresize true\nkeyboardnavigation false\ncolumnwidth 3 -1\nsetchecked 2 false\ncheckmatched\n");
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].op, ScriptOp::AllowColumnResize);
+    EXPECT_TRUE(s[0].flag);
+    EXPECT_EQ(s[1].op, ScriptOp::KeyboardNavigation);
+    EXPECT_FALSE(s[1].flag);
+    EXPECT_EQ(s[2].numbers, (std::vector<double>{3, -1}));
+    EXPECT_EQ(s[3].numbers, (std::vector<double>{2}));
+    EXPECT_FALSE(s[3].flag);
+    EXPECT_EQ(s[4].op, ScriptOp::CheckMatched);
+}
+
 TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
     struct Case {
         std::string_view script;
@@ -116,6 +130,12 @@ TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
         {"resize 0 10\n", 1, "WIDTH 0 is out of range (1 to 16384)"},
         {"resize 10 true\n", 1, "HEIGHT must be a number, not true"},
         {"focusaway now\n", 1, "usage: focusaway"},
+        {"allowcolumnresize 1\n", 1, "allowcolumnresize takes true or false, not 1"},
+        {"keyboardnavigation\n", 1, "usage: keyboardnavigation true|false"},
+        {"columnwidth 1\n", 1, "usage: columnwidth COL PIXELS"},
+        {"columnwidth 1 2.5\n", 1, "PIXELS must be a whole number, not 2.5"},
+        {"setchecked 1 yes\n", 1, "setchecked takes true or false, not yes"},
+        {"checkmatched now\n", 1, "usage: checkmatched"},
         {"screenshot\n", 1, "usage: screenshot FILE.png"},
         {"screenshot a.bmp\n", 1, "screenshot a.bmp: the file name must end in .png"},
         {"screenshot 5\n", 1, "screenshot needs a file name, not 5"},

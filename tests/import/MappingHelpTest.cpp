@@ -51,6 +51,48 @@ TEST_F(MappingHelpTest, SavedMappingsFollowTheirHeadersWhenColumnsMove) {
     EXPECT_EQ(grid.GetAllFieldMappings(), "Gross\t(Ignore)\tWorks No\tEmployee Name");
 }
 
+// Widths of their own travel with the mappings, by header or by position;
+// a grid of uniform widths writes the file as it always has, and files
+// without the widths line read as before.
+TEST_F(MappingHelpTest, ColumnWidthsAreSavedAndRestoredAsTheMappingsAre) {
+    load("Works\tName\tPay\r\nW7\tMary\t1\r\n", true);
+    grid.SetAllFieldMappings("Works No\tEmployee Name\tGross");
+    const int32_t uniform = grid.ColumnWidth(0);
+    EXPECT_EQ(savedMappingsText(grid), "Works No\tEmployee Name\tGross\nWorks\tName\tPay\n");
+    grid.ColumnWidth(1, 230);
+    const std::string text = savedMappingsText(grid);
+    EXPECT_EQ(text, "Works No\tEmployee Name\tGross\nWorks\tName\tPay\n\t230\t\n");
+    const SavedMappings saved = parseSavedMappings(text);
+    EXPECT_EQ(saved.widths, (std::vector<int32_t>{0, 230, 0}));
+
+    load("Pay\tName\tWorks\r\n1\tMary\tW7\r\n", true);  // by header: Name moved to column 1... and 2
+    MappingHelpResult r = applyMappingHelp(grid, {}, &saved);
+    EXPECT_EQ(r.widths, 1);
+    EXPECT_EQ(grid.ColumnWidth(1), 230);
+    load("Name\tPay\r\nMary\t1\r\n", true);
+    applyMappingHelp(grid, {}, &saved);
+    EXPECT_EQ(grid.ColumnWidth(0), 230) << "Name is column 0 now";
+    EXPECT_EQ(grid.ColumnWidth(1), uniform);
+
+    load("W7\tMary\tx\r\n", false);  // by position, and written with an empty header line
+    grid.ColumnWidth(0, 50);
+    const std::string positional = savedMappingsText(grid);
+    EXPECT_EQ(positional.substr(positional.find('\n')), "\n\n50\t\t\n");
+    grid.ColumnWidth(1, 70);  // a tie cannot tell which width is the uniform one: all are written
+    const std::string tied = savedMappingsText(grid);
+    EXPECT_EQ(tied.substr(tied.find('\n')), "\n\n50\t70\t" + std::to_string(uniform) + "\n");
+    grid.ColumnWidth(1, 0);
+    const SavedMappings byPosition = parseSavedMappings(positional);
+    EXPECT_FALSE(byPosition.headers.has_value());
+    load("W8\tJohn\tx\r\n", false);
+    EXPECT_EQ(applyMappingHelp(grid, {}, &byPosition).widths, 1);
+    EXPECT_EQ(grid.ColumnWidth(0), 50);
+
+    for (const char* old : {"Works No\tGross\n", "Works No\tGross\nWorks\tPay\n", "Works No\tGross\r\nWorks\tPay\r\n"})
+        EXPECT_TRUE(parseSavedMappings(old).widths.empty()) << old;
+    EXPECT_EQ(parseSavedMappings("a\tb\tc\n\n12\tx\t-3\t999999\n").widths, (std::vector<int32_t>{12, 0, 0, 0}));
+}
+
 TEST_F(MappingHelpTest, SavedMappingsDecideOverAHeaderNamingAField) {
     load("Works No\tGross\r\nW7\t1\r\n", true);
     const SavedMappings saved = parseSavedMappings("(Ignore)\tGross\nWorks No\tGross\n");

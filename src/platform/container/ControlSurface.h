@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "marlwick/Events.h"
+#include "marlwick/Input.h"
 #include "platform/container/SurfaceClient.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ScrollBar.h"
@@ -101,6 +102,14 @@ public:
     virtual bool BorderStyle(int16_t style) = 0;
     // The container's ambient font, which a new placement takes.
     virtual FontDesc AmbientFont() const = 0;
+
+    // --- What the grid's extensions tell the host window ---
+    // The surface itself, not one of its lists, has the keyboard focus.
+    virtual bool hasFocus() const = 0;
+    // The pointer's shape over the surface, as the control asks for it.
+    virtual void RequestCursor(Cursor shape) = 0;
+    // The current line or column changed (column -1: the employee column).
+    virtual void CurrentCellChanged(int32_t line, int32_t column) = 0;
 };
 
 }  // namespace marlwick

@@ -111,6 +111,16 @@ void HeadlessContainer::PropertyChanged(std::string_view key) {
     if (m_propertyListener) m_propertyListener(key);
 }
 
+void HeadlessContainer::RequestCursor(Cursor shape) {
+    if (shape == m_cursor) return;
+    m_cursor = shape;
+    if (m_cursorListener) m_cursorListener(shape);
+}
+
+void HeadlessContainer::CurrentCellChanged(int32_t line, int32_t column) {
+    if (m_currentCellListener) m_currentCellListener(line, column);
+}
+
 namespace {
 
 void deliver(TabulonEvents& to, TabulonEvent id, MouseArgs& m, KeyArgs& k) {

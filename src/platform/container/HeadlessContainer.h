@@ -38,6 +38,13 @@ public:
         m_propertyListener = std::move(listener);
     }
     void setNumberFormat(NumberFormat format) { m_numberFormat = std::move(format); }
+    // Hear the pointer shape the control asks for, when it changes, and the
+    // current cell's moves; empty for none.
+    void setCursorListener(std::function<void(Cursor)> listener) { m_cursorListener = std::move(listener); }
+    void setCurrentCellListener(std::function<void(int32_t, int32_t)> listener) {
+        m_currentCellListener = std::move(listener);
+    }
+    Cursor cursor() const { return m_cursor; }
 
     // Changes the client size and delivers the resize notification.
     void resize(int32_t width, int32_t height);
@@ -97,6 +104,9 @@ public:
     // whose font was set to another keeps it. False, changing nothing, for a
     // font the surface would not take.
     bool setAmbientFont(const FontDesc& font);
+    bool hasFocus() const override { return m_surface.hasFocus(); }
+    void RequestCursor(Cursor shape) override;
+    void CurrentCellChanged(int32_t line, int32_t column) override;
 
 private:
     // The drawing takes the client area inside the surface window's border.
@@ -133,6 +143,9 @@ private:
     int m_paints = 0;
     std::vector<std::string> m_changed;
     std::function<void(std::string_view)> m_propertyListener;
+    Cursor m_cursor = Cursor::Arrow;
+    std::function<void(Cursor)> m_cursorListener;
+    std::function<void(int32_t, int32_t)> m_currentCellListener;
     FrameCompositor m_compositor;
 };
 

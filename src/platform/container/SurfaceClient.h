@@ -40,6 +40,8 @@ public:
     virtual void OnKeyDown(KeyArgs&) {}
     virtual void OnKeyPress(KeyArgs&) {}
     virtual void OnKeyUp(KeyArgs&) {}
+    // The surface itself gained or lost the keyboard focus (to a list too).
+    virtual void OnFocusChanged() {}
     virtual void OnLostFocus() {}
     virtual void OnTerminate() {}
 };

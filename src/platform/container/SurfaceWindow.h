@@ -44,7 +44,11 @@ public:
         keyAscii = args.KeyCode;
     }
     void onKeyUp(int16_t keyCode, int16_t shift) override { relayKey(keyCode, shift, &SurfaceClient::OnKeyUp); }
+    void onFocus() override {
+        if (m_client) m_client->OnFocusChanged();
+    }
     void onFocusLost(Window* gaining) override {
+        if (m_client) m_client->OnFocusChanged();
         if (m_client && !holds(gaining)) m_client->OnLostFocus();
     }
 

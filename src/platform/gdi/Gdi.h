@@ -120,6 +120,11 @@ int32_t FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 // The rectangle filled with the brush; an empty rectangle paints nothing.
 int32_t FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
+// The keyboard focus's dotted frame: every other pixel of the rectangle's
+// outermost ring (those whose x + y is even) inverted, so drawing it twice
+// leaves the pixels as they were. An empty rectangle paints nothing.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
+
 BOOL MoveToEx(HDC dc, int32_t x, int32_t y, POINT* previous);
 // A line with the pen from the current position up to, not including, (x, y),
 // which becomes the current position.

@@ -154,6 +154,35 @@ int32_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     });
 }
 
+BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+    return guarded(FALSE, [&] {
+        return withDc(dc, [&](HandleTable& table, DcObject* object) {
+            if (!object || !rect) return FALSE;
+            if (rect->isEmpty()) return TRUE;
+            const Raster raster = rasterOf(table, *object);
+            const Rect& clip = raster.clip();
+            // Only the ring's pixels inside the clip are visited.
+            const int64_t x0 = std::max<int64_t>(rect->left, clip.left - raster.dx());
+            const int64_t x1 = std::min<int64_t>(rect->right, clip.right - raster.dx());
+            const int64_t y0 = std::max<int64_t>(rect->top, clip.top - raster.dy());
+            const int64_t y1 = std::min<int64_t>(rect->bottom, clip.bottom - raster.dy());
+            auto invert = [&](int64_t x, int64_t y) {
+                uint32_t pixel = 0;
+                if ((x + y) % 2 == 0 && raster.read(x, y, pixel)) raster.plot(x, y, pixel ^ 0xFFFFFFu);
+            };
+            for (int64_t x = x0; x < x1; ++x) {
+                invert(x, rect->top);
+                if (rect->bottom - 1 > rect->top) invert(x, rect->bottom - 1);
+            }
+            for (int64_t y = std::max<int64_t>(y0, int64_t{rect->top} + 1); y < std::min<int64_t>(y1, int64_t{rect->bottom} - 1); ++y) {
+                invert(rect->left, y);
+                if (rect->right - 1 > rect->left) invert(rect->right - 1, y);
+            }
+            return TRUE;
+        });
+    });
+}
+
 BOOL MoveToEx(HDC dc, int32_t x, int32_t y, POINT* previous) {
     return guarded(FALSE, [&] {
         return withDc(dc, [&](HandleTable&, DcObject* object) {

@@ -88,6 +88,38 @@ TEST_F(Shapes, FrameRectPaintsOnePixelInsideTheRectangle) {
     EXPECT_TRUE(DeleteObject(red));
 }
 
+// Every other pixel of the ring inverted (x + y even), so a second call
+// takes it away; a one-pixel-high rectangle is one row, and the clip holds.
+TEST_F(Shapes, FocusRectInvertsEveryOtherPixelOfItsRing) {
+    Canvas c(8, 6);
+    const RECT ring{1, 1, 7, 5};
+    FillRect(c.dc, &ring, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(DrawFocusRect(c.dc, &ring));
+    EXPECT_EQ(c.art(),
+              "........\n"
+              ".#W#W#W.\n"
+              ".WWWWW#.\n"
+              ".#WWWWW.\n"
+              ".W#W#W#.\n"
+              "........\n");
+    EXPECT_TRUE(DrawFocusRect(c.dc, &ring));
+    EXPECT_EQ(c.art(),
+              "........\n"
+              ".WWWWWW.\n"
+              ".WWWWWW.\n"
+              ".WWWWWW.\n"
+              ".WWWWWW.\n"
+              "........\n");
+    Canvas line(5, 1);
+    const RECT row{0, 0, 5, 1};
+    FillRect(line.dc, &row, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawFocusRect(line.dc, &row);
+    EXPECT_EQ(line.art(), "#W#W#\n") << "a one-pixel-high ring is one row";
+    IntersectClipRect(line.dc, 0, 0, 2, 1);
+    DrawFocusRect(line.dc, &row);
+    EXPECT_EQ(line.art(), "WW#W#\n") << "only inside the clip";
+}
+
 TEST_F(Shapes, LineToDoesNotPaintItsEndPoint) {
     Canvas c(6, 6);
     POINT previous{-1, -1};
