@@ -14,10 +14,12 @@ install(TARGETS marlwick marlwick_lookup marlwick_import EXPORT marlwickTargets
 install(TARGETS marlwick_shared
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # Every header under include/marlwick/ is public, whichever there are when the
-# install runs, plus the generated version header.
+# install runs, plus the generated version header; qt/ is the Qt widget's,
+# installed with it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/marlwick
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-  FILES_MATCHING PATTERN "*.h")
+  FILES_MATCHING PATTERN "*.h"
+  PATTERN "qt" EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/include/marlwick/Version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/marlwick)
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,11 @@ public:
     void resize(int32_t width, int32_t height);
     // Runs the pending window messages.
     void pumpMessages();
+    // Milliseconds until pumpMessages has work: 0 when a message waits or a
+    // timer is due (a held scroll arrow repeats on one), else the time left
+    // to the next timer; nothing when neither. A host with an event loop of
+    // its own waits that long, then pumps, instead of polling.
+    std::optional<int32_t> nextWorkMs() const;
     // The control surface as shown: its pixels with the visible child windows
     // (scroll bars, drop-down lists) over them.
     Image snapshot() const;

@@ -102,6 +102,12 @@ bool HeadlessHost::setNumberLocale(std::string_view localeName) {
 void HeadlessHost::resize(int32_t width, int32_t height) { m_parts->container.resize(width, height); }
 void HeadlessHost::pumpMessages() { m_parts->container.DoEvents(); }
 
+std::optional<int32_t> HeadlessHost::nextWorkMs() const {
+    const std::optional<int64_t> ms = m_parts->container.windows().msUntilWork();
+    if (!ms) return std::nullopt;
+    return static_cast<int32_t>(std::min<int64_t>(*ms, INT32_MAX));
+}
+
 Image HeadlessHost::snapshot() const {
     const HeadlessContainer& c = m_parts->container;
     return Image(c.windowSize().width, c.windowSize().height, c.snapshot());

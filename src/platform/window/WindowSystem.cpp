@@ -226,6 +226,14 @@ void WindowSystem::postFocusAway() {
 
 int64_t WindowSystem::now() const { return m_clock(); }
 
+std::optional<int64_t> WindowSystem::msUntilWork() const {
+    if (!m_queue.empty()) return 0;
+    if (m_timers.empty()) return std::nullopt;
+    int64_t due = m_timers.front().due;
+    for (const Timer& timer : m_timers) due = std::min(due, timer.due);
+    return std::max<int64_t>(due - now(), 0);
+}
+
 void WindowSystem::setTimer(Window& window, int32_t id, int32_t intervalMs) {
     killTimer(window, id);
     const int32_t interval = std::max(intervalMs, 1);

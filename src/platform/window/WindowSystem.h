@@ -19,6 +19,7 @@
 // gives the focus to the parent.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -83,6 +84,10 @@ public:
     void setTimer(Window& window, int32_t id, int32_t intervalMs);
     void killTimer(Window& window, int32_t id);
     int64_t now() const;
+    // Milliseconds until the message pass has work: 0 when a message waits
+    // or a timer is due, else the time left to the nearest timer; nothing
+    // when neither, so a host's own event loop may sleep until input comes.
+    std::optional<int64_t> msUntilWork() const;
 
     // The message pass: runs the timers that are due, then the messages
     // that were pending when it was called.
