@@ -8,7 +8,7 @@
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
 #include "host/window/MainWindow.h"
-#include "host/window/PlaceholderGrid.h"
+#include "marlwick/qt/TabulonWidget.h"
 
 namespace marlwick::host {
 namespace {

@@ -26,7 +26,7 @@
 #include "host/Startup.h"
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
-#include "host/window/PlaceholderGrid.h"
+#include "marlwick/qt/TabulonWidget.h"
 #include "marlwick/VersionInfo.h"
 
 namespace marlwick::host {
@@ -106,6 +106,35 @@ bool isInput(QEvent::Type type) {
     }
 }
 
+// The appearance form storage gives, onto the widget's control: read by a
+// host of its own, then each property the text holds (those left out keep
+// the widget's, its ambient font above all) copied over.
+void restoreProperties(Tabulon& grid, std::string_view stored) {
+    if (stored.empty()) return;
+    HeadlessHost reader(1, 1, stored);
+    const Tabulon& from = reader.control();
+    const std::string kept = reader.storedProperties();
+    // A key the text gives at the start of one of its lines.
+    const auto holds = [&](std::string_view key) {
+        std::string_view rest(kept);
+        while (!rest.empty()) {
+            std::string_view line = rest.substr(0, rest.find('\n'));
+            rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+            while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+            if (line.substr(0, key.size()) == key &&
+                (line.size() == key.size() || std::string_view(" \t={").find(line[key.size()]) != std::string_view::npos))
+                return true;
+        }
+        return false;
+    };
+    if (holds("BackColor")) grid.BackColor(Colour(from.BackColor()));
+    if (holds("ForeColor")) grid.ForeColor(Colour(from.ForeColor()));
+    if (holds("Enabled")) grid.Enabled(from.Enabled());
+    if (holds("Font")) grid.Font(from.Font());
+    if (holds("BackStyle")) grid.BackStyle(from.BackStyle());
+    if (holds("BorderStyle")) grid.BorderStyle(from.BorderStyle());
+}
+
 }  // namespace
 
 // The start-up's and the commands' lines: the status bar and standard error.
@@ -124,8 +153,8 @@ MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& se
                        std::string_view storedProperties, QWidget* parent)
     : QMainWindow(parent), m_options(options), m_dialogs(dialogs), m_settings(settings), m_matchKey(options.match),
       m_outIfExists(options.ifExists) {
-    (void)storedProperties;
     m_grid = new marlwick::qt::TabulonWidget(this);
+    restoreProperties(m_grid->control(), storedProperties);
     m_grid->setObjectName(QStringLiteral("grid"));
     setCentralWidget(m_grid);
     m_grid->installEventFilter(this);
@@ -556,7 +585,8 @@ void MainWindow::updateCounts() {
     if (m_importing) return;
     m_work = workState(m_session->grid());
     m_countsLabel->setText(q(workCountsText(m_work)));
-    setWindowTitle(QStringLiteral("Marlwick - %1[*]").arg(m_documentName));
+    setWindowTitle(m_documentName.isEmpty() ? QStringLiteral("Marlwick[*]")
+                                            : QStringLiteral("Marlwick - %1[*]").arg(m_documentName));
     setWindowModified(m_work.fingerprint != m_baseline);
 }
 

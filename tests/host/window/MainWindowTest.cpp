@@ -22,6 +22,7 @@
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
 #include "host/window/MainWindow.h"
+#include "marlwick/qt/TabulonWidget.h"
 #include "support/TempFile.h"
 
 QT_BEGIN_NAMESPACE
@@ -312,6 +313,15 @@ TEST_F(MainWindowTest, SettingsKeptForTheNextRun) {
     options.match = eWorksNo;
     auto w = open();
     EXPECT_EQ(w->countsStatus(), "13 checked, 10 matched, 3 checked with no employee");
+}
+
+// Form storage reaches the widget's control as it was stored; what it
+// leaves out (the font) stays the widget's own.
+TEST_F(MainWindowTest, StoredPropertiesReachTheGrid) {
+    MainWindow w(options, dialogs, settings, "BackColor = 0x00336699\nBorderStyle = 1\n");
+    EXPECT_EQ(w.grid().control().BackColor(), 0x00336699u);
+    EXPECT_EQ(w.grid().control().BorderStyle(), 1);
+    EXPECT_EQ(w.grid().host().storedProperties(), "BackColor = 0x00336699\nBorderStyle = 1\n");
 }
 
 TEST(AppSettingsTest, RecentFilesMostRecentFirstWithoutRepeats) {
