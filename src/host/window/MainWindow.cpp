@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -256,6 +258,9 @@ void MainWindow::buildMenus() {
     QToolBar* tools = addToolBar(QStringLiteral("Main"));
     tools->setObjectName(QStringLiteral("toolbar"));
     tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    action(HostCommand::Open)->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    action(HostCommand::Import)->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     tools->addAction(action(HostCommand::Open));
     tools->addAction(action(HostCommand::Import));
     tools->addSeparator();
@@ -286,7 +291,18 @@ void MainWindow::buildStatusBar() {
     m_cancelButton->setFocusPolicy(Qt::NoFocus);
     m_cancelButton->hide();
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelImport(); });
+    // Escape wherever the focus is. An action, not the button's own
+    // shortcut: that clicks a moment later, into whatever runs then.
+    m_cancelAction = new QAction(QStringLiteral("Cancel the import"), this);
+    m_cancelAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_cancelAction->setEnabled(false);
+    connect(m_cancelAction, &QAction::triggered, this, [this] { cancelImport(); });
+    addAction(m_cancelAction);
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(QStringLiteral("message"));
+    // A status shown beside what is loaded, not in its place.
     statusBar()->addWidget(m_documentLabel);
+    statusBar()->addWidget(m_messageLabel, 1);
     statusBar()->addPermanentWidget(m_countsLabel);
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->addPermanentWidget(m_cancelButton);
@@ -325,13 +341,13 @@ bool MainWindow::start(std::string& error) {
 
 void MainWindow::showStatus(const std::string& line) {
     toStderr(line);
-    statusBar()->showMessage(q(line));
+    m_messageLabel->setText(q(line));
 }
 
 void MainWindow::showError(const QString& title, const std::string& text) {
     // Standard error keeps it after the box is closed.
     toStderr(title.toStdString() + ": " + text);
-    statusBar()->showMessage(q(text));
+    m_messageLabel->setText(q(text));
     m_dialogs.message(this, title, q(text));
 }
 
@@ -467,6 +483,7 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     m_progress->setFormat(QStringLiteral("Importing %p%"));
     m_progress->show();
     m_cancelButton->show();
+    m_cancelAction->setEnabled(true);
     // The grid takes no input meanwhile (eventFilter), so it cannot change
     // under the import; the rest of the window goes on between batches.
     struct Cancel final : ImportCancel {
@@ -485,6 +502,7 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     m_importing = false;
     m_progress->hide();
     m_cancelButton->hide();
+    m_cancelAction->setEnabled(false);
     for (QAction* a : m_workActions) a->setEnabled(true);
     if (outcome.ok) {
         showStatus(outcome.message);
@@ -551,7 +569,13 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid) {
-        if (m_importing && isInput(event->type())) return true;
+        if (m_importing && isInput(event->type())) {
+            // Escape cancels, whether it comes as a shortcut or as a key.
+            const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+            if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) cancelImport();
+            event->ignore();
+            return true;
+        }
         // The person worked on the grid: the counts follow.
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease ||
             event->type() == QEvent::Wheel)
@@ -607,6 +631,8 @@ void MainWindow::updateRecentMenu() {
 }
 
 QString MainWindow::documentStatus() const { return m_documentLabel->text(); }
+
+QString MainWindow::messageStatus() const { return m_messageLabel->text(); }
 
 QString MainWindow::countsStatus() const { return m_countsLabel->text(); }
 

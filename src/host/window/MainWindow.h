@@ -58,8 +58,9 @@ public:
     bool importRunning() const { return m_importing; }
     void cancelImport() { m_cancelRequested = true; }
 
-    // The status bar's texts: what is loaded, and the counts.
+    // The status bar's texts: what is loaded, the last status, the counts.
     QString documentStatus() const;
+    QString messageStatus() const;
     QString countsStatus() const;
     // The action behind a command's menu item and key.
     QAction* action(HostCommand command) const;
@@ -114,9 +115,11 @@ private:
     QAction* m_actions[static_cast<int>(HostCommand::Quit) + 1] = {};
     QList<QAction*> m_workActions;
     QLabel* m_documentLabel = nullptr;
+    QLabel* m_messageLabel = nullptr;
     QLabel* m_countsLabel = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    QAction* m_cancelAction = nullptr;
 };
 
 }  // namespace marlwick::host
