@@ -33,9 +33,9 @@ TEST_F(WorkStateTest, CountsAfterChecksAndMatches) {
     EXPECT_EQ(s.matched, 2);
     grid.SelectAll();
     s = workState(grid);
-    EXPECT_EQ(s.checked, 4);  // the header line too
-    EXPECT_EQ(s.checkedUnmatched, 2);  // the header line and W3
-    EXPECT_EQ(workCountsText(s), "4 checked, 2 matched, 2 checked with no employee");
+    EXPECT_EQ(s.checked, 3);  // the data lines: SelectAll leaves the header line
+    EXPECT_EQ(s.checkedUnmatched, 1);  // W3
+    EXPECT_EQ(workCountsText(s), "3 checked, 2 matched, 1 checked with no employee");
     grid.SelectNone();
     s = workState(grid);
     EXPECT_EQ(s.checked, 0);
