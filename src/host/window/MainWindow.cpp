@@ -282,7 +282,8 @@ void MainWindow::buildStatusBar() {
     m_countsLabel->setObjectName(QStringLiteral("countsStatus"));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progress"));
-    m_progress->setMaximumWidth(200);
+    m_progress->setMinimumWidth(140);
+    m_progress->setMaximumWidth(220);
     m_progress->setTextVisible(true);
     m_progress->hide();
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
@@ -300,6 +301,9 @@ void MainWindow::buildStatusBar() {
     addAction(m_cancelAction);
     m_messageLabel = new QLabel(this);
     m_messageLabel->setObjectName(QStringLiteral("message"));
+    // It takes the room the others leave, cut off at its end: the whole line
+    // is on standard error.
+    m_messageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // A status shown beside what is loaded, not in its place.
     statusBar()->addWidget(m_documentLabel);
     statusBar()->addWidget(m_messageLabel, 1);
@@ -483,6 +487,9 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     m_progress->setFormat(QStringLiteral("Importing %p%"));
     m_progress->show();
     m_cancelButton->show();
+    // Room for the import's own line while it runs.
+    m_documentLabel->hide();
+    m_countsLabel->hide();
     m_cancelAction->setEnabled(true);
     // The grid takes no input meanwhile (eventFilter), so it cannot change
     // under the import; the rest of the window goes on between batches.
@@ -502,6 +509,8 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     m_importing = false;
     m_progress->hide();
     m_cancelButton->hide();
+    m_documentLabel->show();
+    m_countsLabel->show();
     m_cancelAction->setEnabled(false);
     for (QAction* a : m_workActions) a->setEnabled(true);
     if (outcome.ok) {
@@ -527,7 +536,7 @@ bool MainWindow::workChanged() {
 
 bool MainWindow::mayDropWork() {
     if (!workChanged()) return true;
-    const QString text = QStringLiteral("The checks, mappings or matches of %1 changed since the last import.\n"
+    const QString text = QStringLiteral("%1: the checks, mappings or matches changed since the last import.\n\n"
                                         "Import them before going on?")
                              .arg(m_documentName.isEmpty() ? QStringLiteral("the grid") : m_documentName);
     switch (m_dialogs.askUnsaved(this, text)) {
