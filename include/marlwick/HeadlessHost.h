@@ -57,6 +57,14 @@ public:
     // stay as they were. The empty name always succeeds (an environment
     // naming a missing locale gives "." and ",").
     bool setNumberLocale(std::string_view localeName);
+    // The container's ambient font, for a host with a font of its own (a
+    // toolkit's widget gives its font). A control showing the ambient font
+    // it had takes the new one, laid out and repainted; one whose Font the
+    // host set to another keeps it. The ambient font is not the control's
+    // stored Font: storedProperties() writes the font's parts that differ
+    // from it, and reports no change. False, changing nothing, for a font
+    // Font would not take. Until then it is DejaVu Sans at 8 points.
+    bool setAmbientFont(const StdFont& font);
     // Changes the client size, as a person resizing the window would.
     void resize(int32_t width, int32_t height);
     // Runs the pending window messages.

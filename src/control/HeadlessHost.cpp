@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "control/Properties.h"
 #include "control/TabulonAccess.h"
 #include "platform/container/FormStorage.h"
 #include "platform/container/HeadlessContainer.h"
@@ -97,6 +98,10 @@ bool HeadlessHost::setNumberLocale(std::string_view localeName) {
     if (!format) return false;
     m_parts->container.setNumberFormat(std::move(*format));
     return true;
+}
+
+bool HeadlessHost::setAmbientFont(const StdFont& font) {
+    return m_parts->container.setAmbientFont(properties::toFontDesc(font));
 }
 
 void HeadlessHost::resize(int32_t width, int32_t height) { m_parts->container.resize(width, height); }

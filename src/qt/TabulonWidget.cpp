@@ -20,6 +20,7 @@
 
 #include "marlwick/Frame.h"
 #include "marlwick/Input.h"
+#include "qt/QtFont.h"
 #include "qt/QtInput.h"
 
 namespace marlwick::qt {
@@ -112,6 +113,9 @@ struct TabulonWidget::Parts final : TabulonEvents {
         present();
     }
 
+    // The widget's font is the control's ambient font.
+    void followFont() { host.setAmbientFont(stdFontOf(widget.font(), widget.logicalDpiY())); }
+
     bool overOpenList(float x, float y) {
         for (const char* name : {"List1", "List2"}) {
             const HeadlessHost::WindowState w = host.window(name);
@@ -148,6 +152,7 @@ TabulonWidget::TabulonWidget(QWidget* parent) : QWidget(parent), m_parts(std::ma
     setMouseTracking(true);
     p.timer.setSingleShot(true);
     connect(&p.timer, &QTimer::timeout, this, &TabulonWidget::runDueWork);
+    p.followFont();
     p.host.setEventSink(&p);
     p.host.setPropertyChangeListener(
         [this](std::string_view key) { emit propertyChanged(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))); });
@@ -179,21 +184,36 @@ void TabulonWidget::cursorChanged(int shape) {
     else unsetCursor();
 }
 
-bool TabulonWidget::event(QEvent* e) { return QWidget::event(e); }
+bool TabulonWidget::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    // Moved to a screen of another device pixel ratio (or dots an inch).
+    if (e->type() == QEvent::ScreenChangeInternal) {
+        m_parts->followFont();
+        m_parts->fit();
+    }
+    return handled;
+}
 
 void TabulonWidget::paintEvent(QPaintEvent* e) {
     Parts& p = *m_parts;
     QPainter painter(this);
     const qreal s = p.scale();
-    const QRectF picture(0, 0, p.image.width() * s, p.image.height() * s);
+    const QRect pixels = p.image.rect();
+    const QRect picture = QRectF(0, 0, pixels.width() * s, pixels.height() * s).toAlignedRect();
     for (const QRect& r : e->region()) {
-        const QRectF shown = QRectF(r).intersected(picture);
-        if (!shown.isEmpty())
-            painter.drawImage(shown, p.image,
-                              QRectF(shown.left() / s, shown.top() / s, shown.width() / s, shown.height() / s));
-        // What the picture does not reach.
-        const QRegion beyond = QRegion(r).subtracted(QRegion(picture.toAlignedRect()));
-        for (const QRect& b : beyond) painter.fillRect(b, kBeyond);
+        if (s == 1.0) {
+            const QRect shown = r.intersected(pixels);
+            if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), p.image, shown);
+        } else {
+            // Whole control pixels, each `zoom` device pixels square: the
+            // picture is scaled by a whole number where it lands.
+            const QRect source =
+                QRectF(r.x() / s, r.y() / s, r.width() / s, r.height() / s).toAlignedRect().intersected(pixels);
+            if (!source.isEmpty())
+                painter.drawImage(QRectF(source.x() * s, source.y() * s, source.width() * s, source.height() * s),
+                                  p.image, QRectF(source));
+        }
+        for (const QRect& b : QRegion(r).subtracted(QRegion(picture))) painter.fillRect(b, kBeyond);
     }
 }
 
@@ -205,11 +225,16 @@ void TabulonWidget::resizeEvent(QResizeEvent* e) {
 void TabulonWidget::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // The screen, and with it the device pixel ratio, is known once shown.
+    m_parts->followFont();
     m_parts->fit();
 }
 
 void TabulonWidget::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        m_parts->followFont();
+        m_parts->present();
+    }
 }
 
 void TabulonWidget::mousePressEvent(QMouseEvent* e) {

@@ -7,6 +7,9 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "marlwick/Frame.h"
@@ -18,6 +21,36 @@ namespace {
 constexpr const char* kSheet = MARLWICK_QT_FIXTURES "/sheet.tsv";
 // Where the default font lays the grid out on a 600 x 400 surface.
 const QPoint kCheckOfLine0(172, 45);
+const QPoint kFieldBoxOfColumnA(265, 27);
+const QPoint kEmployeeBoxOfLine0(152, 45);
+const QPoint kCellOfLine2(300, 83);
+const QPoint kDownArrow(591, 392);
+
+std::string fieldList() {
+    std::string fields = "Works No,Employee Name,PPS No";
+    for (int i = 1; i <= 20; ++i) fields += ",Field " + std::to_string(i);
+    return fields;
+}
+
+std::string employees() {
+    std::string text;
+    for (int i = 1; i <= 20; ++i)
+        text += "G" + std::to_string(i) + "\tPerson " + std::to_string(i) + "\tW" + std::to_string(i) + "\t" +
+                std::to_string(1000000 + i) + "T\r\n";
+    return text;
+}
+
+// A turn of the wheel as the window system delivers it.
+void turnWheel(QWidget& widget, QPoint at, int rotation) {
+    QWheelEvent e(at, widget.mapToGlobal(at), QPoint(), QPoint(0, rotation), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&widget, &e);
+}
+
+float fx(QPoint p) { return static_cast<float>(p.x()); }
+float fy(QPoint p) { return static_cast<float>(p.y()); }
+
+QPoint centreOf(const HeadlessHost::WindowState& w) { return {w.left + w.width / 2, w.top + w.height / 2}; }
 
 // Records the region of every paint event the widget gets.
 class PaintLog : public QObject {
@@ -39,13 +72,22 @@ QImage asQImage(const Image& image) {
 class WidgetTest : public ::testing::Test {
 protected:
     TabulonWidget widget;
+    // The same control on a headless host, given the same input by its calls.
+    HeadlessHost reference{600, 400};
 
     void SetUp() override {
+        // The headless host's own font: the same layout as a reference host's.
+        widget.setFont(QFont("DejaVu Sans", 8));
         widget.resize(600, 400);
         widget.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-        ASSERT_TRUE(widget.control().OpenFile(kSheet, eTabFormat));
+        for (Tabulon* grid : {&widget.control(), &reference.control()}) {
+            grid->SetMapList(fieldList());
+            grid->SetEmpList(employees());
+            ASSERT_TRUE(grid->OpenFile(kSheet, eTabFormat));
+        }
         widget.refresh();
+        reference.pumpMessages();
         settle();
     }
     // Lets Qt run the repaints asked for.
@@ -73,6 +115,153 @@ TEST_F(WidgetTest, AChangeRepaintsOnlyWhatItChanged) {
     EXPECT_TRUE(painted.contains(kCheckOfLine0));
     // The window shows the picture, though only the damage was painted.
     EXPECT_EQ(shown(), asQImage(widget.host().snapshot()));
+}
+
+TEST_F(WidgetTest, InputReachesTheGridAndItsListsAsTheHostsCallsWould) {
+    const auto list1 = [&] { return centreOf(widget.host().window("List1")); };
+    const struct {
+        const char* name;
+        std::function<void()> qt;
+        std::function<void()> host;
+    } steps[] = {
+        {"the wheel over the grid scrolls it",
+         [&] { turnWheel(widget, {300, 200}, -120); },
+         [&] {
+             reference.wheel(-120, 300, 200);
+             reference.scrollLines(3);
+         }},
+        {"and back", [&] { turnWheel(widget, {300, 200}, 120); },
+         [&] {
+             reference.wheel(120, 300, 200);
+             reference.scrollLines(-3);
+         }},
+        {"a press opens the field list", [&] { QTest::mouseClick(&widget, Qt::LeftButton, {}, kFieldBoxOfColumnA); },
+         [&] { reference.press(fx(kFieldBoxOfColumnA), fy(kFieldBoxOfColumnA)); }},
+        {"the wheel over it scrolls the list, not the grid", [&] { turnWheel(widget, list1(), -240); },
+         [&] {
+             const QPoint at = centreOf(reference.window("List1"));
+             reference.wheel(-240, fx(at), fy(at));
+         }},
+        {"a letter moves the list to its field", [&] { QTest::keyClick(&widget, Qt::Key_E); },
+         [&] { reference.key('E'); }},
+        {"Escape closes it", [&] { QTest::keyClick(&widget, Qt::Key_Escape); },
+         [&] { reference.key(kKeyEscape); }},
+        {"the employee list opens",
+         [&] { QTest::mouseClick(&widget, Qt::LeftButton, {}, kEmployeeBoxOfLine0); },
+         [&] { reference.press(fx(kEmployeeBoxOfLine0), fy(kEmployeeBoxOfLine0)); }},
+        {"Down and Page Down move it",
+         [&] {
+             QTest::keyClick(&widget, Qt::Key_Down);
+             QTest::keyClick(&widget, Qt::Key_PageDown);
+         },
+         [&] {
+             reference.key(kKeyDown);
+             reference.key(kKeyPageDown);
+         }},
+        {"Return picks the employee", [&] { QTest::keyClick(&widget, Qt::Key_Return); },
+         [&] { reference.key(kKeyReturn); }},
+        {"a double click on a cell", [&] { QTest::mouseDClick(&widget, Qt::LeftButton, {}, kCellOfLine2); },
+         [&] { reference.doubleClick(fx(kCellOfLine2), fy(kCellOfLine2)); }},
+        {"the focus leaving with a list open closes it",
+         [&] {
+             QTest::mouseClick(&widget, Qt::LeftButton, {}, kFieldBoxOfColumnA);
+             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+             QCoreApplication::sendEvent(&widget, &out);
+         },
+         [&] {
+             reference.press(fx(kFieldBoxOfColumnA), fy(kFieldBoxOfColumnA));
+             reference.focusAway();
+         }},
+    };
+    for (const auto& step : steps) {
+        step.qt();
+        step.host();
+        settle();
+        ASSERT_EQ(widget.host().focusedWindow(), reference.focusedWindow()) << step.name;
+        ASSERT_TRUE(widget.host().snapshot().pixels() == reference.snapshot().pixels())
+            << step.name << ": the widget's control differs from the headless one";
+        ASSERT_EQ(shown(), asQImage(reference.snapshot())) << step.name << ": the window does not show the picture";
+    }
+    const Variant picked = widget.control().GetEmployeeDataForLine(0, EmpName);
+    ASSERT_NE(picked.asString(), nullptr);
+    EXPECT_FALSE(picked.asString()->empty()) << "the employee was picked";
+}
+
+TEST_F(WidgetTest, AResizeLaysTheGridOut) {
+    for (const QSize size : {QSize(420, 300), QSize(700, 450)}) {
+        widget.resize(size);
+        reference.resize(size.width(), size.height());
+        settle();
+        const Image picture = widget.host().snapshot();
+        EXPECT_EQ(picture.width(), size.width());
+        EXPECT_EQ(picture.height(), size.height());
+        const HeadlessHost::WindowState bar = widget.host().window("VScroll1");
+        EXPECT_EQ(bar.left + bar.width, size.width()) << "the bar stands at the new right edge";
+        EXPECT_TRUE(picture.pixels() == reference.snapshot().pixels());
+        EXPECT_EQ(shown(), asQImage(picture));
+    }
+}
+
+TEST_F(WidgetTest, TheControlsEventsAreSignals) {
+    std::vector<std::string> heard;
+    const auto mouse = [&](const char* name) {
+        return [&heard, name](qint16& button, qint16& shift, float& x, float& y) {
+            heard.push_back(std::string(name) + " " + std::to_string(button) + " " + std::to_string(shift) + " " +
+                            std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+        };
+    };
+    QObject::connect(&widget, &TabulonWidget::MouseDown, mouse("MouseDown"));
+    QObject::connect(&widget, &TabulonWidget::MouseUp, mouse("MouseUp"));
+    QObject::connect(&widget, &TabulonWidget::Click, [&] { heard.push_back("Click"); });
+    QObject::connect(&widget, &TabulonWidget::DblClick, [&] { heard.push_back("DblClick"); });
+    QObject::connect(&widget, &TabulonWidget::KeyDown, [&](qint16& code, qint16& shift) {
+        heard.push_back("KeyDown " + std::to_string(code) + " " + std::to_string(shift));
+    });
+    QObject::connect(&widget, &TabulonWidget::KeyPress,
+                     [&](qint16& ascii) { heard.push_back("KeyPress " + std::to_string(ascii)); });
+    QObject::connect(&widget, &TabulonWidget::KeyUp, [&](qint16& code, qint16& shift) {
+        heard.push_back("KeyUp " + std::to_string(code) + " " + std::to_string(shift));
+    });
+    QObject::connect(&widget, &TabulonWidget::propertyChanged,
+                     [&](const QString& key) { heard.push_back("propertyChanged " + key.toStdString()); });
+
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::ShiftModifier, kCellOfLine2);
+    // As a keyboard types it: the key and its text.
+    QTest::keyClick(&widget, 'A', Qt::ShiftModifier);
+    widget.control().BackColor(rgb(10, 20, 30));
+    const std::vector<std::string> expected = {
+        "MouseDown 1 1 300,83", "MouseUp 1 1 300,83", "Click", "KeyDown 65 1", "KeyPress 65", "KeyUp 65 1",
+        "propertyChanged BackColor",
+    };
+    EXPECT_EQ(heard, expected);
+}
+
+TEST_F(WidgetTest, AHeldScrollArrowRepeatsOnQtsLoop) {
+    QTest::mousePress(&widget, Qt::LeftButton, {}, kDownArrow);
+    // Past the first repeat's delay: the arrow repeats without more input.
+    QTest::qWait(700);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, kDownArrow);
+    settle();
+    const std::vector<uint32_t> picture = widget.host().snapshot().pixels();
+    int steps = 0;
+    for (int lines = 1; lines <= 40 && steps == 0; ++lines) {
+        reference.scrollLines(1);
+        if (reference.snapshot().pixels() == picture) steps = lines;
+    }
+    EXPECT_GE(steps, 2) << "the grid moved one step for the press and more while the arrow was held";
+    EXPECT_EQ(shown(), asQImage(widget.host().snapshot()));
+}
+
+TEST_F(WidgetTest, TheWidgetsFontIsTheControlsAmbientFont) {
+    widget.setFont(QFont("DejaVu Serif", 11));
+    settle();
+    EXPECT_EQ(widget.control().Font().Name(), "DejaVu Serif");
+    EXPECT_DOUBLE_EQ(widget.control().Font().Size(), 11.0 * widget.logicalDpiY() / 96.0);
+    EXPECT_EQ(shown(), asQImage(widget.host().snapshot())) << "laid out and shown in the new font";
+
+    widget.control().Font(StdFont("DejaVu Sans Mono", 9));
+    widget.setFont(QFont("DejaVu Sans", 12));
+    EXPECT_EQ(widget.control().Font().Name(), "DejaVu Sans Mono") << "a font the host gave the control stays";
 }
 
 }  // namespace

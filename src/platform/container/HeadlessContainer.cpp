@@ -56,6 +56,14 @@ bool HeadlessContainer::BorderStyle(int16_t style) {
     return true;
 }
 
+bool HeadlessContainer::setAmbientFont(const FontDesc& font) {
+    if (!acceptsFont(font)) return false;
+    const bool follows = m_drawing.font() == m_ambientFont;
+    m_ambientFont = font;
+    if (follows && m_drawing.setFont(font) && m_client) m_client->OnResize();
+    return true;
+}
+
 void HeadlessContainer::fitDrawingToClient() {
     const Rect client = m_surface.clientRect();
     m_drawing.resize(client.right, client.bottom);

@@ -90,7 +90,13 @@ public:
     bool BackStyle(int16_t style) override { return m_drawing.setBackStyle(style); }
     int16_t BorderStyle() const override { return m_surface.borderStyle(); }
     bool BorderStyle(int16_t style) override;
-    FontDesc AmbientFont() const override { return ambientFont(); }
+    FontDesc AmbientFont() const override { return m_ambientFont; }
+    // The host's own font as the ambient font, for a host that has one (a
+    // toolkit's widget). A surface showing the ambient font it had takes the
+    // new one, and the control lays out and repaints as for a resize; one
+    // whose font was set to another keeps it. False, changing nothing, for a
+    // font the surface would not take.
+    bool setAmbientFont(const FontDesc& font);
 
 private:
     // The drawing takes the client area inside the surface window's border.
@@ -120,6 +126,7 @@ private:
     const ScrollBar* const m_shownBars[2] = {&m_hscroll, &m_vscroll};
     const ListBox* const m_shownLists[2] = {&m_list1, &m_list2};
     NumberFormat m_numberFormat;
+    FontDesc m_ambientFont = ambientFont();
     bool m_painting = false;
     bool m_repaintPending = false;
     bool m_invalidPosted = false;
