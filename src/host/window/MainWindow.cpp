@@ -109,16 +109,16 @@ bool isInput(QEvent::Type type) {
 }
 
 // The appearance form storage gives, onto the widget's control: read by a
-// host of its own, then each property the text holds (those left out keep
-// the widget's, its ambient font above all) copied over.
+// host of its own, then each property the text names (those left out keep
+// the widget's, its ambient font above all) copied over. A font stored
+// equal to the reader's ambient font is still one the person chose.
 void restoreProperties(Tabulon& grid, std::string_view stored) {
     if (stored.empty()) return;
     HeadlessHost reader(1, 1, stored);
     const Tabulon& from = reader.control();
-    const std::string kept = reader.storedProperties();
     // A key the text gives at the start of one of its lines.
     const auto holds = [&](std::string_view key) {
-        std::string_view rest(kept);
+        std::string_view rest(stored);
         while (!rest.empty()) {
             std::string_view line = rest.substr(0, rest.find('\n'));
             rest.remove_prefix(std::min(rest.size(), line.size() + 1));

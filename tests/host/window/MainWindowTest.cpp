@@ -322,6 +322,12 @@ TEST_F(MainWindowTest, StoredPropertiesReachTheGrid) {
     EXPECT_EQ(w.grid().control().BackColor(), 0x00336699u);
     EXPECT_EQ(w.grid().control().BorderStyle(), 1);
     EXPECT_EQ(w.grid().host().storedProperties(), "BackColor = 0x00336699\nBorderStyle = 1\n");
+    // A stored font is kept even when it is the headless host's own.
+    MainWindow fonted(options, dialogs, settings, "Font {\n  Name = \"DejaVu Sans\"\n  Size = 8\n}\n");
+    fonted.show();
+    QApplication::processEvents();
+    EXPECT_EQ(fonted.grid().control().Font().Name(), "DejaVu Sans");
+    EXPECT_EQ(fonted.grid().control().Font().Size(), 8.0);
 }
 
 TEST(AppSettingsTest, RecentFilesMostRecentFirstWithoutRepeats) {

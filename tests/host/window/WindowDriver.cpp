@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     marlwick::qt::TabulonWidget widget;
     widget.setWindowTitle(QStringLiteral("Marlwick window driver"));
+    // The headless picture's font, whatever font Qt gives the widget.
+    widget.control().Font(marlwick::StdFont("DejaVu Sans", 8));
     if (!prepare(widget.control(), o)) return 1;
     widget.resize(o.width, o.height);
     // The host program's keys for the commands the replay knows.

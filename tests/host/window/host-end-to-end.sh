@@ -17,7 +17,12 @@ rm -rf "$work" && mkdir -p "$work"
 # The window's settings are this run's own.
 export XDG_CONFIG_HOME="$work/config"
 expected="$here/fixtures/timesheet-import.csv"
-common=("$source/examples/timesheet.csv" --comma --headers --size 900x420
+# The grid's font stored, so the window draws it as headless does whatever
+# font Qt gives the widget. Each run writes the form back at its end (the
+# headless one without the font, its own ambient one), so each gets it anew.
+form() { printf 'Font {\n  Name = "DejaVu Sans"\n  Size = 8\n}\n' >"$work/form.txt"; }
+form
+common=("$source/examples/timesheet.csv" --comma --headers --size 900x420 --form "$work/form.txt"
         --fields "$source/examples/fields.txt" --employees "$source/examples/employees.txt"
         --match works --amounts "Hours,Rate,Gross")
 # Control pixels: line 10's check box; the Site mapping box, its list's
@@ -35,6 +40,7 @@ env -u DISPLAY "$host" "${common[@]}" --headless --script "$work/presses.script"
 diff -u "$expected" "$work/headless.csv"
 
 xvfb_start
+form
 "$host" "${common[@]}" --out "$work/window.csv" 2>"$work/window.log" &
 host_pid=$!
 id=$(xvfb_wait_window "Marlwick - timesheet.csv")
