@@ -6,6 +6,7 @@
 // an idle widget wakes for nothing.
 #include "marlwick/qt/TabulonWidget.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -20,8 +21,10 @@
 
 #include "marlwick/Frame.h"
 #include "marlwick/Input.h"
+#include "qt/AccessibleGrid.h"
 #include "qt/QtFont.h"
 #include "qt/QtInput.h"
+#include "qt/TabulonAccessible.h"
 
 namespace marlwick::qt {
 namespace {
@@ -113,6 +116,12 @@ struct TabulonWidget::Parts final : TabulonEvents {
         present();
     }
 
+    // After what may have changed the lines, their checks or the mappings:
+    // a screen reader listening hears of it.
+    void noticeChanges() {
+        if (TabulonAccessible* table = TabulonAccessible::existing(&widget)) table->noticeChanges(QAccessible::isActive());
+    }
+
     // The widget's font is the control's ambient font.
     void followFont() { host.setAmbientFont(stdFontOf(widget.font(), widget.logicalDpiY())); }
 
@@ -145,6 +154,7 @@ struct TabulonWidget::Parts final : TabulonEvents {
 
 TabulonWidget::TabulonWidget(QWidget* parent) : QWidget(parent), m_parts(std::make_unique<Parts>(*this)) {
     Parts& p = *m_parts;
+    installAccessibleFactory();
     // The picture covers the widget: nothing to erase beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -171,13 +181,25 @@ int TabulonWidget::zoom() const { return m_parts->zoom; }
 void TabulonWidget::refresh() {
     m_parts->host.pumpMessages();
     m_parts->present();
+    m_parts->noticeChanges();
 }
 
 QSize TabulonWidget::sizeHint() const { return {640, 400}; }
 
-void TabulonWidget::runDueWork() { refresh(); }
+void TabulonWidget::runDueWork() {
+    m_parts->host.pumpMessages();
+    m_parts->present();
+}
 
-void TabulonWidget::currentCellChanged(int /*line*/, int /*column*/) {}
+void TabulonWidget::currentCellChanged(int line, int column) {
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    TabulonAccessible* table = TabulonAccessible::existing(this);
+    if (!table) return;
+    if (QAccessibleInterface* cell = table->cellAt(AccessibleGrid(control()).rowOf(line), column)) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
 
 void TabulonWidget::cursorChanged(int shape) {
     if (shape == 1) setCursor(Qt::SplitHCursor);
@@ -244,6 +266,7 @@ void TabulonWidget::mousePressEvent(QMouseEvent* e) {
     p.secondPress = false;
     p.host.mouseDown(button, shiftOf(e->modifiers()), p.clientX(e->position().x()), p.clientY(e->position().y()));
     p.present();
+    p.noticeChanges();
 }
 
 void TabulonWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -260,6 +283,7 @@ void TabulonWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     p.secondPress = true;
     p.host.dblClick();
     p.present();
+    p.noticeChanges();
 }
 
 void TabulonWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -271,6 +295,7 @@ void TabulonWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (button == kLeftButton && !p.secondPress) p.host.click();
     if (button == kLeftButton) p.secondPress = false;
     p.present();
+    p.noticeChanges();
 }
 
 void TabulonWidget::mouseMoveEvent(QMouseEvent* e) {
@@ -317,6 +342,7 @@ void TabulonWidget::keyPressEvent(QKeyEvent* e) {
     if (code) p.host.keyDown(*code, shiftOf(e->modifiers()));
     for (const int16_t c : presses) p.host.keyPress(c);
     p.present();
+    p.noticeChanges();
 }
 
 void TabulonWidget::keyReleaseEvent(QKeyEvent* e) {
@@ -330,6 +356,7 @@ void TabulonWidget::keyReleaseEvent(QKeyEvent* e) {
     }
     p.host.keyUp(*code, shiftOf(e->modifiers()));
     p.present();
+    p.noticeChanges();
 }
 
 void TabulonWidget::focusInEvent(QFocusEvent* e) {

@@ -1,0 +1,173 @@
+// The widget's accessible table, read in process as a screen reader's bridge
+// reads it: rows are lines, columns data columns, the row header a check box
+// named by line number and employee, the column header title and mapping;
+// and what a person changes is told to the listener.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "marlwick/qt/TabulonWidget.h"
+
+namespace marlwick::qt {
+namespace {
+
+constexpr const char* kSheet = MARLWICK_QT_FIXTURES "/sheet.tsv";
+const QPoint kCheckOfLine0(172, 45);
+
+// The events the accessibility layer was given, as "kind child-name".
+std::vector<std::string> heard;
+void listen(QAccessibleEvent* event) {
+    QAccessibleInterface* iface = event->accessibleInterface();
+    const std::string name = iface ? iface->text(QAccessible::Name).toStdString() : "";
+    switch (event->type()) {
+        case QAccessible::StateChanged:
+            if (static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().checked)
+                heard.push_back("checked changed: " + name + (iface->state().checked ? " (on)" : " (off)"));
+            break;
+        case QAccessible::NameChanged: heard.push_back("name: " + name); break;
+        case QAccessible::TableModelChanged: heard.push_back("lines changed"); break;
+        default: break;
+    }
+}
+
+class AccessibleTest : public ::testing::Test {
+protected:
+    TabulonWidget widget;
+
+    void SetUp() override {
+        widget.setFont(QFont("DejaVu Sans", 8));
+        widget.resize(600, 400);
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        Tabulon& grid = widget.control();
+        grid.SetMapList("Works No,Employee Name,PPS No,Gross");
+        grid.SetEmpList("G1\tSmith, Mary\tW7\t1234567T\r\nG2\tTom Brown\tW9\t7654321X\r\n");
+        ASSERT_TRUE(grid.OpenFile(kSheet, eTabFormat));
+        grid.SetAllFieldMappings("Works No\t(Ignore)\t(Ignore)\tGross");
+        grid.MatchWith(eWorksNo);
+        widget.refresh();
+    }
+    QAccessibleInterface* table() { return QAccessible::queryAccessibleInterface(&widget); }
+    QAccessibleTableInterface* tableInterface() { return table()->tableInterface(); }
+    QAccessibleInterface* rowHeader(int row) {
+        QAccessibleInterface* cell = tableInterface()->cellAt(row, 0);
+        if (!cell || !cell->tableCellInterface()) return nullptr;
+        const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->rowHeaderCells();
+        return headers.size() == 1 ? headers[0] : nullptr;
+    }
+    QAccessibleInterface* columnHeader(int column) {
+        QAccessibleInterface* cell = tableInterface()->cellAt(0, column);
+        if (!cell || !cell->tableCellInterface()) return nullptr;
+        const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+        return headers.size() == 1 ? headers[0] : nullptr;
+    }
+};
+
+TEST_F(AccessibleTest, TheTableReadsAsLinesAndColumns) {
+    ASSERT_NE(table(), nullptr);
+    EXPECT_EQ(table()->role(), QAccessible::Table);
+    ASSERT_NE(tableInterface(), nullptr);
+    EXPECT_EQ(tableInterface()->rowCount(), widget.control().Rows() + 1);
+    EXPECT_EQ(tableInterface()->columnCount(), 4);
+
+    const struct {
+        int column;
+        const char* header;
+    } columns[] = {{0, "A: Works No"}, {1, "B: (Ignore)"}, {3, "D: Gross"}};
+    for (const auto& c : columns) {
+        QAccessibleInterface* header = columnHeader(c.column);
+        ASSERT_NE(header, nullptr) << c.column;
+        EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(header->text(QAccessible::Name).toStdString(), c.header);
+        EXPECT_EQ(tableInterface()->columnDescription(c.column).toStdString(), c.header);
+    }
+
+    const struct {
+        int row;
+        const char* header;
+        const char* secondCell;
+    } rows[] = {{0, "Line 1: Smith, Mary", "Smith, Mary"}, {1, "Line 2: Tom Brown", "Tom Brown"},
+                {2, "Line 3: no employee", "Sean OBrien"}};
+    for (const auto& r : rows) {
+        QAccessibleInterface* header = rowHeader(r.row);
+        ASSERT_NE(header, nullptr) << r.row;
+        EXPECT_EQ(header->role(), QAccessible::CheckBox);
+        EXPECT_EQ(header->text(QAccessible::Name).toStdString(), r.header);
+        EXPECT_TRUE(header->state().checkable);
+        EXPECT_TRUE(header->state().checked) << "a loaded line starts checked";
+        QAccessibleInterface* cell = tableInterface()->cellAt(r.row, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), r.secondCell);
+        EXPECT_EQ(cell->tableCellInterface()->rowIndex(), r.row);
+        EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 1);
+        EXPECT_EQ(cell->parent(), table());
+    }
+    EXPECT_EQ(tableInterface()->cellAt(tableInterface()->rowCount(), 0), nullptr) << "past the last line";
+    EXPECT_EQ(tableInterface()->cellAt(0, 4), nullptr) << "past the last column";
+
+    widget.control().SelectNone();
+    widget.refresh();
+    EXPECT_FALSE(rowHeader(0)->state().checked) << "the state is read from the control each time";
+}
+
+TEST_F(AccessibleTest, EveryPartIsAChildAtItsIndexAndKeepsItsIdentity) {
+    const int count = table()->childCount();
+    EXPECT_EQ(count, 4 + tableInterface()->rowCount() * 5) << "the column headers, then a header and 4 cells a line";
+    for (const int index : {0, 3, 4, 5, 8, count - 1}) {
+        QAccessibleInterface* child = table()->child(index);
+        ASSERT_NE(child, nullptr) << index;
+        EXPECT_EQ(table()->indexOfChild(child), index);
+        EXPECT_EQ(table()->child(index), child) << "asked again, the same part";
+    }
+    EXPECT_EQ(table()->child(4), rowHeader(0));
+    EXPECT_EQ(table()->child(5), tableInterface()->cellAt(0, 0));
+    EXPECT_EQ(table()->child(count), nullptr);
+}
+
+TEST_F(AccessibleTest, AHeaderLineTitlesTheColumnsAndIsNoLine) {
+    widget.control().HasHeaders(true);
+    widget.refresh();
+    EXPECT_EQ(tableInterface()->rowCount(), widget.control().Rows());
+    EXPECT_EQ(columnHeader(1)->text(QAccessible::Name).toStdString(), "Smith, Mary: (Ignore)");
+    EXPECT_EQ(tableInterface()->cellAt(0, 1)->text(QAccessible::Name).toStdString(), "Tom Brown");
+    EXPECT_EQ(rowHeader(0)->text(QAccessible::Name).toStdString(), "Line 1: Tom Brown");
+}
+
+TEST_F(AccessibleTest, ChecksMappingsAndNewLinesAreTold) {
+    // Events reach a listener only while a platform bridge is active (Qt
+    // drops them otherwise): tests/qt/accessibility-end-to-end.sh runs this
+    // under Xvfb and D-Bus with AT-SPI on; offscreen it has nothing to hear.
+    QAccessible::setActive(true);
+    if (!QAccessible::isActive()) GTEST_SKIP() << "no active accessibility bridge on this platform";
+    heard.clear();
+    QAccessible::installUpdateHandler(listen);
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, kCheckOfLine0);
+    widget.control().SetAllFieldMappings("Works No\tEmployee Name\t(Ignore)\tGross");
+    widget.refresh();
+    widget.refresh();  // nothing new
+    ASSERT_TRUE(widget.control().OpenFile(MARLWICK_QT_FIXTURES "/short.tsv", eTabFormat));
+    widget.refresh();
+    QAccessible::installUpdateHandler(nullptr);
+    const std::vector<std::string> expected = {
+        "checked changed: Line 1: Smith, Mary (off)", "name: B: Employee Name", "lines changed"};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(tableInterface()->rowCount(), 2) << "the new file's lines";
+    EXPECT_EQ(tableInterface()->cellAt(1, 1)->text(QAccessible::Name).toStdString(), "Nobody Known");
+}
+
+TEST(AccessibleEmpty, NothingLoadedIsAnEmptyTable) {
+    TabulonWidget widget;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&widget);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->tableInterface()->rowCount(), 0);
+    EXPECT_EQ(table->tableInterface()->columnCount(), 0);
+    EXPECT_EQ(table->childCount(), 0);
+    EXPECT_EQ(table->tableInterface()->cellAt(0, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace marlwick::qt
