@@ -237,6 +237,7 @@ void MainWindow::buildMenus() {
     file->addSeparator();
     file->addAction(action(HostCommand::Quit));
 
+    // Checks of a kind (the matched lines only, say) join these two here.
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->addAction(action(HostCommand::SelectAll));
