@@ -7,6 +7,7 @@
 
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
+#include "host/XDisplayCheck.h"
 #include "host/window/MainWindow.h"
 #include "marlwick/qt/TabulonWidget.h"
 
@@ -20,7 +21,13 @@ bool named(const char* variable) {
 
 }  // namespace
 
-bool windowAvailable() { return named("QT_QPA_PLATFORM") || named("DISPLAY") || named("WAYLAND_DISPLAY"); }
+bool windowAvailable() {
+    if (named("QT_QPA_PLATFORM") || named("WAYLAND_DISPLAY")) return true;
+    if (!named("DISPLAY")) return false;
+    // A display named but not there (a stale variable): Qt would end the
+    // program where headless would do.
+    return xDisplayReachable();
+}
 
 int runWindow(const Options& options, std::string& storedProperties) {
     // Each control pixel shown zoom x zoom times: Qt scales the whole window,
