@@ -11,9 +11,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <deque>
 #include <fstream>
@@ -239,6 +241,45 @@ TEST_F(MainWindowTest, FailedImportOnQuitKeepsTheWindow) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(dialogs.asked.contains("message Import")) << dialogs.asked.join(", ").toStdString();
     EXPECT_TRUE(dialogs.lastMessage.contains("folder")) << dialogs.lastMessage.toStdString();
+}
+
+// While an import runs the status bar shows its progress and Cancel, the
+// grid takes no input, and Cancel or closing the window stops it with the
+// old output left as it was (a close then closes).
+TEST_F(MainWindowTest, AnImportRunningCanBeCancelled) {
+    std::string lines = "Works No,Hours\r\n";
+    for (int i = 0; i < 20 * static_cast<int>(importing::kImportBatch); ++i) lines += "W" + std::to_string(i) + ",1\r\n";
+    options.file = dir.write("big.csv", lines);
+    options.fieldsFile = dir.write("f.txt", "Works No\nHours\n");
+    options.employeesFile.clear();
+    options.amounts.clear();
+    const std::string out = dir.write("out.csv", "old\n");
+    options.outFile = out;
+    options.ifExists = IfExists::Replace;
+    for (const bool closing : {false, true}) {
+        auto w = open();
+        bool sawProgress = false;
+        bool gridTookInput = false;
+        const Tabulon& grid = w->session().grid();
+        // Runs in the import's first pause for the window's events.
+        QTimer::singleShot(0, w.get(), [&] {
+            sawProgress = w->findChild<QProgressBar*>("progress")->isVisible() &&
+                          w->findChild<QPushButton*>("cancel")->isVisible();
+            const int checked = grid.CheckedRowsCount();
+            QTest::keySequence(&w->grid(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+            gridTookInput = grid.CheckedRowsCount() != checked;
+            if (closing) w->close();
+            else w->findChild<QPushButton*>("cancel")->click();
+        });
+        press(*w, "Ctrl+S");
+        QApplication::processEvents();
+        EXPECT_TRUE(sawProgress) << closing;
+        EXPECT_FALSE(gridTookInput) << closing;
+        EXPECT_EQ(fileText(out), "old\n") << closing;
+        EXPECT_TRUE(w->messageStatus().startsWith("import cancelled after")) << w->messageStatus().toStdString();
+        EXPECT_FALSE(w->findChild<QProgressBar*>("progress")->isVisible());
+        EXPECT_EQ(w->isVisible(), !closing);
+    }
 }
 
 // Opening another file asks first too; the lists through their dialogs.
