@@ -1,6 +1,8 @@
 # Install rules: the static library with its public headers, a CMake package
 # (find_package(marlwick) gives marlwick::marlwick, marlwick::lookup and
-# marlwick::import) and a pkg-config file for each of the control and the import; libMarlwick.so beside them.
+# marlwick::import; the component qt gives marlwick::qt, the Qt widget, when
+# it was built) and a pkg-config file for each of the control, the import and
+# the widget; libMarlwick.so beside them.
 # Included once the marlwick target and its platform libraries are set up.
 include(CMakePackageConfigHelpers)
 
@@ -60,3 +62,19 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/marlwick-import.pc.in
   ${PROJECT_BINARY_DIR}/marlwick-import.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/marlwick.pc ${PROJECT_BINARY_DIR}/marlwick-import.pc
   DESTINATION ${MARLWICK_PKGCONFIG_INSTALL_DIR})
+
+# The Qt widget: targets of their own, which the package reads only when
+# asked for the component qt, so a host without Qt never needs it.
+if(TARGET marlwick_qt)
+  install(TARGETS marlwick_qt EXPORT marlwickQtTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/include/marlwick/qt/TabulonWidget.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/marlwick/qt)
+  install(EXPORT marlwickQtTargets
+    NAMESPACE marlwick::
+    DESTINATION ${MARLWICK_CMAKE_INSTALL_DIR})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/marlwick-qt.pc.in
+    ${PROJECT_BINARY_DIR}/marlwick-qt.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/marlwick-qt.pc
+    DESTINATION ${MARLWICK_PKGCONFIG_INSTALL_DIR})
+endif()

@@ -185,10 +185,9 @@ QString TabulonAccessible::text(QAccessible::Text t) const {
         return name.isEmpty() ? QStringLiteral("Lines to import") : name;
     }
     if (t == QAccessible::Description) {
+        // The control counts checks from its first data line, as the rows run.
         const AccessibleGrid g(tabulon()->control());
-        int checked = 0;
-        for (int r = 0; r < g.rowCount(); ++r) checked += g.checked(r) ? 1 : 0;
-        return QStringLiteral("%1 lines, %2 checked").arg(g.rowCount()).arg(checked);
+        return QStringLiteral("%1 lines, %2 checked").arg(g.rowCount()).arg(tabulon()->control().CheckedRowsCount());
     }
     return QAccessibleWidget::text(t);
 }

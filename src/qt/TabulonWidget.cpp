@@ -1,6 +1,6 @@
 // The widget keeps a Frame that HeadlessHost::present brings up to date and
-// a QImage copy of it; each present's rectangles are copied into the image
-// and asked of Qt with update(rect), so a small change repaints that much.
+// a QImage over its pixels; each present's rectangles are asked of Qt with
+// update(rect), so a small change repaints that much.
 // Input goes to the host as the platform's messages, after which the widget
 // presents again; the platform's timers become one single-shot QTimer, so
 // an idle widget wakes for nothing.
@@ -64,34 +64,23 @@ struct TabulonWidget::Parts final : TabulonEvents {
         return QRectF(r.left * s, r.top * s, r.width * s, r.height * s).toAlignedRect();
     }
 
-    // Copies what the host drew since the last present into the image and
-    // asks Qt to repaint those rectangles.
+    // Brings the frame up to date and asks Qt to repaint what changed. The
+    // image is a view of the frame's pixels, not a copy: 0x00RRGGBB is Qt's
+    // RGB32, whose top byte Qt never reads as alpha.
     void present() {
         if (!host.present(frame)) {
             scheduleWork();
             return;
         }
         const QSize size(frame.width(), frame.height());
-        if (image.size() != size) {
-            image = QImage(size, QImage::Format_RGB32);
-            copy({0, 0, frame.width(), frame.height()});
+        if (image.size() != size || image.constBits() != reinterpret_cast<const uchar*>(frame.data())) {
+            image = QImage(reinterpret_cast<const uchar*>(frame.data()), frame.width(), frame.height(),
+                           static_cast<qsizetype>(frame.width()) * 4, QImage::Format_RGB32);
             widget.update();
         } else {
-            for (const PixelRect& r : frame.changed()) {
-                copy(r);
-                widget.update(toWidget(r));
-            }
+            for (const PixelRect& r : frame.changed()) widget.update(toWidget(r));
         }
         scheduleWork();
-    }
-
-    // The frame's 0x00RRGGBB as Qt's opaque 0xFFRRGGBB.
-    void copy(const PixelRect& r) {
-        for (int32_t y = r.top; y < r.top + r.height; ++y) {
-            const uint32_t* from = frame.data() + static_cast<std::size_t>(y) * frame.width() + r.left;
-            auto* to = reinterpret_cast<uint32_t*>(image.scanLine(y)) + r.left;
-            for (int32_t x = 0; x < r.width; ++x) to[x] = from[x] | 0xFF000000u;
-        }
     }
 
     // The platform's timers and messages posted for later run on Qt's loop.
@@ -163,6 +152,10 @@ TabulonWidget::TabulonWidget(QWidget* parent) : QWidget(parent), m_parts(std::ma
     p.timer.setSingleShot(true);
     connect(&p.timer, &QTimer::timeout, this, &TabulonWidget::runDueWork);
     p.followFont();
+    // The host's pointer-shape and current-cell listeners, once it has them,
+    // are wired here, to the two private slots:
+    //   p.host.setCursorListener([this](Cursor c) { cursorChanged(static_cast<int>(c)); });
+    //   p.host.setCurrentCellListener([this](int32_t l, int32_t c) { currentCellChanged(l, c); });
     p.host.setEventSink(&p);
     p.host.setPropertyChangeListener(
         [this](std::string_view key) { emit propertyChanged(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))); });
@@ -209,7 +202,11 @@ void TabulonWidget::cursorChanged(int shape) {
 bool TabulonWidget::event(QEvent* e) {
     const bool handled = QWidget::event(e);
     // Moved to a screen of another device pixel ratio (or dots an inch).
-    if (e->type() == QEvent::ScreenChangeInternal) {
+    bool rescaled = e->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    rescaled = rescaled || e->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (rescaled) {
         m_parts->followFont();
         m_parts->fit();
     }

@@ -69,6 +69,9 @@ protected:
 TEST_F(AccessibleTest, TheTableReadsAsLinesAndColumns) {
     ASSERT_NE(table(), nullptr);
     EXPECT_EQ(table()->role(), QAccessible::Table);
+    EXPECT_EQ(table()->text(QAccessible::Description).toStdString(),
+              std::to_string(widget.control().Rows() + 1) + " lines, " + std::to_string(widget.control().Rows() + 1) +
+                  " checked");
     ASSERT_NE(tableInterface(), nullptr);
     EXPECT_EQ(tableInterface()->rowCount(), widget.control().Rows() + 1);
     EXPECT_EQ(tableInterface()->columnCount(), 4);
@@ -112,6 +115,8 @@ TEST_F(AccessibleTest, TheTableReadsAsLinesAndColumns) {
     widget.control().SelectNone();
     widget.refresh();
     EXPECT_FALSE(rowHeader(0)->state().checked) << "the state is read from the control each time";
+    EXPECT_EQ(table()->text(QAccessible::Description).toStdString(),
+              std::to_string(widget.control().Rows() + 1) + " lines, 0 checked");
 }
 
 TEST_F(AccessibleTest, EveryPartIsAChildAtItsIndexAndKeepsItsIdentity) {

@@ -135,6 +135,22 @@ TEST_F(WidgetTest, InputReachesTheGridAndItsListsAsTheHostsCallsWould) {
              reference.wheel(120, 300, 200);
              reference.scrollLines(-3);
          }},
+        {"a fine wheel's thirds of a notch scroll a line each",
+         [&] {
+             for (int i = 0; i < 3; ++i) turnWheel(widget, {300, 200}, -40);
+         },
+         [&] {
+             reference.wheel(-120, 300, 200);
+             reference.scrollLines(3);
+         }},
+        {"half a notch scrolls nothing yet",
+         [&] { turnWheel(widget, {300, 200}, -20); },
+         [&] { reference.wheel(-20, 300, 200); }},
+        {"the other half scrolls a line", [&] { turnWheel(widget, {300, 200}, -20); },
+         [&] {
+             reference.wheel(-20, 300, 200);
+             reference.scrollLines(1);
+         }},
         {"a press opens the field list", [&] { QTest::mouseClick(&widget, Qt::LeftButton, {}, kFieldBoxOfColumnA); },
          [&] { reference.press(fx(kFieldBoxOfColumnA), fy(kFieldBoxOfColumnA)); }},
         {"the wheel over it scrolls the list, not the grid", [&] { turnWheel(widget, list1(), -240); },
@@ -182,9 +198,28 @@ TEST_F(WidgetTest, InputReachesTheGridAndItsListsAsTheHostsCallsWould) {
             << step.name << ": the widget's control differs from the headless one";
         ASSERT_EQ(shown(), asQImage(reference.snapshot())) << step.name << ": the window does not show the picture";
     }
-    const Variant picked = widget.control().GetEmployeeDataForLine(0, EmpName);
-    ASSERT_NE(picked.asString(), nullptr);
-    EXPECT_FALSE(picked.asString()->empty()) << "the employee was picked";
+    int picked = 0;
+    for (int32_t line = 0; line <= widget.control().Rows(); ++line) {
+        const Variant mine = widget.control().GetEmployeeDataForLine(line, EMPGUID);
+        const Variant theirs = reference.control().GetEmployeeDataForLine(line, EMPGUID);
+        ASSERT_TRUE(mine.asString() && theirs.asString()) << line;
+        EXPECT_EQ(*mine.asString(), *theirs.asString()) << line;
+        picked += mine.asString()->empty() ? 0 : 1;
+    }
+    EXPECT_EQ(picked, 1) << "the employee picked by hand";
+}
+
+TEST_F(WidgetTest, WithABorderAPressLandsOnTheClientPointItShows) {
+    for (Tabulon* grid : {&widget.control(), &reference.control()}) grid->BorderStyle(1);
+    widget.refresh();
+    reference.pumpMessages();
+    // The widget's point is the window's; the border's pixel lies before the client area.
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, kCheckOfLine0 + QPoint(1, 1));
+    reference.press(fx(kCheckOfLine0), fy(kCheckOfLine0));
+    settle();
+    EXPECT_FALSE(widget.control().GetChecked(0));
+    EXPECT_TRUE(widget.host().snapshot().pixels() == reference.snapshot().pixels());
+    EXPECT_EQ(shown(), asQImage(reference.snapshot()));
 }
 
 TEST_F(WidgetTest, AResizeLaysTheGridOut) {
