@@ -1,31 +1,29 @@
 // Frames of a 1920 x 1080 control showing a 1,000,000-line file.
 //   - BM_ScrollStep: one line of the grid scrolled (the host's wheel step),
-//     from the input message to the changed pixels handed to SDL_UpdateTexture
-//     of a streaming texture. Target: at most 4 ms.
-//   - BM_ScrollStepShown: the same through HostWindow::present, the texture
-//     also copied to the window and presented (SDL's dummy video driver and
-//     software renderer, so it runs without a display).
-//   - BM_CheckBoxFrame: a check box clicked, to the pixels handed to SDL.
+//     from the input message to the changed pixels copied into a screen
+//     image a window keeps. Target: at most 4 ms. (The same step through
+//     the Qt widget, to the screen, has a benchmark of its own.)
+//   - BM_CheckBoxFrame: a check box clicked, to the pixels copied out.
 //   - BM_Snapshot: snapshot() of the unchanged control. Target: at most 2 ms.
 //   - BM_SnapshotAfterScroll: a scroll step and its snapshot() together: the
 //     paint and a whole picture, beside BM_ScrollStep's paint and changed
 //     pixels (for comparison only).
 //
 // The file is written once into a temporary directory, removed at exit.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
-#include "host/window/HostWindow.h"
 #include "marlwick/Frame.h"
 #include "marlwick/HeadlessHost.h"
 
@@ -88,30 +86,18 @@ Fixture& fixture() {
     return f;
 }
 
-// A renderer and streaming texture as the window keeps them.
-struct Sdl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    Sdl(int w, int h) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("bench", 0, 0, w, h, 0);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer)
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    }
-    ~Sdl() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    void update(const Frame& frame) const {
-        for (const PixelRect& r : frame.changed()) {
-            const SDL_Rect area{r.left, r.top, r.width, r.height};
-            SDL_UpdateTexture(texture, &area, frame.data() + static_cast<std::size_t>(r.top) * frame.width() + r.left,
-                              frame.width() * 4);
-        }
+// The picture a window keeps of the screen: what changed is copied into it.
+struct Screen {
+    std::vector<uint32_t> pixels;
+    int width;
+    Screen(int w, int h) : pixels(static_cast<std::size_t>(w) * h), width(w) {}
+    void update(const Frame& frame) {
+        for (const PixelRect& r : frame.changed())
+            for (int y = r.top; y < r.top + r.height; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * frame.width() + r.left;
+                std::memcpy(pixels.data() + static_cast<std::size_t>(y) * width + r.left, frame.data() + at,
+                            static_cast<std::size_t>(r.width) * 4);
+            }
     }
 };
 
@@ -132,49 +118,33 @@ double changedShare(const Frame& frame) {
 
 void BM_ScrollStep(benchmark::State& state) {
     auto host = fixture().host();
-    const Sdl sdl(1920, 1080);
-    if (!host || !sdl.texture) return state.SkipWithError(host ? SDL_GetError() : "the file could not be loaded");
+    Screen screen(1920, 1080);
+    if (!host) return state.SkipWithError("the file could not be loaded");
     Frame frame;
     host->present(frame);
-    sdl.update(frame);
+    screen.update(frame);
     Stepper stepper{*host};
     double share = 0;
     for (auto _ : state) {
         stepper.step();
         host->present(frame);
-        sdl.update(frame);
+        screen.update(frame);
         share = changedShare(frame);
     }
     state.counters["changed_share"] = share;
 }
 
-void BM_ScrollStepShown(benchmark::State& state) {
-    auto host = fixture().host();
-    if (!host) return state.SkipWithError("the file could not be loaded");
-    try {
-        host::HostWindow window(*host, {});
-        window.present();
-        Stepper stepper{*host};
-        for (auto _ : state) {
-            stepper.step();
-            window.present();
-        }
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
-}
-
 void BM_CheckBoxFrame(benchmark::State& state) {
     auto host = fixture().host();
-    const Sdl sdl(1920, 1080);
-    if (!host || !sdl.texture) return state.SkipWithError(host ? SDL_GetError() : "the file could not be loaded");
+    Screen screen(1920, 1080);
+    if (!host) return state.SkipWithError("the file could not be loaded");
     Frame frame;
     host->present(frame);
     double share = 0;
     for (auto _ : state) {
         host->press(175, 50);
         host->present(frame);
-        sdl.update(frame);
+        screen.update(frame);
         share = changedShare(frame);
     }
     state.counters["changed_share"] = share;
@@ -201,7 +171,6 @@ void BM_SnapshotAfterScroll(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollStepShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckBoxFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotAfterScroll)->Unit(benchmark::kMillisecond);
@@ -209,9 +178,6 @@ BENCHMARK(BM_SnapshotAfterScroll)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Headless, whatever display there is: frames go to SDL's dummy driver.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -131,6 +131,7 @@ private:
             else {
                 m_options.width = *w;
                 m_options.height = *h;
+                m_options.sizeGiven = true;
             }
         } else if (name == "--zoom") {
             if (std::optional<int> z = positiveInt(value, 8)) m_options.zoom = *z;

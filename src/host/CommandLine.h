@@ -23,6 +23,7 @@ struct Options {
     bool headers = false;
     int width = 800;  // the control's client size in pixels
     int height = 600;
+    bool sizeGiven = false;  // --size: the window takes it over the one it kept
     std::string fieldsFile;
     std::string employeesFile;
     GridMatchKey match = eNoMatch;

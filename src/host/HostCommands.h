@@ -7,7 +7,7 @@
 
 namespace marlwick::host {
 
-enum class HostCommand { Help, SelectAll, SelectNone, MatchWorks, MatchName, MatchPps, Import, Quit };
+enum class HostCommand { Help, Open, SelectAll, SelectNone, MatchWorks, MatchName, MatchPps, Import, ImportAs, Quit };
 
 struct HostKey {
     HostCommand command;
@@ -24,15 +24,17 @@ struct HostKey {
 // The control keeps every key without Ctrl (arrows, Page Up/Down, Escape,
 // digits, letters typed into a list), so the host's commands use Ctrl or a
 // function key.
-inline constexpr std::array<HostKey, 8> kHostKeys{{
+inline constexpr std::array<HostKey, 10> kHostKeys{{
     {HostCommand::Help, 0, 1, false, false, "F1", "show these keys"},
+    {HostCommand::Open, 'O', 0, true, false, "Ctrl+O", "open another file"},
     {HostCommand::SelectAll, 'A', 0, true, false, "Ctrl+A", "check every line"},
     {HostCommand::SelectNone, 'A', 0, true, true, "Ctrl+Shift+A", "uncheck every line"},
     {HostCommand::MatchWorks, '1', 0, true, false, "Ctrl+1", "match lines by works number"},
     {HostCommand::MatchName, '2', 0, true, false, "Ctrl+2", "match lines by name"},
     {HostCommand::MatchPps, '3', 0, true, false, "Ctrl+3", "match lines by PPS number"},
     {HostCommand::Import, 'S', 0, true, false, "Ctrl+S",
-     "import the checked lines into the output file (Escape while it runs cancels it)"},
+     "import the checked lines into the output file, or ask for one (Escape while it runs cancels it)"},
+    {HostCommand::ImportAs, 'S', 0, true, true, "Ctrl+Shift+S", "import into a file chosen in a dialog"},
     {HostCommand::Quit, 'Q', 0, true, false, "Ctrl+Q", "quit"},
 }};
 

@@ -95,10 +95,15 @@ importing::ImportOutcome Session::importToOutput(const importing::ImportProgress
 }
 
 importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat format, const importing::ImportProgress& progress) {
+    return importTo(path, format, m_ifExists, progress);
+}
+
+importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat format, IfExists ifExists,
+                                           const importing::ImportProgress& progress) {
     importing::ImportRequest request;
     request.path = path;
     request.format = format;
-    request.ifExists = m_ifExists;
+    request.ifExists = ifExists;
     request.amountFields = m_amounts;
     request.targetFields = m_targetFields;
     request.inputPath = m_inputFile;
@@ -125,6 +130,8 @@ std::string Session::run(HostCommand command, const importing::ImportProgress& p
     case HostCommand::MatchPps: return match(ePPS);
     case HostCommand::Import: return importToOutput(progress).message;
     case HostCommand::Help:
+    case HostCommand::Open:
+    case HostCommand::ImportAs:
     case HostCommand::Quit: break;
     }
     return "";

@@ -36,17 +36,32 @@ public:
     // To the --out file in its format; a failure when there is none.
     importing::ImportOutcome importToOutput(const importing::ImportProgress& progress = {});
     importing::ImportOutcome importTo(const std::string& path, OutputFormat format, const importing::ImportProgress& progress = {});
+    // The same with its own answer to an output that is there already (a
+    // file dialog has asked the person).
+    importing::ImportOutcome importTo(const std::string& path, OutputFormat format, IfExists ifExists,
+                                      const importing::ImportProgress& progress = {});
+
+    // Where Ctrl+S imports to from now on ("" for nowhere yet).
+    void setOutput(std::string path, OutputFormat format) {
+        m_outFile = std::move(path);
+        m_outFormat = format;
+    }
+    const std::string& outputFile() const { return m_outFile; }
+    // The file the grid holds: an import may not write over it.
+    void setInputFile(std::string path) { m_inputFile = std::move(path); }
+    const std::string& inputFile() const { return m_inputFile; }
 
     // The field list the start-up loaded: amount fields are checked against it.
     void setTargetFields(std::vector<std::string> fields) { m_targetFields = std::move(fields); }
+    const std::vector<std::string>& targetFields() const { return m_targetFields; }
     // What can cancel an import (a signal): told when one runs, asked
     // between its batches.
     void setCancel(ImportCancel* cancel) { m_cancel = cancel; }
     // Where an import says what it is about to write.
     void setStatus(std::function<void(std::string_view)> status) { m_status = std::move(status); }
 
-    // SelectAll, SelectNone, the three matches and Import; "" for Help and
-    // Quit, which belong to the window.
+    // SelectAll, SelectNone, the three matches and Import; "" for Help,
+    // Open, ImportAs and Quit, which belong to the window.
     std::string run(HostCommand command, const importing::ImportProgress& progress = {});
 
 private:

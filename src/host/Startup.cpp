@@ -43,6 +43,8 @@ std::string refusedLoad(const std::string& file, const std::string& path, Import
     return file + ": the grid could not load it (too large for its counts, or unreadable)";
 }
 
+}  // namespace
+
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error) {
     // The CR LF copy is made in the pass that scans the file.
     importing::CrLfCopy copy;
@@ -79,6 +81,8 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
                     std::to_string(ms.count()) + " ms" + (convert ? " (LF line ends converted)" : ""));
     return true;
 }
+
+namespace {
 
 // The first line (from 1) that holds something but no tab; 0 when there is
 // none. A list separated by commas or spaces would give employees whose
@@ -164,79 +168,89 @@ bool readFormStorage(const std::string& path, std::string& text, std::string& er
     return true;
 }
 
+bool loadFieldList(Session& session, const std::string& path, std::string& error) {
+    std::optional<std::string> text = importing::readWholeFile(path, error);
+    std::optional<std::vector<std::string>> parsed;
+    if (text) parsed = importing::parseFieldList(*text, error);
+    if (!parsed) {
+        error = "--fields " + (text ? path + ": " : std::string()) + error;
+        return false;
+    }
+    // The control adds no "unmapped" item itself; without it a person
+    // could never take a mapping back.
+    std::vector<std::string> list = *parsed;
+    if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
+    session.grid().SetMapList(joined(list, ","));
+    session.setTargetFields(std::move(*parsed));
+    return true;
+}
+
+bool loadEmployees(Session& session, const std::string& path, std::string& error) {
+    std::optional<std::string> text = importing::readWholeFile(path, error);
+    if (!text) {
+        error = "--employees " + error;
+        return false;
+    }
+    if (const std::size_t line = lineWithoutTab(*text)) {
+        error = "--employees " + path + ": line " + std::to_string(line) +
+                " holds no tab; an employee is a line of identifier, name, works number and PPS number "
+                "separated by tabs";
+        return false;
+    }
+    std::string list = *text;
+    if (list.find('\r') == std::string::npos) list = importing::withCrLf(list);
+    // A last line end would make one more, empty, employee, whom every
+    // line with an empty key cell would match.
+    while (list.size() >= 2 && list.compare(list.size() - 2, 2, "\r\n") == 0) list.resize(list.size() - 2);
+    session.grid().SetEmpList(list);
+    return true;
+}
+
+std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error) {
+    std::optional<std::string> text = importing::readWholeFile(path, error);
+    if (!text) {
+        error = "--mappings " + error;
+        return std::nullopt;
+    }
+    return importing::parseSavedMappings(*text);
+}
+
+void applyHelp(Session& session, const importing::SavedMappings* saved, Reporter& reporter) {
+    Tabulon& grid = session.grid();
+    if (grid.Cols() == 0) return;
+    importing::MappingHelpResult help = importing::applyMappingHelp(grid, session.targetFields(), saved);
+    if (help.byHeader || saved) {
+        // Without a header line no column has a header to be mapped by.
+        std::string line = grid.HasHeaders() ? "mapped " + counted(help.byHeader, "column") + " by their header" : "";
+        if (saved)
+            line += (line.empty() ? "restored " : ", restored ") + counted(help.restored, "saved mapping") + " by " +
+                    (help.byPosition ? "position" : "header");
+        if (help.widths > 0) line += ", " + counted(help.widths, "column width");
+        reporter.status(line);
+    }
+    if (const std::string unknown = importing::unknownMappingsText(help); !unknown.empty()) reporter.status(unknown);
+}
+
+void applyMatch(Session& session, GridMatchKey key, Reporter& reporter) {
+    if (key == eNoMatch) return;
+    if (keyColumnMapped(session.grid(), key)) reporter.status(session.match(key));
+    else reporter.status("--match: no column is mapped to " + keyFieldName(key) + "; lines not matched");
+}
+
 bool startSession(Session& session, const Options& options, Reporter& reporter, std::string& error) {
     Tabulon& grid = session.grid();
     grid.HasHeaders(options.headers);
-
-    std::vector<std::string> fields;
-    if (!options.fieldsFile.empty()) {
-        std::optional<std::string> text = importing::readWholeFile(options.fieldsFile, error);
-        std::optional<std::vector<std::string>> parsed;
-        if (text) parsed = importing::parseFieldList(*text, error);
-        if (!parsed) {
-            error = "--fields " + (text ? options.fieldsFile + ": " : std::string()) + error;
-            return false;
-        }
-        fields = std::move(*parsed);
-        // The control adds no "unmapped" item itself; without it a person
-        // could never take a mapping back.
-        std::vector<std::string> list = fields;
-        if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
-        grid.SetMapList(joined(list, ","));
-        session.setTargetFields(fields);
-    }
-
-    if (!options.employeesFile.empty()) {
-        std::optional<std::string> text = importing::readWholeFile(options.employeesFile, error);
-        if (!text) {
-            error = "--employees " + error;
-            return false;
-        }
-        if (const std::size_t line = lineWithoutTab(*text)) {
-            error = "--employees " + options.employeesFile + ": line " + std::to_string(line) +
-                    " holds no tab; an employee is a line of identifier, name, works number and PPS number "
-                    "separated by tabs";
-            return false;
-        }
-        std::string list = *text;
-        if (list.find('\r') == std::string::npos) list = importing::withCrLf(list);
-        // A last line end would make one more, empty, employee, whom every
-        // line with an empty key cell would match.
-        while (list.size() >= 2 && list.compare(list.size() - 2, 2, "\r\n") == 0) list.resize(list.size() - 2);
-        grid.SetEmpList(list);
-    }
+    if (!options.fieldsFile.empty() && !loadFieldList(session, options.fieldsFile, error)) return false;
+    if (!options.employeesFile.empty() && !loadEmployees(session, options.employeesFile, error)) return false;
 
     // Read before the file, which may take minutes to load.
     std::optional<importing::SavedMappings> saved;
-    if (!options.mappingsFile.empty()) {
-        std::optional<std::string> text = importing::readWholeFile(options.mappingsFile, error);
-        if (!text) {
-            error = "--mappings " + error;
-            return false;
-        }
-        saved = importing::parseSavedMappings(*text);
-    }
+    if (!options.mappingsFile.empty() && !(saved = readMappingsFile(options.mappingsFile, error))) return false;
 
     if (!options.file.empty() && !loadFile(grid, options, reporter, error)) return false;
-
-    if (grid.Cols() > 0) {
-        importing::MappingHelpResult help = importing::applyMappingHelp(grid, fields, saved ? &*saved : nullptr);
-        if (help.byHeader || saved) {
-            // Without a header line no column has a header to be mapped by.
-            std::string line = options.headers ? "mapped " + counted(help.byHeader, "column") + " by their header" : "";
-            if (saved)
-                line += (line.empty() ? "restored " : ", restored ") + counted(help.restored, "saved mapping") +
-                        " by " + (help.byPosition ? "position" : "header");
-            if (help.widths > 0) line += ", " + counted(help.widths, "column width");
-            reporter.status(line);
-        }
-        if (const std::string unknown = importing::unknownMappingsText(help); !unknown.empty()) reporter.status(unknown);
-    }
-
-    if (options.match != eNoMatch) {
-        if (keyColumnMapped(grid, options.match)) reporter.status(session.match(options.match));
-        else reporter.status("--match: no column is mapped to " + keyFieldName(options.match) + "; lines not matched");
-    }
+    session.setInputFile(options.file);
+    applyHelp(session, saved ? &*saved : nullptr, reporter);
+    applyMatch(session, options.match, reporter);
     return true;
 }
 

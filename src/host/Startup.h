@@ -3,11 +3,13 @@
 // same in the window and headless: the field list, the employees, the file
 // (through a CR LF copy when its lines end in LF alone), the mapping help
 // and the match asked for.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/CommandLine.h"
 #include "host/Session.h"
+#include "marlwick/MappingHelp.h"
 
 namespace marlwick::host {
 
@@ -27,6 +29,23 @@ public:
 // False with `error` (one line naming the file or option) when something
 // the command line names cannot be used.
 bool startSession(Session& session, const Options& options, Reporter& reporter, std::string& error);
+
+// The pieces of the start-up, for a window that opens each on its own. Each
+// is false with `error` (one line naming the file) when it cannot be used,
+// and then leaves the control as it was.
+// The target fields (with "(Ignore)" put first in the control's list).
+bool loadFieldList(Session& session, const std::string& path, std::string& error);
+// The employees, one a line of tab-separated fields.
+bool loadEmployees(Session& session, const std::string& path, std::string& error);
+std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error);
+// `options.file` into the grid (through a CR LF copy when its lines end in
+// LF alone), with its format, timing and counts told to the reporter.
+bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error);
+// The mapping help over what is loaded: header names, then the saved
+// mappings when given; what it did told to the reporter.
+void applyHelp(Session& session, const importing::SavedMappings* saved, Reporter& reporter);
+// The match asked for, when its key's column is mapped.
+void applyMatch(Session& session, GridMatchKey key, Reporter& reporter);
 
 // The form-storage text for the host's constructor: "" when the file does
 // not exist yet (it is written at exit); false when it cannot be read or

@@ -1,13 +1,16 @@
 #pragma once
-// The host in a window (SDL2, through HostWindow).
+// The host in a window: a Qt application around the grid's widget.
+#include <string>
+
 #include "host/CommandLine.h"
-#include "host/Session.h"
 
 namespace marlwick::host {
 
-// A window can be opened here: a display is there.
+// A window can be opened here: a display is there, or the environment names
+// a Qt platform.
 bool windowAvailable();
-// The program's exit status.
-int runWindow(Session& session, const Options& options);
+// The program's exit status; `storedProperties` is the grid's form storage
+// to start from, and gets what it holds at the end.
+int runWindow(const Options& options, std::string& storedProperties);
 
 }  // namespace marlwick::host

@@ -24,19 +24,24 @@ int run(const marlwick::host::Options& options) {
         std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
         return 1;
     }
-    marlwick::HeadlessHost host(options.width, options.height, stored);
-    Session session(host, options);
-    session.setCancel(&signalCancel());
-    session.setStatus([](std::string_view line) {
-        std::fprintf(stderr, "marlwick-host: %.*s\n", static_cast<int>(line.size()), line.data());
-    });
-    const bool headless = options.headless || !windowAvailable();
-    const int status = headless ? runHeadless(session, options) : runWindow(session, options);
+    int status = 0;
+    if (options.headless || !windowAvailable()) {
+        marlwick::HeadlessHost host(options.width, options.height, stored);
+        Session session(host, options);
+        session.setCancel(&signalCancel());
+        session.setStatus([](std::string_view line) {
+            std::fprintf(stderr, "marlwick-host: %.*s\n", static_cast<int>(line.size()), line.data());
+        });
+        status = runHeadless(session, options);
+        stored = host.storedProperties();
+    } else {
+        status = runWindow(options, stored);
+    }
     // The import said it was cancelled; the status says by what, as a
     // shell's would for a process the signal ended.
     if (const int signal = cancellingSignal(); signal != 0) return 128 + signal;
     if (status == 0 && !options.formFile.empty() &&
-        !marlwick::writeFileAtomically(options.formFile, host.storedProperties(), error)) {
+        !marlwick::writeFileAtomically(options.formFile, stored, error)) {
         std::fprintf(stderr, "marlwick-host: --form %s\n", error.c_str());
         return 1;
     }

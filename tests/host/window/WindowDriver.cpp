@@ -1,5 +1,6 @@
-// The window end to end: a HeadlessHost on a file, shown in a HostWindow, or
-// (with --replay) driven by the same presses without a window. On quit it
+// The widget end to end: a file in the Qt widget, shown as a window of its
+// own, or (with --replay) a HeadlessHost driven by the same presses without
+// a window. On quit it
 // writes what the control holds and the headless picture, so a harness can
 // compare the X server's pixels and the state with what headless input gives.
 //
@@ -11,15 +12,16 @@
 // no list is under the pointer or has the focus; new sizes of the window; and
 // "selectnone", the host command Ctrl+Shift+A gives in the window (as do
 // Ctrl+A and Ctrl+Q theirs).
+#include <QApplication>
+#include <QShortcut>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <sstream>
 #include <string>
 
-#include "host/window/HostWindow.h"
 #include "marlwick/HeadlessHost.h"
+#include "marlwick/qt/TabulonWidget.h"
 
 namespace {
 
@@ -83,6 +85,48 @@ bool finish(marlwick::HeadlessHost& host, const Options& o) {
     return ok;
 }
 
+
+// The grid's lists and file, the same for the window and the replay.
+bool prepare(marlwick::Tabulon& grid, const Options& o) {
+    grid.SetMapList(kFields);
+    grid.SetEmpList(kEmployees);
+    grid.HasHeaders(o.headers);
+    if (grid.OpenFile(o.file, o.comma ? marlwick::eCommaFormat : marlwick::eTabFormat)) return true;
+    std::fprintf(stderr, "window_driver: cannot read %s\n", o.file.c_str());
+    return false;
+}
+
+int replay(const Options& o) {
+    marlwick::HeadlessHost host(o.width, o.height);
+    marlwick::Tabulon& grid = host.control();
+    if (!prepare(grid, o)) return 1;
+    std::istringstream presses(o.replay);
+    std::string press;
+    while (presses >> press) {
+        float x = 0;
+        float y = 0;
+        if (std::sscanf(press.c_str(), "wheel:%f,%f", &x, &y) == 2) {
+            host.wheel(-120, x, y);
+            const std::string focus = host.focusedWindow();
+            if (focus != "List1" && focus != "List2") host.scrollLines(3);
+            continue;
+        }
+        if (press == "selectnone") {
+            grid.SelectNone();
+            continue;
+        }
+        int width = 0;
+        int height = 0;
+        if (std::sscanf(press.c_str(), "size:%d,%d", &width, &height) == 2) {
+            host.resize(width, height);
+            continue;
+        }
+        if (std::sscanf(press.c_str(), "%f,%f", &x, &y) != 2) return 2;
+        host.press(x, y);
+    }
+    return finish(host, o) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,55 +136,29 @@ int main(int argc, char** argv) {
                              "[--replay \"X,Y ...\"]\n");
         return 2;
     }
-    marlwick::HeadlessHost host(o.width, o.height);
-    marlwick::Tabulon& grid = host.control();
-    grid.SetMapList(kFields);
-    grid.SetEmpList(kEmployees);
-    grid.HasHeaders(o.headers);
-    if (!grid.OpenFile(o.file, o.comma ? marlwick::eCommaFormat : marlwick::eTabFormat)) {
-        std::fprintf(stderr, "window_driver: cannot read %s\n", o.file.c_str());
-        return 1;
-    }
-    if (o.replaying) {
-        std::istringstream presses(o.replay);
-        std::string press;
-        while (presses >> press) {
-            float x = 0;
-            float y = 0;
-            if (std::sscanf(press.c_str(), "wheel:%f,%f", &x, &y) == 2) {
-                host.wheel(-120, x, y);
-                const std::string focus = host.focusedWindow();
-                if (focus != "List1" && focus != "List2") host.scrollLines(3);
-                continue;
-            }
-            if (press == "selectnone") {
-                grid.SelectNone();
-                continue;
-            }
-            int width = 0;
-            int height = 0;
-            if (std::sscanf(press.c_str(), "size:%d,%d", &width, &height) == 2) {
-                host.resize(width, height);
-                continue;
-            }
-            if (std::sscanf(press.c_str(), "%f,%f", &x, &y) != 2) return 2;
-            host.press(x, y);
-        }
-        return finish(host, o) ? 0 : 1;
-    }
-    try {
-        marlwick::host::HostWindow window(host, {"Marlwick window driver", o.zoom});
-        window.run([&](marlwick::host::HostCommand command) {
-            switch (command) {
-                case marlwick::host::HostCommand::Quit: window.quit(); break;
-                case marlwick::host::HostCommand::SelectAll: grid.SelectAll(); break;
-                case marlwick::host::HostCommand::SelectNone: grid.SelectNone(); break;
-                default: break;
-            }
-        });
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "window_driver: %s\n", e.what());
-        return 1;
-    }
-    return finish(host, o) ? 0 : 1;
+    if (o.replaying) return replay(o);
+    // Each control pixel zoom x zoom screen pixels, as the host program shows it.
+    if (o.zoom > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(o.zoom));
+    QApplication app(argc, argv);
+    marlwick::qt::TabulonWidget widget;
+    widget.setWindowTitle(QStringLiteral("Marlwick window driver"));
+    // The headless picture's font, whatever font Qt gives the widget.
+    widget.control().Font(marlwick::StdFont("DejaVu Sans", 8));
+    if (!prepare(widget.control(), o)) return 1;
+    widget.resize(o.width, o.height);
+    // The host program's keys for the commands the replay knows.
+    QShortcut none(QKeySequence(QStringLiteral("Ctrl+Shift+A")), &widget);
+    QObject::connect(&none, &QShortcut::activated, [&] {
+        widget.control().SelectNone();
+        widget.refresh();
+    });
+    QShortcut quit(QKeySequence(QStringLiteral("Ctrl+Q")), &widget);
+    // Out of the loop with the window still shown: closing it first (as
+    // quit() does) would take the focus from the grid before its state is
+    // written.
+    QObject::connect(&quit, &QShortcut::activated, [] { QCoreApplication::exit(0); });
+    widget.show();
+    widget.refresh();
+    QApplication::exec();
+    return finish(widget.host(), o) ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 // The X server's pixels of one window, as a display shows them, compared
 // with a picture the control made headless: every screen pixel (x, y) must be
-// the picture's pixel (x / zoom, y / zoom), and the sizes must agree.
+// the picture's pixel (x / zoom, y / zoom), and the sizes must agree. With
+// --locate the picture is looked for inside the window (the grid among a
+// window's menus and bars): its place is printed as "X Y".
 //
-//   x11_capture WINDOW_ID OUT.png [--compare REF.png] [--zoom N]
-// Exit 0 when captured (and equal), 1 when they differ, 2 on an error.
+//   x11_capture WINDOW_ID OUT.png [--compare REF.png | --locate REF.png] [--zoom N]
+// Exit 0 when captured (and equal, or found), 1 when they differ (or it is
+// not there), 2 on an error.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -73,18 +76,39 @@ int compare(const marlwick::PixelBuffer& shot, const marlwick::PixelBuffer& ref,
     return 1;
 }
 
+// Whether the picture, zoomed, lies in the shot with its corner at (left, top).
+bool matchesAt(const marlwick::PixelBuffer& shot, const marlwick::PixelBuffer& ref, int zoom, int left, int top) {
+    for (int y = 0; y < ref.height() * zoom; ++y)
+        for (int x = 0; x < ref.width() * zoom; ++x)
+            if (shot.pixel(left + x, top + y) != ref.pixel(x / zoom, y / zoom)) return false;
+    return true;
+}
+
+int locate(const marlwick::PixelBuffer& shot, const marlwick::PixelBuffer& ref, int zoom) {
+    for (int top = 0; top + ref.height() * zoom <= shot.height(); ++top)
+        for (int left = 0; left + ref.width() * zoom <= shot.width(); ++left)
+            if (shot.pixel(left, top) == ref.pixel(0, 0) && matchesAt(shot, ref, zoom, left, top)) {
+                std::printf("%d %d\n", left, top);
+                return 0;
+            }
+    std::fprintf(stderr, "x11_capture: the %dx%d picture at zoom %d is nowhere in the %dx%d window\n", ref.width(),
+                 ref.height(), zoom, shot.width(), shot.height());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: x11_capture WINDOW_ID OUT.png [--compare REF.png] [--zoom N]\n");
+        std::fprintf(stderr, "usage: x11_capture WINDOW_ID OUT.png [--compare REF.png | --locate REF.png] [--zoom N]\n");
         return 2;
     }
     std::string reference;
+    bool locating = false;
     int zoom = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--compare") reference = argv[i + 1];
+        if (a == "--compare" || a == "--locate") reference = argv[i + 1], locating = a == "--locate";
         else if (a == "--zoom") zoom = std::max(std::atoi(argv[i + 1]), 1);
     }
     marlwick::PixelBuffer shot;
@@ -98,5 +122,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "x11_capture: cannot read %s\n", reference.c_str());
         return 2;
     }
-    return compare(shot, *ref, zoom);
+    return locating ? locate(shot, *ref, zoom) : compare(shot, *ref, zoom);
 }

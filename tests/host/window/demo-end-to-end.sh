@@ -15,6 +15,8 @@ rm -rf "$work" && mkdir -p "$work/scripts"
 cp "$source/scripts/demo" "$work/scripts/"
 cp -r "$source/examples" "$work/examples"
 export MARLWICK_HOST=$(realpath "$host")
+# The window's settings are this run's own.
+export XDG_CONFIG_HOME="$work/config"
 
 env -u DISPLAY -u WAYLAND_DISPLAY "$work/scripts/demo" >"$work/headless.log" 2>&1
 test -s "$work/build/demo/timesheet.sqlite"

@@ -2,7 +2,7 @@
 # An import in the window stopped before it is done: by Escape, which keeps
 # the window open, and by SIGINT and SIGTERM, which end the program with 130
 # and 143. Each time the old output is left byte for byte, no other file
-# appears beside it, and the window's title and standard error say so.
+# appears beside it, and standard error (as the status bar) says so.
 #
 #   import-cancel-end-to-end.sh HOST WORKDIR
 set -euo pipefail
@@ -19,9 +19,9 @@ awk 'BEGIN { print "Works No,Employee Name,PPS No,Hours,Rate,Gross,Site";
 printf 'Works No\nEmployee Name\nPPS No\nHours\nRate\nGross\nSite\n' >"$work/fields.txt"
 printf 'old output\n' >"$work/out/import.csv"
 printf 'old mappings\n' >"$work/out/import.csv.mappings"
+export XDG_CONFIG_HOME="$work/config"
 
 xvfb_start
-title_of() { xdotool getwindowname "$1"; }
 left_alone() {
   [[ "$(cat "$work/out/import.csv")" == "old output" && "$(cat "$work/out/import.csv.mappings")" == "old mappings" ]] ||
     { echo "$1: the old output was changed" >&2; return 1; }
@@ -43,8 +43,7 @@ for how in Escape INT TERM; do
       cat "$log" >&2
       exit 1
     fi
-    [[ "$(title_of "$id")" == *"import cancelled after"*"left as it was" ]] ||
-      { echo "Escape: the title says '$(title_of "$id")'" >&2; exit 1; }
+    grep -q "import cancelled after .* left as it was" "$log" || { cat "$log" >&2; exit 1; }
     left_alone Escape
     # The window goes on: a second Ctrl+S imports the whole file.
     xvfb_key "$id" ctrl+s

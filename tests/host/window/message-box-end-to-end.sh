@@ -15,6 +15,7 @@ if ! command -v xwininfo >/dev/null 2>&1; then
   exit 77
 fi
 rm -rf "$work" && mkdir -p "$work"
+export XDG_CONFIG_HOME="$work/config"
 long="$work/$(printf 'a-folder-that-is-not-there-%02d/' $(seq 1 12))o.csv"
 
 xvfb_start
@@ -23,8 +24,8 @@ xvfb_start
 pid=$!
 id=$(xvfb_wait_window "Marlwick")
 xvfb_key "$id" ctrl+s
-# SDL's box is a top-level window of its own process, without a class, so
-# it is found in the window tree: its id and its width.
+# The box is a top-level window of its own, found in the window tree by its
+# title: its id and its width.
 box_line() { xwininfo -root -tree | grep -m 1 '"Import": '; }
 if ! xvfb_until 10 box_line >/dev/null; then
   echo "no message box appeared" >&2
@@ -41,7 +42,7 @@ if ((width > screen_width)); then
   exit 1
 fi
 grep -qF "marlwick-host: Import: import failed, nothing written: $long: folder" "$work/window.log"
-xdotool key --window "$((box))" Return
+xdotool windowfocus --sync "$((box))" key Return
 if ! xvfb_until 5 bash -c "! xwininfo -root -tree | grep -q '\"Import\": '"; then
   echo "the message box did not close" >&2
   exit 1

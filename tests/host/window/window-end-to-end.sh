@@ -40,6 +40,9 @@ xvfb_start
   --state "$work/window.state" --snapshot "$work/window.png" 2>"$work/driver.log" &
 driver_pid=$!
 id=$(xvfb_wait_window "Marlwick window driver")
+# The focus given to the window outright: without a window manager it would
+# follow the pointer, and the pointer leaves the window before the capture.
+xdotool windowfocus --sync "$id"
 
 # First the picture as loaded, so a window that shows nothing fails here.
 "$driver" "$fixture" --replay "" --snapshot "$work/loaded.png"

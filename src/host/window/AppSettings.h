@@ -1,0 +1,45 @@
+#pragma once
+// What the window keeps from one run to the next: the last folders, the
+// recent files, the last field and employee lists and its geometry, in an
+// INI file in the XDG configuration folder.
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+namespace marlwick::host {
+
+class AppSettings {
+public:
+    // How many recent files the File menu lists.
+    static constexpr int kRecentFiles = 8;
+
+    // $XDG_CONFIG_HOME/marlwick/marlwick-host.conf (~/.config when unset).
+    static QString defaultPath();
+
+    explicit AppSettings(const QString& path);
+
+    // The folder the last file of a kind ("open", "lists", "output") came from.
+    QString folder(const QString& kind) const;
+    void setFolderOf(const QString& kind, const QString& file);
+
+    // Most recent first, without repeats.
+    QStringList recentFiles() const;
+    void addRecentFile(const QString& file);
+
+    QString fieldList() const;
+    void setFieldList(const QString& file);
+    QString employeeList() const;
+    void setEmployeeList(const QString& file);
+
+    QByteArray geometry() const;
+    void setGeometry(const QByteArray& geometry);
+
+    // Written to the file now (otherwise at destruction).
+    void sync() { m_settings.sync(); }
+
+private:
+    QSettings m_settings;
+};
+
+}  // namespace marlwick::host

@@ -1,0 +1,649 @@
+#include "host/window/MainWindow.h"
+
+#include <time.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/Headless.h"
+#include "host/Startup.h"
+#include "host/window/AppSettings.h"
+#include "host/window/Dialogs.h"
+#include "marlwick/qt/TabulonWidget.h"
+#include "marlwick/VersionInfo.h"
+
+namespace marlwick::host {
+namespace {
+
+const QString kImportFilters = QStringLiteral("CSV files (*.csv);;JSON files (*.json);;SQLite databases (*.sqlite *.db)");
+const QString kListFilters = QStringLiteral("Text files (*.txt);;All files (*)");
+const QString kDataFilters = QStringLiteral("Data files (*.csv *.tsv *.txt *.tab);;All files (*)");
+
+const HostKey& keyOf(HostCommand command) {
+    for (const HostKey& key : kHostKeys)
+        if (key.command == command) return key;
+    return kHostKeys.front();
+}
+
+bool hasKey(HostCommand command) {
+    for (const HostKey& key : kHostKeys)
+        if (key.command == command) return true;
+    return false;
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+void toStderr(const std::string& line) { std::fprintf(stderr, "marlwick-host: %s\n", line.c_str()); }
+
+std::string keysHelp() {
+    std::string text;
+    for (const HostKey& key : kHostKeys) text += std::string(key.keysText) + "  " + std::string(key.description) + "\n";
+    text += "Escape  (while an import runs) cancel it";
+    return text;
+}
+
+std::string aboutText() {
+    const VersionInfo& v = versionInfo();
+    std::string text = "Marlwick " + v.productVersion + "\nPrepares a tab- or comma-separated file for import.\n";
+    for (const VersionInfo::Entry& e : v.entries)
+        if (!e.value.empty()) text += "\n" + e.name + ": " + e.value;
+    return text;
+}
+
+// The format a dialog's filter, or else the file's extension, names.
+OutputFormat formatChosen(const QString& filter, const QString& path) {
+    if (std::optional<OutputFormat> byName = outputFormatOf(path.toStdString())) return *byName;
+    if (filter.startsWith(QLatin1String("JSON"))) return OutputFormat::Json;
+    if (filter.startsWith(QLatin1String("SQLite"))) return OutputFormat::Sqlite;
+    return OutputFormat::Csv;
+}
+
+QString withExtension(const QString& path, OutputFormat format) {
+    if (outputFormatOf(path.toStdString())) return path;
+    switch (format) {
+    case OutputFormat::Csv: return path + QStringLiteral(".csv");
+    case OutputFormat::Json: return path + QStringLiteral(".json");
+    case OutputFormat::Sqlite: return path + QStringLiteral(".sqlite");
+    }
+    return path;
+}
+
+long long monotonicNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Drop: return true;
+    default: return false;
+    }
+}
+
+// The appearance form storage gives, onto the widget's control: read by a
+// host of its own, then each property the text names (those left out keep
+// the widget's, its ambient font above all) copied over. A font stored
+// equal to the reader's ambient font is still one the person chose.
+void restoreProperties(Tabulon& grid, std::string_view stored) {
+    if (stored.empty()) return;
+    HeadlessHost reader(1, 1, stored);
+    const Tabulon& from = reader.control();
+    // A key the text gives at the start of one of its lines.
+    const auto holds = [&](std::string_view key) {
+        std::string_view rest(stored);
+        while (!rest.empty()) {
+            std::string_view line = rest.substr(0, rest.find('\n'));
+            rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+            while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+            if (line.substr(0, key.size()) == key &&
+                (line.size() == key.size() || std::string_view(" \t={").find(line[key.size()]) != std::string_view::npos))
+                return true;
+        }
+        return false;
+    };
+    if (holds("BackColor")) grid.BackColor(Colour(from.BackColor()));
+    if (holds("ForeColor")) grid.ForeColor(Colour(from.ForeColor()));
+    if (holds("Enabled")) grid.Enabled(from.Enabled());
+    if (holds("Font")) grid.Font(from.Font());
+    if (holds("BackStyle")) grid.BackStyle(from.BackStyle());
+    if (holds("BorderStyle")) grid.BorderStyle(from.BorderStyle());
+}
+
+}  // namespace
+
+// The start-up's and the commands' lines: the status bar and standard error.
+class WindowReporter final : public Reporter {
+public:
+    explicit WindowReporter(MainWindow& window) : m_window(window) {}
+    void status(std::string_view line) override { m_window.showStatus(std::string(line)); }
+    void loaded(std::string_view summary) override { m_window.setDocument(std::string(summary)); }
+    void busy(bool on) override { m_window.setBusy(on, QStringLiteral("Loading")); }
+
+private:
+    MainWindow& m_window;
+};
+
+MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& settings,
+                       std::string_view storedProperties, QWidget* parent)
+    : QMainWindow(parent), m_options(options), m_dialogs(dialogs), m_settings(settings), m_matchKey(options.match),
+      m_outIfExists(options.ifExists) {
+    m_grid = new marlwick::qt::TabulonWidget(this);
+    restoreProperties(m_grid->control(), storedProperties);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    setCentralWidget(m_grid);
+    m_grid->installEventFilter(this);
+    m_grid->setFocus();
+    m_session = std::make_unique<Session>(m_grid->host(), options);
+    m_session->setCancel(&signalCancel());
+    m_session->setStatus([this](std::string_view line) { showStatus(std::string(line)); });
+    m_reporter = std::make_unique<WindowReporter>(*this);
+    setAcceptDrops(true);
+    setWindowTitle(QStringLiteral("Marlwick"));
+    buildActions();
+    buildMenus();
+    buildStatusBar();
+    placeWindow();
+}
+
+MainWindow::~MainWindow() { m_settings.setGeometry(saveGeometry()); }
+
+QAction* MainWindow::action(HostCommand command) const { return m_actions[static_cast<int>(command)]; }
+
+void MainWindow::buildActions() {
+    struct Item {
+        HostCommand command;
+        const char* text;
+        const char* name;
+    };
+    const Item items[] = {
+        {HostCommand::Open, "&Open...", "open"},
+        {HostCommand::Import, "&Import", "import"},
+        {HostCommand::ImportAs, "Import &as...", "importAs"},
+        {HostCommand::Quit, "&Quit", "quit"},
+        {HostCommand::SelectAll, "Check &all", "checkAll"},
+        {HostCommand::SelectNone, "Check &none", "checkNone"},
+        {HostCommand::MatchWorks, "By &works number", "matchWorks"},
+        {HostCommand::MatchName, "By &name", "matchName"},
+        {HostCommand::MatchPps, "By &PPS number", "matchPps"},
+        {HostCommand::Help, "&Keys", "keys"},
+    };
+    for (const Item& item : items) {
+        auto* a = new QAction(QString::fromUtf8(item.text), this);
+        a->setObjectName(QString::fromUtf8(item.name));
+        if (hasKey(item.command)) {
+            const HostKey& key = keyOf(item.command);
+            a->setShortcut(QKeySequence(QString::fromUtf8(key.keysText.data(), static_cast<int>(key.keysText.size()))));
+            a->setStatusTip(QString::fromUtf8(key.description.data(), static_cast<int>(key.description.size())));
+        }
+        const HostCommand command = item.command;
+        connect(a, &QAction::triggered, this, [this, command] { run(command); });
+        m_actions[static_cast<int>(command)] = a;
+        addAction(a);  // the keys work with the menu bar hidden too
+    }
+    action(HostCommand::Quit)->setMenuRole(QAction::QuitRole);
+}
+
+void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(action(HostCommand::Open));
+    const auto addOpen = [&](const char* text, const char* name, const QString& title, const QString& kind,
+                             void (MainWindow::*use)(const QString&)) {
+        QAction* a = file->addAction(QString::fromUtf8(text));
+        a->setObjectName(QString::fromUtf8(name));
+        connect(a, &QAction::triggered, this, [this, title, kind, use] { openChosen(title, kind, use); });
+        m_workActions.append(a);
+    };
+    addOpen("Open &employees...", "openEmployees", QStringLiteral("Open employees"), QStringLiteral("lists"),
+            &MainWindow::useEmployees);
+    addOpen("Open &field list...", "openFields", QStringLiteral("Open field list"), QStringLiteral("lists"),
+            &MainWindow::useFieldList);
+    addOpen("Open saved &mappings...", "openMappings", QStringLiteral("Open saved mappings"),
+            QStringLiteral("output"), &MainWindow::useMappings);
+    file->addSeparator();
+    file->addAction(action(HostCommand::Import));
+    file->addAction(action(HostCommand::ImportAs));
+    file->addSeparator();
+    m_recentMenu = file->addMenu(QStringLiteral("&Recent files"));
+    m_recentMenu->setObjectName(QStringLiteral("recent"));
+    updateRecentMenu();
+    file->addSeparator();
+    file->addAction(action(HostCommand::Quit));
+
+    // Checks of a kind (the matched lines only, say) join these two here.
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->addAction(action(HostCommand::SelectAll));
+    edit->addAction(action(HostCommand::SelectNone));
+
+    QMenu* match = menuBar()->addMenu(QStringLiteral("&Match"));
+    match->addAction(action(HostCommand::MatchWorks));
+    match->addAction(action(HostCommand::MatchName));
+    match->addAction(action(HostCommand::MatchPps));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(action(HostCommand::Help));
+    QAction* about = help->addAction(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("about"));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this,
+            [this] { m_dialogs.message(this, QStringLiteral("About Marlwick"), q(aboutText())); });
+
+    QToolBar* tools = addToolBar(QStringLiteral("Main"));
+    tools->setObjectName(QStringLiteral("toolbar"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    action(HostCommand::Open)->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    action(HostCommand::Import)->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    tools->addAction(action(HostCommand::Open));
+    tools->addAction(action(HostCommand::Import));
+    tools->addSeparator();
+    tools->addAction(action(HostCommand::MatchWorks));
+    tools->addAction(action(HostCommand::MatchName));
+    tools->addAction(action(HostCommand::MatchPps));
+
+    for (HostCommand c : {HostCommand::Open, HostCommand::Import, HostCommand::ImportAs, HostCommand::SelectAll,
+                          HostCommand::SelectNone, HostCommand::MatchWorks, HostCommand::MatchName,
+                          HostCommand::MatchPps})
+        m_workActions.append(action(c));
+    m_workActions.append(m_recentMenu->menuAction());
+}
+
+void MainWindow::buildStatusBar() {
+    m_documentLabel = new QLabel(this);
+    m_documentLabel->setObjectName(QStringLiteral("documentStatus"));
+    m_countsLabel = new QLabel(this);
+    m_countsLabel->setObjectName(QStringLiteral("countsStatus"));
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setMinimumWidth(140);
+    m_progress->setMaximumWidth(220);
+    m_progress->setTextVisible(true);
+    m_progress->hide();
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancel"));
+    m_cancelButton->setToolTip(QStringLiteral("Stop the import and leave the old output as it was (Escape)"));
+    m_cancelButton->setFocusPolicy(Qt::NoFocus);
+    m_cancelButton->hide();
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelImport(); });
+    // Escape wherever the focus is. An action, not the button's own
+    // shortcut: that clicks a moment later, into whatever runs then.
+    m_cancelAction = new QAction(QStringLiteral("Cancel the import"), this);
+    m_cancelAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_cancelAction->setEnabled(false);
+    connect(m_cancelAction, &QAction::triggered, this, [this] { cancelImport(); });
+    addAction(m_cancelAction);
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(QStringLiteral("message"));
+    // It takes the room the others leave, cut off at its end: the whole line
+    // is on standard error.
+    m_messageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A status shown beside what is loaded, not in its place.
+    statusBar()->addWidget(m_documentLabel);
+    statusBar()->addWidget(m_messageLabel, 1);
+    statusBar()->addPermanentWidget(m_countsLabel);
+    statusBar()->addPermanentWidget(m_progress);
+    statusBar()->addPermanentWidget(m_cancelButton);
+}
+
+void MainWindow::placeWindow() {
+    const QByteArray kept = m_settings.geometry();
+    if (!kept.isEmpty()) restoreGeometry(kept);
+    if (kept.isEmpty() || m_options.sizeGiven) {
+        // The grid at the size the command line gives, the window around it.
+        m_grid->setFixedSize(m_options.width, m_options.height);
+        adjustSize();
+        m_grid->setMinimumSize(0, 0);
+        m_grid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+bool MainWindow::start(std::string& error) {
+    Options options = m_options;
+    // Lists the command line does not name: the ones used last, while they are there.
+    if (options.fieldsFile.empty() && QFileInfo::exists(m_settings.fieldList()))
+        options.fieldsFile = m_settings.fieldList().toStdString();
+    if (options.employeesFile.empty() && QFileInfo::exists(m_settings.employeeList()))
+        options.employeesFile = m_settings.employeeList().toStdString();
+    if (!startSession(*m_session, options, *m_reporter, error)) return false;
+    if (!options.fieldsFile.empty()) m_settings.setFieldList(q(options.fieldsFile));
+    if (!options.employeesFile.empty()) m_settings.setEmployeeList(q(options.employeesFile));
+    if (!options.file.empty()) {
+        m_settings.addRecentFile(q(options.file));
+        updateRecentMenu();
+    }
+    workDone();
+    markBaseline();
+    return true;
+}
+
+void MainWindow::showStatus(const std::string& line) {
+    toStderr(line);
+    m_messageLabel->setText(q(line));
+}
+
+void MainWindow::showError(const QString& title, const std::string& text) {
+    // Standard error keeps it after the box is closed.
+    toStderr(title.toStdString() + ": " + text);
+    m_messageLabel->setText(q(text));
+    m_dialogs.message(this, title, q(text));
+}
+
+void MainWindow::setDocument(const std::string& summary) {
+    toStderr(summary);
+    m_documentSummary = q(summary);
+    m_documentName = QFileInfo(q(m_session->inputFile().empty() ? m_options.file : m_session->inputFile())).fileName();
+    m_documentLabel->setText(m_documentSummary);
+}
+
+void MainWindow::setBusy(bool busy, const QString& what) {
+    m_progress->setVisible(busy);
+    m_progress->setFormat(what + QStringLiteral(" %p%"));
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // A load runs inside one call of the grid: the bar only says it is busy.
+        m_progress->setRange(0, 0);
+        repaint();
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void MainWindow::run(HostCommand command) {
+    if (m_importing) return;
+    switch (command) {
+    case HostCommand::Help: m_dialogs.message(this, QStringLiteral("Marlwick keys"), q(keysHelp())); return;
+    case HostCommand::Quit: close(); return;
+    case HostCommand::Open: openChosen(QStringLiteral("Open"), QStringLiteral("open"), &MainWindow::useDocument); return;
+    case HostCommand::Import: importWork(); return;
+    case HostCommand::ImportAs: importAs(); return;
+    case HostCommand::MatchWorks: m_matchKey = eWorksNo; break;
+    case HostCommand::MatchName: m_matchKey = eName; break;
+    case HostCommand::MatchPps: m_matchKey = ePPS; break;
+    default: break;
+    }
+    showStatus(m_session->run(command));
+    workDone();
+}
+
+void MainWindow::openChosen(const QString& title, const QString& kind, void (MainWindow::*use)(const QString&)) {
+    if (m_importing) return;
+    const QString filters = kind == QLatin1String("open") ? kDataFilters : kListFilters;
+    const QString path = m_dialogs.openFile(this, title, m_settings.folder(kind), filters);
+    if (path.isEmpty()) return;
+    m_settings.setFolderOf(kind, path);
+    (this->*use)(path);
+}
+
+bool MainWindow::openDocument(const QString& path) {
+    if (m_importing || !mayDropWork()) return false;
+    Options options = m_options;
+    options.file = path.toStdString();
+    // Another file's format is told from its content, as the command line's
+    // is without --comma or --tab.
+    options.formatGiven = m_options.formatGiven && path.toStdString() == m_options.file;
+    std::string error;
+    Tabulon& grid = m_session->grid();
+    grid.HasHeaders(options.headers);
+    if (!loadFile(grid, options, *m_reporter, error)) {
+        showError(QStringLiteral("Open"), error);
+        return false;
+    }
+    m_session->setInputFile(options.file);
+    m_documentName = QFileInfo(path).fileName();
+    applyHelp(*m_session, nullptr, *m_reporter);
+    applyMatch(*m_session, m_matchKey, *m_reporter);
+    m_settings.addRecentFile(path);
+    m_settings.setFolderOf(QStringLiteral("open"), path);
+    updateRecentMenu();
+    workDone();
+    markBaseline();
+    return true;
+}
+
+void MainWindow::useEmployees(const QString& path) {
+    std::string error;
+    if (!loadEmployees(*m_session, path.toStdString(), error)) return showError(QStringLiteral("Open employees"), error);
+    m_settings.setEmployeeList(path);
+    const GridMatchKey key = m_session->grid().MatchWith();
+    showStatus("employees from " + QFileInfo(path).fileName().toStdString() +
+               (key != eNoMatch ? "; " + m_session->match(key) : std::string()));
+    workDone();
+}
+
+void MainWindow::useFieldList(const QString& path) {
+    std::string error;
+    if (!loadFieldList(*m_session, path.toStdString(), error))
+        return showError(QStringLiteral("Open field list"), error);
+    m_settings.setFieldList(path);
+    showStatus("fields from " + QFileInfo(path).fileName().toStdString());
+    applyHelp(*m_session, nullptr, *m_reporter);
+    workDone();
+}
+
+void MainWindow::useMappings(const QString& path) {
+    std::string error;
+    const std::optional<importing::SavedMappings> saved = readMappingsFile(path.toStdString(), error);
+    if (!saved) return showError(QStringLiteral("Open saved mappings"), error);
+    applyHelp(*m_session, &*saved, *m_reporter);
+    workDone();
+}
+
+bool MainWindow::importWork() {
+    if (m_session->outputFile().empty()) return importAs();
+    return importTo(m_session->outputFile(), m_options.outFormat, m_outIfExists);
+}
+
+bool MainWindow::importAs() {
+    if (m_importing) return false;
+    QString filter;
+    QString path = m_dialogs.saveFile(this, QStringLiteral("Import as"), m_settings.folder(QStringLiteral("output")),
+                                      kImportFilters, filter);
+    if (path.isEmpty()) return false;
+    const OutputFormat format = formatChosen(filter, path);
+    path = withExtension(path, format);
+    m_settings.setFolderOf(QStringLiteral("output"), path);
+    // The dialog asked before a file there is replaced; Ctrl+S goes on
+    // replacing the file chosen.
+    m_session->setOutput(path.toStdString(), format);
+    m_options.outFormat = format;
+    m_outIfExists = IfExists::Replace;
+    return importTo(path.toStdString(), format, m_outIfExists);
+}
+
+bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists ifExists) {
+    if (m_importing) return false;
+    m_importing = true;
+    m_cancelRequested = false;
+    for (QAction* a : m_workActions) a->setEnabled(false);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setFormat(QStringLiteral("Importing %p%"));
+    m_progress->show();
+    m_cancelButton->show();
+    // Room for the import's own line while it runs.
+    m_documentLabel->hide();
+    m_countsLabel->hide();
+    m_cancelAction->setEnabled(true);
+    // The grid takes no input meanwhile (eventFilter), so it cannot change
+    // under the import; the rest of the window goes on between batches.
+    struct Cancel final : ImportCancel {
+        explicit Cancel(MainWindow& w) : window(w) {}
+        void running(bool on) override { signalCancel().running(on); }
+        bool cancelled() override { return window.m_cancelRequested || signalCancel().cancelled(); }
+        MainWindow& window;
+    } cancel(*this);
+    m_session->setCancel(&cancel);
+    const importing::ImportOutcome outcome =
+        m_session->importTo(path, format, ifExists, [this](std::size_t done, std::size_t total) {
+            m_progress->setValue(total ? static_cast<int>(done * 100 / total) : 100);
+            QCoreApplication::processEvents();
+        });
+    m_session->setCancel(&signalCancel());
+    m_importing = false;
+    m_progress->hide();
+    m_cancelButton->hide();
+    m_documentLabel->show();
+    m_countsLabel->show();
+    m_cancelAction->setEnabled(false);
+    for (QAction* a : m_workActions) a->setEnabled(true);
+    if (outcome.ok) {
+        showStatus(outcome.message);
+        markBaseline();
+    } else if (outcome.cancelled) {
+        showStatus(outcome.message);
+    } else {
+        showError(QStringLiteral("Import"), outcome.message);
+    }
+    // A signal ends the program as it would headless; a close asked for
+    // during the import comes now.
+    if (cancellingSignal() != 0) QCoreApplication::exit(0);
+    else if (m_closeAfterImport) QTimer::singleShot(0, this, &QWidget::close);
+    m_closeAfterImport = false;
+    return outcome.ok;
+}
+
+bool MainWindow::workChanged() {
+    updateCounts();
+    return m_work.fingerprint != m_baseline;
+}
+
+bool MainWindow::mayDropWork() {
+    if (!workChanged()) return true;
+    const QString text = QStringLiteral("%1: the checks, mappings or matches changed since the last import.\n\n"
+                                        "Import them before going on?")
+                             .arg(m_documentName.isEmpty() ? QStringLiteral("the grid") : m_documentName);
+    switch (m_dialogs.askUnsaved(this, text)) {
+    case Dialogs::Unsaved::Import: return importWork();
+    case Dialogs::Unsaved::Discard: return true;
+    case Dialogs::Unsaved::Cancel: return false;
+    }
+    return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_importing) {
+        // Stop the import, then close once it has let go.
+        m_cancelRequested = true;
+        m_closeAfterImport = true;
+        event->ignore();
+        return;
+    }
+    if (cancellingSignal() == 0 && !mayDropWork()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!m_importing && urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (m_importing || urls.size() != 1 || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    const QString path = urls.front().toLocalFile();
+    // After the drop has finished: the question may be asked.
+    QTimer::singleShot(0, this, [this, path] { openDocument(path); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid) {
+        if (m_importing && isInput(event->type())) {
+            // Escape cancels, whether it comes as a shortcut or as a key.
+            const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+            if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) cancelImport();
+            event->ignore();
+            return true;
+        }
+        // The person worked on the grid: the counts follow.
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease ||
+            event->type() == QEvent::Wheel)
+            workDone();
+        if (event->type() == QEvent::Paint && !m_firstFrameLogged) {
+            m_firstFrameLogged = true;
+            // After this paint has reached the screen.
+            QTimer::singleShot(0, this, [] {
+                const char* path = std::getenv("MARLWICK_FIRST_FRAME_LOG");
+                if (!path || !*path) return;
+                if (std::FILE* out = std::fopen(path, "a")) {
+                    std::fprintf(out, "first-frame %lld\n", monotonicNanoseconds());
+                    std::fclose(out);
+                }
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::workDone() {
+    m_grid->refresh();
+    // Coalesced: one count for a burst of input.
+    if (m_countsPending) return;
+    m_countsPending = true;
+    QTimer::singleShot(0, this, [this] { updateCounts(); });
+}
+
+void MainWindow::updateCounts() {
+    m_countsPending = false;
+    if (m_importing) return;
+    m_work = workState(m_session->grid());
+    m_countsLabel->setText(q(workCountsText(m_work)));
+    setWindowTitle(m_documentName.isEmpty() ? QStringLiteral("Marlwick[*]")
+                                            : QStringLiteral("Marlwick - %1[*]").arg(m_documentName));
+    setWindowModified(m_work.fingerprint != m_baseline);
+}
+
+void MainWindow::markBaseline() {
+    updateCounts();
+    m_baseline = m_work.fingerprint;
+    setWindowModified(false);
+}
+
+void MainWindow::updateRecentMenu() {
+    m_recentMenu->clear();
+    const QStringList files = m_settings.recentFiles();
+    for (const QString& file : files) {
+        QAction* a = m_recentMenu->addAction(file);
+        connect(a, &QAction::triggered, this, [this, file] { openDocument(file); });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty() && !m_importing);
+}
+
+QString MainWindow::documentStatus() const { return m_documentLabel->text(); }
+
+QString MainWindow::messageStatus() const { return m_messageLabel->text(); }
+
+QString MainWindow::countsStatus() const { return m_countsLabel->text(); }
+
+}  // namespace marlwick::host

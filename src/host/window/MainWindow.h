@@ -1,0 +1,125 @@
+#pragma once
+// The host program's window: the grid in the middle, the menus, the toolbar
+// and the status bar around it. Every file the person picks comes through
+// Dialogs, and what is kept between runs through AppSettings, so tests give
+// it both.
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "host/CommandLine.h"
+#include "host/HostCommands.h"
+#include "host/Session.h"
+#include "host/WorkState.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace marlwick::qt {
+class TabulonWidget;
+}
+
+namespace marlwick::host {
+
+class AppSettings;
+class Dialogs;
+class WindowReporter;
+
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    // The grid gets `storedProperties` (form storage, "" for the defaults).
+    MainWindow(const Options& options, Dialogs& dialogs, AppSettings& settings, std::string_view storedProperties,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    marlwick::qt::TabulonWidget& grid() { return *m_grid; }
+    Session& session() { return *m_session; }
+
+    // The command line's start-up (lists, file, mapping help, match). False
+    // with `error` when something it names cannot be used.
+    bool start(std::string& error);
+
+    // Opens another file (asking first when work would be lost). False when
+    // it was not opened (refused, or the person stayed).
+    bool openDocument(const QString& path);
+    // Ctrl+S: to the output chosen before, or asks for one. True when the
+    // import was written.
+    bool importWork();
+    bool importAs();
+    // The question before work is lost; true when the caller may go on.
+    bool mayDropWork();
+    // The checks, mappings or matches changed since the load or the import.
+    bool workChanged();
+    bool importRunning() const { return m_importing; }
+    void cancelImport() { m_cancelRequested = true; }
+
+    // The status bar's texts: what is loaded, the last status, the counts.
+    QString documentStatus() const;
+    QString messageStatus() const;
+    QString countsStatus() const;
+    // The action behind a command's menu item and key.
+    QAction* action(HostCommand command) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class WindowReporter;
+    void buildActions();
+    void buildMenus();
+    void buildStatusBar();
+    void run(HostCommand command);
+    void openChosen(const QString& title, const QString& settingsKind, void (MainWindow::*use)(const QString&));
+    void useEmployees(const QString& path);
+    void useFieldList(const QString& path);
+    void useMappings(const QString& path);
+    void useDocument(const QString& path) { openDocument(path); }
+    bool importTo(const std::string& path, OutputFormat format, IfExists ifExists);
+    void showError(const QString& title, const std::string& text);
+    void showStatus(const std::string& line);
+    void setDocument(const std::string& summary);
+    void setBusy(bool busy, const QString& what);
+    void workDone();
+    void updateCounts();
+    void updateRecentMenu();
+    void markBaseline();
+    void placeWindow();
+
+    Options m_options;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
+    marlwick::qt::TabulonWidget* m_grid = nullptr;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<WindowReporter> m_reporter;
+    GridMatchKey m_matchKey = eNoMatch;
+    IfExists m_outIfExists = IfExists::Fail;
+    QString m_documentName;
+    QString m_documentSummary;
+    WorkState m_work;
+    uint64_t m_baseline = 0;
+    bool m_countsPending = false;
+    bool m_importing = false;
+    bool m_cancelRequested = false;
+    bool m_closeAfterImport = false;
+    bool m_firstFrameLogged = false;
+
+    QMenu* m_recentMenu = nullptr;
+    QAction* m_actions[static_cast<int>(HostCommand::Quit) + 1] = {};
+    QList<QAction*> m_workActions;
+    QLabel* m_documentLabel = nullptr;
+    QLabel* m_messageLabel = nullptr;
+    QLabel* m_countsLabel = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QAction* m_cancelAction = nullptr;
+};
+
+}  // namespace marlwick::host

@@ -1,0 +1,73 @@
+// The counts a window shows and the fingerprint that tells it whether the
+// work changed since the last import.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "host/WorkState.h"
+#include "marlwick/HeadlessHost.h"
+#include "support/TempFile.h"
+
+namespace marlwick::host {
+namespace {
+
+class WorkStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.HasHeaders(true);
+        ASSERT_TRUE(grid.OpenFile(dir.write("t.txt", "Works\tName\r\nW7\tMary\r\nW9\tTom\r\nW3\tNobody\r\n"), eTabFormat));
+        grid.SetEmpList("G1\tMary Smith\tW7\tP1\r\nG2\tTom Brown\tW9\tP9");
+        grid.SetAllFieldMappings("Works No\t(Ignore)");
+        grid.MatchWith(eWorksNo);
+    }
+
+    test::TempDir dir;
+    HeadlessHost host{400, 200};
+    Tabulon& grid = host.control();
+};
+
+TEST_F(WorkStateTest, CountsAfterChecksAndMatches) {
+    WorkState s = workState(grid);
+    EXPECT_EQ(s.lines, 3);
+    EXPECT_EQ(s.checked, grid.CheckedRowsCount());
+    EXPECT_EQ(s.matched, 2);
+    grid.SelectAll();
+    s = workState(grid);
+    EXPECT_EQ(s.checked, 3);  // the data lines: SelectAll leaves the header line
+    EXPECT_EQ(s.checkedUnmatched, 1);  // W3
+    EXPECT_EQ(workCountsText(s), "3 checked, 2 matched, 1 checked with no employee");
+    grid.SelectNone();
+    s = workState(grid);
+    EXPECT_EQ(s.checked, 0);
+    EXPECT_EQ(s.checkedUnmatched, 0);
+}
+
+// Each kind of work changes the fingerprint; doing it back restores it, and
+// what is no work (a repaint, a read) leaves it.
+TEST_F(WorkStateTest, FingerprintFollowsChecksMappingsAndMatches) {
+    grid.SelectAll();
+    const uint64_t before = workState(grid).fingerprint;
+    grid.Refresh();
+    EXPECT_EQ(workState(grid).fingerprint, before);
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> back;
+    };
+    const Change changes[] = {
+        {"the checks", [&] { grid.SelectNone(); }, [&] { grid.SelectAll(); }},
+        {"a mapping", [&] { grid.SetAllFieldMappings("Works No\tEmployee Name"); },
+         [&] { grid.SetAllFieldMappings("Works No\t(Ignore)"); }},
+        {"the matches", [&] { grid.SetEmpList("G1\tMary Smith\tW9\tP1"), grid.MatchUp(); },
+         [&] { grid.SetEmpList("G1\tMary Smith\tW7\tP1\r\nG2\tTom Brown\tW9\tP9"), grid.MatchUp(); }},
+    };
+    for (const Change& c : changes) {
+        c.change();
+        EXPECT_NE(workState(grid).fingerprint, before) << c.what;
+        c.back();
+        EXPECT_EQ(workState(grid).fingerprint, before) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace marlwick::host

@@ -1,0 +1,392 @@
+// The host program's window on Qt's offscreen platform: its menus and keys,
+// the file dialogs through a chooser the test answers, the question before
+// work is lost, the status bar's counts, a dropped file, and what it keeps
+// between runs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "host/window/AppSettings.h"
+#include "host/window/Dialogs.h"
+#include "host/window/MainWindow.h"
+#include "marlwick/qt/TabulonWidget.h"
+#include "support/TempFile.h"
+
+QT_BEGIN_NAMESPACE
+// Failures show a QString as its text.
+inline void PrintTo(const QString& s, std::ostream* out) { *out << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace marlwick::host {
+namespace {
+
+const std::string kExamples = MARLWICK_SOURCE_DIR "/examples/";
+
+// Answers every question from what the test queued, and records it.
+class ScriptedDialogs final : public Dialogs {
+public:
+    std::deque<QString> files;  // the next chosen files ("" for cancel)
+    QString filter;             // the filter a save dialog gives back
+    std::deque<Unsaved> answers;
+    QStringList asked;          // "open TITLE", "save TITLE", "unsaved", "message TITLE"
+    QString lastMessage;
+
+    QString openFile(QWidget*, const QString& title, const QString&, const QString&) override {
+        asked << "open " + title;
+        return next();
+    }
+    QString saveFile(QWidget*, const QString& title, const QString&, const QString&, QString& chosen) override {
+        asked << "save " + title;
+        chosen = filter;
+        return next();
+    }
+    Unsaved askUnsaved(QWidget*, const QString&) override {
+        asked << QStringLiteral("unsaved");
+        if (answers.empty()) return Unsaved::Cancel;
+        const Unsaved a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void message(QWidget*, const QString& title, const QString& text) override {
+        asked << "message " + title;
+        lastMessage = text;
+    }
+
+private:
+    QString next() {
+        if (files.empty()) return {};
+        QString f = files.front();
+        files.pop_front();
+        return f;
+    }
+};
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.file = kExamples + "timesheet.csv";
+        options.format = eCommaFormat;
+        options.formatGiven = true;
+        options.headers = true;
+        options.fieldsFile = kExamples + "fields.txt";
+        options.employeesFile = kExamples + "employees.txt";
+        options.amounts = {"Hours", "Rate", "Gross"};
+        options.width = 900;
+        options.height = 420;
+        options.sizeGiven = true;
+    }
+
+    // A window started on `options`, shown and active so its keys work.
+    std::unique_ptr<MainWindow> open() {
+        auto w = std::make_unique<MainWindow>(options, dialogs, settings, "");
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        std::string error;
+        EXPECT_TRUE(w->start(error)) << error;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QApplication::processEvents();
+        return w;
+    }
+
+    void press(MainWindow& w, const char* keys) {
+        QTest::keySequence(&w, QKeySequence(QString::fromLatin1(keys)));
+        QApplication::processEvents();
+    }
+
+    test::TempDir dir;
+    Options options;
+    ScriptedDialogs dialogs;
+    AppSettings settings{QString::fromStdString((dir.path() / "settings.conf").string())};
+};
+
+TEST_F(MainWindowTest, TitleAndStatusBarAfterTheLoad) {
+    auto w = open();
+    EXPECT_TRUE(w->windowTitle().startsWith("Marlwick - timesheet.csv")) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->documentStatus().startsWith("timesheet.csv: 14 lines, 7 columns, loaded in "))
+        << w->documentStatus().toStdString();
+    // No match asked for: nobody matched yet.
+    EXPECT_EQ(w->countsStatus(), "13 checked, 0 matched, 13 checked with no employee");
+    EXPECT_FALSE(w->workChanged());
+}
+
+// Each key runs its command, whose effect the status bar or the dialogs show.
+TEST_F(MainWindowTest, KeysRunTheirCommands) {
+    auto w = open();
+    struct Case {
+        const char* keys;
+        const char* counts;  // the counts after it, or nullptr
+        const char* asked;   // the dialog it opens, or nullptr
+    };
+    const Case cases[] = {
+        {"Ctrl+Shift+A", "0 checked, 0 matched, 0 checked with no employee", nullptr},
+        {"Ctrl+A", "13 checked, 0 matched, 13 checked with no employee", nullptr},
+        {"Ctrl+1", "13 checked, 10 matched, 3 checked with no employee", nullptr},
+        {"Ctrl+2", "13 checked, 11 matched, 2 checked with no employee", nullptr},
+        {"Ctrl+3", "13 checked, 10 matched, 3 checked with no employee", nullptr},
+        {"F1", nullptr, "message Marlwick keys"},
+        {"Ctrl+O", nullptr, "open Open"},
+        {"Ctrl+Shift+S", nullptr, "save Import as"},
+        // No output chosen yet: Ctrl+S asks for one.
+        {"Ctrl+S", nullptr, "save Import as"},
+    };
+    for (const Case& c : cases) {
+        dialogs.asked.clear();
+        press(*w, c.keys);
+        if (c.counts) {
+            EXPECT_EQ(w->countsStatus().toStdString(), c.counts) << c.keys;
+        }
+        const QStringList expected = c.asked ? QStringList{c.asked} : QStringList{};
+        EXPECT_EQ(dialogs.asked.join(", ").toStdString(), expected.join(", ").toStdString()) << c.keys;
+    }
+    EXPECT_TRUE(dialogs.lastMessage.contains("Ctrl+Shift+A")) << dialogs.lastMessage.toStdString();
+    // The menus hold the same actions.
+    QStringList items;
+    for (QAction* menu : w->menuBar()->actions())
+        for (QAction* a : menu->menu()->actions())
+            if (!a->isSeparator()) items << a->text();
+    for (const char* item : {"&Open...", "Open &employees...", "Open &field list...", "Open saved &mappings...",
+                             "&Import", "Import &as...", "&Recent files", "&Quit", "Check &all", "Check &none",
+                             "By &works number", "By &name", "By &PPS number", "&Keys", "&About"})
+        EXPECT_TRUE(items.contains(item)) << item;
+}
+
+// Import as: the format from the dialog's filter (or the name's extension),
+// then Ctrl+S goes to the same file.
+TEST_F(MainWindowTest, ImportAsWritesTheChosenFormat) {
+    options.match = eWorksNo;
+    auto w = open();
+    const std::string csv = (dir.path() / "out.csv").string();
+    dialogs.files = {QString::fromStdString(csv)};
+    press(*w, "Ctrl+Shift+S");
+    EXPECT_EQ(fileText(csv).substr(0, 44), "Line,Employee ID,Employee Name,Works No,PPS ");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(csv + ".mappings")));
+    EXPECT_FALSE(w->workChanged());
+    // Without an extension: the filter decides, and gives the name one.
+    const std::string json = (dir.path() / "out").string();
+    dialogs.files = {QString::fromStdString(json)};
+    dialogs.filter = "JSON files (*.json)";
+    press(*w, "Ctrl+Shift+S");
+    EXPECT_NE(fileText(json + ".json").find("{\"Line\": 1,"), std::string::npos) << fileText(json + ".json");
+    // Ctrl+S now replaces what it wrote, and asks nothing.
+    dialogs.asked.clear();
+    press(*w, "Ctrl+Shift+A");
+    press(*w, "Ctrl+S");
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_EQ(fileText(json + ".json"), "[]\n");
+}
+
+// The question before work is lost, in each of its answers, for quitting,
+// and none when nothing changed.
+TEST_F(MainWindowTest, QuitAsksWhenWorkChanged) {
+    const std::string out = (dir.path() / "quit.csv").string();
+    options.outFile = out;
+    struct Case {
+        const char* name;
+        bool change;
+        std::deque<Dialogs::Unsaved> answers;
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {
+        {"unchanged", false, {}, true, false},
+        {"cancel", true, {Dialogs::Unsaved::Cancel}, false, false},
+        {"discard", true, {Dialogs::Unsaved::Discard}, true, false},
+        {"import", true, {Dialogs::Unsaved::Import}, true, true},
+    };
+    for (const Case& c : cases) {
+        std::remove(out.c_str());
+        std::remove((out + ".mappings").c_str());
+        auto w = open();
+        if (c.change) press(*w, "Ctrl+1");
+        EXPECT_EQ(w->workChanged(), c.change) << c.name;
+        dialogs.asked.clear();
+        dialogs.answers = c.answers;
+        press(*w, "Ctrl+Q");
+        EXPECT_EQ(dialogs.asked.contains("unsaved"), c.change) << c.name;
+        EXPECT_EQ(!w->isVisible(), c.closes) << c.name;
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(out)), c.written) << c.name;
+    }
+}
+
+// An import that fails keeps the window open even when the person chose to
+// import before quitting: the work is still only in the grid.
+TEST_F(MainWindowTest, FailedImportOnQuitKeepsTheWindow) {
+    options.outFile = (dir.path() / "missing-folder" / "o.csv").string();
+    auto w = open();
+    press(*w, "Ctrl+Shift+A");
+    dialogs.answers = {Dialogs::Unsaved::Import};
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(dialogs.asked.contains("message Import")) << dialogs.asked.join(", ").toStdString();
+    EXPECT_TRUE(dialogs.lastMessage.contains("folder")) << dialogs.lastMessage.toStdString();
+}
+
+// While an import runs the status bar shows its progress and Cancel, the
+// grid takes no input, and Cancel or closing the window stops it with the
+// old output left as it was (a close then closes).
+TEST_F(MainWindowTest, AnImportRunningCanBeCancelled) {
+    std::string lines = "Works No,Hours\r\n";
+    for (int i = 0; i < 20 * static_cast<int>(importing::kImportBatch); ++i) lines += "W" + std::to_string(i) + ",1\r\n";
+    options.file = dir.write("big.csv", lines);
+    options.fieldsFile = dir.write("f.txt", "Works No\nHours\n");
+    options.employeesFile.clear();
+    options.amounts.clear();
+    const std::string out = dir.write("out.csv", "old\n");
+    options.outFile = out;
+    options.ifExists = IfExists::Replace;
+    for (const bool closing : {false, true}) {
+        auto w = open();
+        bool sawProgress = false;
+        bool gridTookInput = false;
+        const Tabulon& grid = w->session().grid();
+        // Runs in the import's first pause for the window's events.
+        QTimer::singleShot(0, w.get(), [&] {
+            sawProgress = w->findChild<QProgressBar*>("progress")->isVisible() &&
+                          w->findChild<QPushButton*>("cancel")->isVisible();
+            const int checked = grid.CheckedRowsCount();
+            QTest::keySequence(&w->grid(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+            gridTookInput = grid.CheckedRowsCount() != checked;
+            if (closing) w->close();
+            else w->findChild<QPushButton*>("cancel")->click();
+        });
+        press(*w, "Ctrl+S");
+        QApplication::processEvents();
+        EXPECT_TRUE(sawProgress) << closing;
+        EXPECT_FALSE(gridTookInput) << closing;
+        EXPECT_EQ(fileText(out), "old\n") << closing;
+        EXPECT_TRUE(w->messageStatus().startsWith("import cancelled after")) << w->messageStatus().toStdString();
+        EXPECT_FALSE(w->findChild<QProgressBar*>("progress")->isVisible());
+        EXPECT_EQ(w->isVisible(), !closing);
+    }
+}
+
+// Opening another file asks first too; the lists through their dialogs.
+TEST_F(MainWindowTest, OpenThroughTheDialogs) {
+    auto w = open();
+    const std::string other = dir.write("other.tsv", "Works No\tHours\r\nW7\t1\r\nW9\t2\r\n");
+    press(*w, "Ctrl+Shift+A");
+    dialogs.files = {QString::fromStdString(other)};
+    dialogs.answers = {Dialogs::Unsaved::Cancel};
+    press(*w, "Ctrl+O");
+    EXPECT_TRUE(w->windowTitle().startsWith("Marlwick - timesheet.csv"));
+    dialogs.files = {QString::fromStdString(other)};
+    dialogs.answers = {Dialogs::Unsaved::Discard};
+    press(*w, "Ctrl+O");
+    EXPECT_TRUE(w->windowTitle().startsWith("Marlwick - other.tsv")) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->documentStatus().startsWith("other.tsv: 3 lines, 2 columns"));
+    EXPECT_EQ(w->countsStatus(), "2 checked, 0 matched, 2 checked with no employee");
+
+    // Employees, then a match by works number, then saved mappings that
+    // take the key column away.
+    const std::string employees = dir.write("emp.txt", "G1\tMary Smith\tW7\t1\n");
+    dialogs.files = {QString::fromStdString(employees)};
+    w->findChild<QAction*>("openEmployees")->trigger();
+    press(*w, "Ctrl+1");
+    EXPECT_EQ(w->countsStatus(), "2 checked, 1 matched, 1 checked with no employee");
+    const std::string mappings = dir.write("m.mappings", "(Ignore)\tHours\n");
+    dialogs.files = {QString::fromStdString(mappings)};
+    w->findChild<QAction*>("openMappings")->trigger();
+    EXPECT_EQ(w->session().grid().GetAllFieldMappings(), "(Ignore)\tHours");
+    // A field list that cannot be used is an error in a box, the grid as it was.
+    const std::string bad = dir.write("bad.txt", "A,B\n");
+    dialogs.files = {QString::fromStdString(bad)};
+    w->findChild<QAction*>("openFields")->trigger();
+    EXPECT_TRUE(dialogs.asked.contains("message Open field list"));
+    EXPECT_EQ(w->session().grid().GetAllFieldMappings(), "(Ignore)\tHours");
+}
+
+TEST_F(MainWindowTest, DroppedFileOpens) {
+    auto w = open();
+    const std::string other = dir.write("dropped.csv", "a,b\r\n1,2\r\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+    const QPoint at = w->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &drop);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->windowTitle().startsWith("Marlwick - dropped.csv")) << w->windowTitle().toStdString();
+}
+
+// What a run keeps, read back by the next: the recent files, the lists
+// (used when the command line names none), the folders and the geometry.
+TEST_F(MainWindowTest, SettingsKeptForTheNextRun) {
+    {
+        auto w = open();
+        w->move(40, 30);
+        dialogs.files = {QString::fromStdString(kExamples + "employees.txt")};
+        w->findChild<QAction*>("openEmployees")->trigger();
+    }
+    settings.sync();
+    AppSettings again(QString::fromStdString((dir.path() / "settings.conf").string()));
+    EXPECT_EQ(again.recentFiles(), QStringList{QFileInfo(QString::fromStdString(options.file)).absoluteFilePath()});
+    EXPECT_EQ(again.fieldList(), QFileInfo(QString::fromStdString(options.fieldsFile)).absoluteFilePath());
+    EXPECT_EQ(again.employeeList(), QFileInfo(QString::fromStdString(kExamples + "employees.txt")).absoluteFilePath());
+    EXPECT_EQ(again.folder("lists"), QFileInfo(QString::fromStdString(kExamples)).absolutePath());
+    EXPECT_FALSE(again.geometry().isEmpty());
+
+    options.fieldsFile.clear();
+    options.employeesFile.clear();
+    options.match = eWorksNo;
+    auto w = open();
+    EXPECT_EQ(w->countsStatus(), "13 checked, 10 matched, 3 checked with no employee");
+}
+
+// Form storage reaches the widget's control as it was stored; what it
+// leaves out (the font) stays the widget's own.
+TEST_F(MainWindowTest, StoredPropertiesReachTheGrid) {
+    MainWindow w(options, dialogs, settings, "BackColor = 0x00336699\nBorderStyle = 1\n");
+    EXPECT_EQ(w.grid().control().BackColor(), 0x00336699u);
+    EXPECT_EQ(w.grid().control().BorderStyle(), 1);
+    EXPECT_EQ(w.grid().host().storedProperties(), "BackColor = 0x00336699\nBorderStyle = 1\n");
+    // A stored font is kept even when it is the headless host's own.
+    MainWindow fonted(options, dialogs, settings, "Font {\n  Name = \"DejaVu Sans\"\n  Size = 8\n}\n");
+    fonted.show();
+    QApplication::processEvents();
+    EXPECT_EQ(fonted.grid().control().Font().Name(), "DejaVu Sans");
+    EXPECT_EQ(fonted.grid().control().Font().Size(), 8.0);
+}
+
+TEST(AppSettingsTest, RecentFilesMostRecentFirstWithoutRepeats) {
+    test::TempDir dir;
+    AppSettings s(QString::fromStdString((dir.path() / "s.conf").string()));
+    for (const char* f : {"/a", "/b", "/a", "/c"}) s.addRecentFile(f);
+    EXPECT_EQ(s.recentFiles(), (QStringList{"/c", "/a", "/b"}));
+    for (int i = 0; i < AppSettings::kRecentFiles + 3; ++i) s.addRecentFile(QString("/f%1").arg(i));
+    EXPECT_EQ(s.recentFiles().size(), AppSettings::kRecentFiles);
+    EXPECT_EQ(s.recentFiles().front(), QString("/f%1").arg(AppSettings::kRecentFiles + 2));
+}
+
+}  // namespace
+}  // namespace marlwick::host
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
