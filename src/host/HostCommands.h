@@ -7,7 +7,8 @@
 
 namespace marlwick::host {
 
-enum class HostCommand { Help, Open, SelectAll, SelectNone, MatchWorks, MatchName, MatchPps, Import, ImportAs, Quit };
+// Quit stays last: the window keeps its actions in an array up to it.
+enum class HostCommand { Help, Open, SelectAll, SelectNone, CheckMatched, MatchWorks, MatchName, MatchPps, Import, ImportAs, Quit };
 
 struct HostKey {
     HostCommand command;
@@ -24,11 +25,12 @@ struct HostKey {
 // The control keeps every key without Ctrl (arrows, Page Up/Down, Escape,
 // digits, letters typed into a list), so the host's commands use Ctrl or a
 // function key.
-inline constexpr std::array<HostKey, 10> kHostKeys{{
+inline constexpr std::array<HostKey, 11> kHostKeys{{
     {HostCommand::Help, 0, 1, false, false, "F1", "show these keys"},
     {HostCommand::Open, 'O', 0, true, false, "Ctrl+O", "open another file"},
     {HostCommand::SelectAll, 'A', 0, true, false, "Ctrl+A", "check every line"},
     {HostCommand::SelectNone, 'A', 0, true, true, "Ctrl+Shift+A", "uncheck every line"},
+    {HostCommand::CheckMatched, 'M', 0, true, false, "Ctrl+M", "check the lines matched to an employee, uncheck the others"},
     {HostCommand::MatchWorks, '1', 0, true, false, "Ctrl+1", "match lines by works number"},
     {HostCommand::MatchName, '2', 0, true, false, "Ctrl+2", "match lines by name"},
     {HostCommand::MatchPps, '3', 0, true, false, "Ctrl+3", "match lines by PPS number"},

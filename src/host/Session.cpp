@@ -125,6 +125,7 @@ std::string Session::run(HostCommand command, const importing::ImportProgress& p
     switch (command) {
     case HostCommand::SelectAll: return selectAll();
     case HostCommand::SelectNone: return selectNone();
+    case HostCommand::CheckMatched: return checkMatchedOnly();
     case HostCommand::MatchWorks: return match(eWorksNo);
     case HostCommand::MatchName: return match(eName);
     case HostCommand::MatchPps: return match(ePPS);

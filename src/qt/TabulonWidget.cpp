@@ -169,6 +169,11 @@ Tabulon& TabulonWidget::control() { return m_parts->host.control(); }
 HeadlessHost& TabulonWidget::host() { return m_parts->host; }
 int TabulonWidget::zoom() const { return m_parts->zoom; }
 
+marlwick::TabulonHit TabulonWidget::hitTest(QPointF position) const {
+    Parts& p = *m_parts;
+    return p.host.control().HitTest(p.clientX(position.x()), p.clientY(position.y()));
+}
+
 void TabulonWidget::refresh() {
     m_parts->host.pumpMessages();
     m_parts->present();

@@ -28,6 +28,9 @@ public:
     // The whole-number zoom from the device pixel ratio: one control pixel
     // is this many device pixels.
     int zoom() const;
+    // What lies at a point in the widget's own coordinates (Tabulon::HitTest
+    // there), for a host's tooltips or context menus.
+    marlwick::TabulonHit hitTest(QPointF position) const;
 
     QSize sizeHint() const override;
 

@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -20,12 +21,14 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 
 #include "host/Headless.h"
 #include "host/Startup.h"
+#include "host/ToolTipText.h"
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
 #include "marlwick/qt/TabulonWidget.h"
@@ -157,6 +160,10 @@ MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& se
       m_outIfExists(options.ifExists) {
     m_grid = new marlwick::qt::TabulonWidget(this);
     restoreProperties(m_grid->control(), storedProperties);
+    // A person at the window drags column borders and moves with the keys;
+    // the headless mode keeps the grid as it is unless a script asks.
+    m_grid->control().AllowColumnResize(true);
+    m_grid->control().KeyboardNavigation(true);
     m_grid->setObjectName(QStringLiteral("grid"));
     setCentralWidget(m_grid);
     m_grid->installEventFilter(this);
@@ -190,6 +197,7 @@ void MainWindow::buildActions() {
         {HostCommand::Quit, "&Quit", "quit"},
         {HostCommand::SelectAll, "Check &all", "checkAll"},
         {HostCommand::SelectNone, "Check &none", "checkNone"},
+        {HostCommand::CheckMatched, "Check &matched lines only", "checkMatched"},
         {HostCommand::MatchWorks, "By &works number", "matchWorks"},
         {HostCommand::MatchName, "By &name", "matchName"},
         {HostCommand::MatchPps, "By &PPS number", "matchPps"},
@@ -237,11 +245,11 @@ void MainWindow::buildMenus() {
     file->addSeparator();
     file->addAction(action(HostCommand::Quit));
 
-    // Checks of a kind (the matched lines only, say) join these two here.
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->addAction(action(HostCommand::SelectAll));
     edit->addAction(action(HostCommand::SelectNone));
+    edit->addAction(action(HostCommand::CheckMatched));
 
     QMenu* match = menuBar()->addMenu(QStringLiteral("&Match"));
     match->addAction(action(HostCommand::MatchWorks));
@@ -347,6 +355,8 @@ bool MainWindow::start(std::string& error) {
 void MainWindow::showStatus(const std::string& line) {
     toStderr(line);
     m_messageLabel->setText(q(line));
+    // Cut off when the bar is narrow: the pointer shows it whole.
+    m_messageLabel->setToolTip(q(line));
 }
 
 void MainWindow::showError(const QString& title, const std::string& text) {
@@ -586,6 +596,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             event->ignore();
             return true;
         }
+        if (event->type() == QEvent::ToolTip) {
+            showCellToolTip(*static_cast<QHelpEvent*>(event));
+            return true;
+        }
         // The person worked on the grid: the counts follow.
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease ||
             event->type() == QEvent::Wheel)
@@ -604,6 +618,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showCellToolTip(const QHelpEvent& help) {
+    const std::string whole = wholeTextAt(m_grid->control(), m_grid->hitTest(help.pos()));
+    if (whole.empty()) QToolTip::hideText();
+    else QToolTip::showText(help.globalPos(), QString::fromStdString(whole), m_grid);
 }
 
 void MainWindow::workDone() {

@@ -14,6 +14,7 @@
 #include "host/WorkState.h"
 
 class QAction;
+class QHelpEvent;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -89,6 +90,8 @@ private:
     void setBusy(bool busy, const QString& what);
     void workDone();
     void updateCounts();
+    // The whole text of a cell, title, mapping or employee the grid cuts off.
+    void showCellToolTip(const QHelpEvent& help);
     void updateRecentMenu();
     void markBaseline();
     void placeWindow();

@@ -145,6 +145,7 @@ TEST_F(MainWindowTest, KeysRunTheirCommands) {
         {"Ctrl+1", "13 checked, 10 matched, 3 checked with no employee", nullptr},
         {"Ctrl+2", "13 checked, 11 matched, 2 checked with no employee", nullptr},
         {"Ctrl+3", "13 checked, 10 matched, 3 checked with no employee", nullptr},
+        {"Ctrl+M", "10 checked, 10 matched, 0 checked with no employee", nullptr},
         {"F1", nullptr, "message Marlwick keys"},
         {"Ctrl+O", nullptr, "open Open"},
         {"Ctrl+Shift+S", nullptr, "save Import as"},
@@ -168,6 +169,7 @@ TEST_F(MainWindowTest, KeysRunTheirCommands) {
             if (!a->isSeparator()) items << a->text();
     for (const char* item : {"&Open...", "Open &employees...", "Open &field list...", "Open saved &mappings...",
                              "&Import", "Import &as...", "&Recent files", "&Quit", "Check &all", "Check &none",
+                             "Check &matched lines only",
                              "By &works number", "By &name", "By &PPS number", "&Keys", "&About"})
         EXPECT_TRUE(items.contains(item)) << item;
 }
@@ -362,7 +364,10 @@ TEST_F(MainWindowTest, StoredPropertiesReachTheGrid) {
     MainWindow w(options, dialogs, settings, "BackColor = 0x00336699\nBorderStyle = 1\n");
     EXPECT_EQ(w.grid().control().BackColor(), 0x00336699u);
     EXPECT_EQ(w.grid().control().BorderStyle(), 1);
-    EXPECT_EQ(w.grid().host().storedProperties(), "BackColor = 0x00336699\nBorderStyle = 1\n");
+    // The window turns the column drags and the keyboard on, and they are
+    // stored with the rest.
+    EXPECT_EQ(w.grid().host().storedProperties(),
+              "BackColor = 0x00336699\nBorderStyle = 1\nAllowColumnResize = 1\nKeyboardNavigation = 1\n");
     // A stored font is kept even when it is the headless host's own.
     MainWindow fonted(options, dialogs, settings, "Font {\n  Name = \"DejaVu Sans\"\n  Size = 8\n}\n");
     fonted.show();

@@ -31,6 +31,9 @@ common=("$source/examples/timesheet.csv" --comma --headers --size 900x420 --form
 presses=("172 217" "760 27" "820 119" "760 121" "100 274" "90 286")
 
 {
+  # As the window has them: column drags and the keyboard's current cell.
+  echo "allowcolumnresize true"
+  echo "keyboardnavigation true"
   echo "screenshot \"$work/loaded.png\""
   for p in "${presses[@]}"; do echo "click $p"; done
   echo "import \"$work/headless.csv\""
