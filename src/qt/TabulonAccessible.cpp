@@ -23,7 +23,9 @@ quint64 keyOf(Part kind, int row, int column) {
 }
 
 // One header or cell of the table.
-class PartAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class PartAccessible final : public QAccessibleInterface,
+                              public QAccessibleTableCellInterface,
+                              public QAccessibleActionInterface {
 public:
     PartAccessible(TabulonWidget* widget, Part kind, int row, int column)
         : m_widget(widget), m_kind(kind), m_row(row), m_column(column) {}
@@ -89,8 +91,23 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableCellInterface && m_kind == Part::Cell)
             return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::ActionInterface && m_kind == Part::RowHeader)
+            return static_cast<QAccessibleActionInterface*>(this);
         return nullptr;
     }
+
+    // QAccessibleActionInterface (a row header's check box): toggling it is
+    // what a press on the box does.
+    QStringList actionNames() const override {
+        return m_kind == Part::RowHeader ? QStringList{toggleAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        if (m_kind != Part::RowHeader || name != toggleAction() || !isValid()) return;
+        const AccessibleGrid g = grid();
+        m_widget->control().SetChecked(g.lineOf(m_row), !g.checked(m_row));
+        m_widget->refresh();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     // QAccessibleTableCellInterface (data cells)
     bool isSelected() const override { return false; }
@@ -223,7 +240,20 @@ int TabulonAccessible::indexOfChild(const QAccessibleInterface* child) const {
     return index > std::numeric_limits<int>::max() ? -1 : static_cast<int>(index);
 }
 
-QAccessibleInterface* TabulonAccessible::childAt(int, int) const { return nullptr; }
+QAccessibleInterface* TabulonAccessible::childAt(int x, int y) const {
+    TabulonWidget* widget = tabulon();
+    const TabulonHit hit = widget->hitTest(QPointF(widget->mapFromGlobal(QPoint(x, y))));
+    const AccessibleGrid g(widget->control());
+    switch (hit.part) {
+        case TabulonPart::Cell: return part(Part::Cell, g.rowOf(hit.line), hit.column);
+        case TabulonPart::CheckBox:
+        case TabulonPart::LineNumber:
+        case TabulonPart::EmployeeCell: return part(Part::RowHeader, g.rowOf(hit.line), -1);
+        case TabulonPart::Title:
+        case TabulonPart::MappingBox: return hit.column >= 0 ? part(Part::ColumnHeader, -1, hit.column) : nullptr;
+        default: return nullptr;
+    }
+}
 
 QAccessibleInterface* TabulonAccessible::cellAt(int row, int column) const { return part(Part::Cell, row, column); }
 

@@ -133,6 +133,31 @@ TEST_F(AccessibleTest, EveryPartIsAChildAtItsIndexAndKeepsItsIdentity) {
     EXPECT_EQ(table()->child(count), nullptr);
 }
 
+// A screen reader's pointer finds the part under it from the geometry the
+// grid is drawn with, and its check box toggles as a press on it does.
+TEST_F(AccessibleTest, APointFindsItsPartAndTheCheckBoxToggles) {
+    const auto at = [&](QPoint p) { return table()->childAt(widget.mapToGlobal(p).x(), widget.mapToGlobal(p).y()); };
+    EXPECT_EQ(at(kCheckOfLine0), rowHeader(0));
+    QPoint cellPoint;
+    for (int x = 0; x < widget.width() && cellPoint.isNull(); ++x) {
+        const TabulonHit hit = widget.hitTest(QPointF(x, kCheckOfLine0.y()));
+        if (hit.part == TabulonPart::Cell && hit.column == 1) cellPoint = QPoint(x, kCheckOfLine0.y());
+    }
+    ASSERT_FALSE(cellPoint.isNull());
+    EXPECT_EQ(at(cellPoint), tableInterface()->cellAt(0, 1));
+    EXPECT_EQ(at(QPoint(widget.width() - 30, widget.height() - 30)), nullptr) << "below the last line";
+
+    QAccessibleActionInterface* box = rowHeader(0)->actionInterface();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+    box->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(widget.control().GetChecked(0));
+    EXPECT_FALSE(rowHeader(0)->state().checked);
+    box->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(widget.control().GetChecked(0));
+    EXPECT_EQ(tableInterface()->cellAt(0, 0)->actionInterface(), nullptr) << "a cell has no action";
+}
+
 TEST_F(AccessibleTest, AHeaderLineTitlesTheColumnsAndIsNoLine) {
     widget.control().HasHeaders(true);
     widget.refresh();
