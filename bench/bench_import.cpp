@@ -52,9 +52,10 @@ fs::path benchDir() {
 // Written in pieces, so making the files costs the parent no memory.
 void writeFiles(const fs::path& dir, long lines) {
     fs::create_directories(dir);
-    const fs::path sheet = dir / ("timesheet-" + std::to_string(lines) + ".csv");
+    // Every line of nine fields: the site with a comma is quoted.
+    const fs::path sheet = dir / ("timesheet9-" + std::to_string(lines) + ".csv");
     if (fs::exists(sheet)) return;
-    const char* const sites[] = {"Cork", "Dublin", "Galway", "Limerick, West"};
+    const char* const sites[] = {"Cork", "Dublin", "Galway", "\"Limerick, West\""};
     std::FILE* f = std::fopen((sheet.string() + ".part").c_str(), "wb");
     std::string chunk = "Works No,Employee Name,PPS No,Hours,Rate,Gross,Site,Cost Centre,Week\r\n";
     for (long i = 0; i < lines; ++i) {
@@ -93,7 +94,7 @@ std::string readAll(const fs::path& path) {
 int one(std::string_view format, long lines) {
     using importing::OutputFormat;
     const fs::path dir = benchDir();
-    const fs::path sheet = dir / ("timesheet-" + std::to_string(lines) + ".csv");
+    const fs::path sheet = dir / ("timesheet9-" + std::to_string(lines) + ".csv");
     const OutputFormat out = format == "json" ? OutputFormat::Json : format == "sqlite" ? OutputFormat::Sqlite : OutputFormat::Csv;
     const fs::path path = dir / ("out." + std::string(format));
     HeadlessHost host(800, 600);

@@ -15,7 +15,7 @@ for side in old new; do
   build=${!side}
   mkdir -p "$dir/$side"
   # The timesheet and employees are made once and shared.
-  [[ -e "$dir/timesheet-$lines.csv" ]] || MARLWICK_BENCH_DIR=$dir "$build/bench/bench_import" "$lines" > /dev/null
+  [[ -e "$dir/timesheet9-$lines.csv" ]] || MARLWICK_BENCH_DIR=$dir "$build/bench/bench_import" "$lines" > /dev/null
   for format in csv json sqlite; do
     rm -f "$dir/out.$format"
     MARLWICK_BENCH_DIR=$dir "$build/bench/bench_import" --one "$format" "$lines" > /dev/null
