@@ -20,8 +20,6 @@
 // works out every field end in it from bit counts, without a branch per
 // field. Only a block where a field ends in trailing spaces takes the slower
 // way, field by field, trimming what it has written.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -31,6 +29,7 @@
 #include "textengine/DelimitedLoaderLevels.h"
 #include "textengine/ParallelWork.h"
 #include "platform/file/HugePages.h"
+#include "platform/memory/FreshPages.h"
 
 namespace marlwick {
 namespace {
@@ -464,24 +463,16 @@ uint64_t widestRow(const OffsetArray& rowFirst, std::size_t from, std::size_t co
     return largest;
 }
 
-// Gives the system back the whole pages of a gap nothing reads again.
-void releaseGap(unsigned char* from, unsigned char* to) {
-    constexpr std::uintptr_t kPage = 4096;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(to) & ~(kPage - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-}
 
-// A table made once at its final size and left unfilled (on huge pages
-// where the system gives them): every entry is written by the store, each
-// stretch first by the thread that stores it, so no thread zeroes pages
-// that another then fills.
-// Allocated at a size of whole huge pages, so that it is placed on a huge
-// page boundary, and cut to its size in place before it is filled.
+// A table made once at its final size and left unfilled: every entry is
+// written by the store, each stretch first by the thread that stores it, so
+// no thread zeroes pages that another then fills. It is not advised to huge
+// pages (see readFileOnWorkers), but allocated at a size of whole huge pages
+// and cut to its size in place, so that a system that gives them unasked
+// can.
 OffsetArray table(uint64_t entries) {
     const auto size = static_cast<std::size_t>(entries);
     OffsetArray t(hugePageFriendlySize(size * sizeof(uint64_t)) / sizeof(uint64_t));
-    adviseHugePages(t.data(), t.size() * sizeof(uint64_t));
     t.shrink(size);
     return t;
 }
@@ -581,12 +572,15 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
         piece.stored = passes.store(to, p + piece.start, piece.size, comma);
         piece.widest = widestRow(rowFirst, static_cast<std::size_t>(piece.firstLine),
                                  static_cast<std::size_t>(piece.counts.lines), piece.firstField);
+        // The bytes behind its texts are read by no one again; the last
+        // piece's are cut off with the buffer's end.
+        if (!last) releasePages(buffer + piece.stored.bytes, p + piece.start + piece.size);
     });
     callerWork.finish();
 
     // Each piece's texts stay where it compacted them: a piece other than
     // the first with fields begins a stretch, which the end before its first
-    // field marks. The gap behind each piece's texts is given back.
+    // field marks.
     std::vector<CellTable::Stretch> stretches;
     uint64_t largest = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -597,7 +591,6 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
             if (!stretches.empty()) ends[piece.firstField - 1] |= CellTable::kStretchFollows;
             stretches.push_back({piece.firstField, static_cast<uint64_t>(texts - base)});
         }
-        if (i + 1 < pieces.size()) releaseGap(texts + piece.stored.bytes, p + pieces[i + 1].start);
     }
     ends.shrink(total.fields);
     return finish(std::move(text.bytes), total, std::move(ends), std::move(rowFirst), largest, std::move(stretches));
@@ -648,11 +641,11 @@ std::optional<ParsedDocument> parseDelimitedAt(SimdLevel level, DecodedText text
     const auto passes = passesFor(level);
     if (!passes) return std::nullopt;
     const bool comma = eFormat == eCommaFormat;
-    const unsigned workers = loadWorkers(threads);
-    if (workers <= 1 || text.size < threads.minBytes) return parseWhole(*passes, std::move(text), comma, limits, memory);
+    if (!loadsInPieces(threads, text.size)) return parseWhole(*passes, std::move(text), comma, limits, memory);
+    const std::size_t count = loadPieces(threads, text.size);
     std::vector<std::size_t> cuts;
-    for (unsigned i = 1; i < workers; ++i)
-        cuts.push_back(pieceBegin(text.size, workers, i));
+    for (std::size_t i = 1; i < count; ++i)
+        cuts.push_back(pieceBegin(text.size, count, i));
     const auto* p = reinterpret_cast<const unsigned char*>(text.bytes.data()) + text.start;
     const auto starts = pieceStarts(p, text.size, cuts);
     return parseInPieces(*passes, std::move(text), comma, limits, memory, starts);

@@ -1,5 +1,6 @@
 #pragma once
 // How many pieces a load cuts its reading, decoding and both passes into.
+#include <algorithm>
 #include <cstddef>
 
 namespace marlwick {
@@ -21,6 +22,19 @@ unsigned loadWorkers(const LoadThreads& threads);
 // Whether a load of `bytes` bytes with these settings runs in pieces.
 inline bool loadsInPieces(const LoadThreads& threads, std::size_t bytes) {
     return loadWorkers(threads) > 1 && bytes >= threads.minBytes;
+}
+
+// The pieces a load in pieces reads and parses `bytes` bytes in: one per
+// worker, or more, of about 4 MiB each (up to 16 a worker), so that a
+// worker whose pieces go slowly (fresh pages that take long to fault in,
+// a CPU shared with another process) leaves the rest of its share to the
+// others instead of holding up the end of the stage. Measured on a 100 MB
+// load on 6 CPUs, one piece a worker ended its read 20 to 50 ms after it
+// began.
+inline std::size_t loadPieces(const LoadThreads& threads, std::size_t bytes) {
+    constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
+    const std::size_t workers = loadWorkers(threads);
+    return std::max(workers, std::min(bytes / kPieceBytes, workers * 16));
 }
 
 }  // namespace marlwick
