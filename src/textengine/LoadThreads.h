@@ -12,8 +12,10 @@ namespace marlwick {
 // the same either way.
 struct LoadThreads {
     static constexpr std::size_t kParallelBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
     unsigned workers = 0;  // 0: one per hardware thread
     std::size_t minBytes = kParallelBytes;
+    std::size_t pieceBytes = kPieceBytes;  // the size a piece is cut at, see loadPieces
 };
 
 // The workers a load with these settings uses: at least 1.
@@ -25,16 +27,15 @@ inline bool loadsInPieces(const LoadThreads& threads, std::size_t bytes) {
 }
 
 // The pieces a load in pieces reads and parses `bytes` bytes in: one per
-// worker, or more, of about 4 MiB each (up to 16 a worker), so that a
+// worker, or more, of about `pieceBytes` each (up to 16 a worker), so that a
 // worker whose pieces go slowly (fresh pages that take long to fault in,
 // a CPU shared with another process) leaves the rest of its share to the
 // others instead of holding up the end of the stage. Measured on a 100 MB
 // load on 6 CPUs, one piece a worker ended its read 20 to 50 ms after it
 // began.
 inline std::size_t loadPieces(const LoadThreads& threads, std::size_t bytes) {
-    constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
     const std::size_t workers = loadWorkers(threads);
-    return std::max(workers, std::min(bytes / kPieceBytes, workers * 16));
+    return std::max(workers, std::min(bytes / std::max<std::size_t>(threads.pieceBytes, 1), workers * 16));
 }
 
 }  // namespace marlwick
