@@ -586,12 +586,12 @@ int firstLoadMode(int argc, char** argv) {
     o.cpus = std::max(1u, o.cpus);
     for (const std::size_t size : o.sizes) {
         const std::string path = files().path(kKinds[0], size);
-        std::printf("comma file of %zu MiB, all columns as text, first load in a fresh process, huge-page advice "
+        std::printf("comma file of %zu MiB, all columns as text, first load in a fresh process, huge pages "
                     "%s.\nReported: after idle (each child started after %.0f s of waiting, no load between); "
                     "beside it back to back (each child right after another large load). MB/s of %d runs, "
                     "median after the bar; peak: the child's peak resident memory / the file (its rise during "
                     "the read in brackets).\n",
-                    size >> 20, o.hugePages ? "on" : "off", o.waitSeconds, o.runs);
+                    size >> 20, o.hugePages ? "as the system gives them" : "off for the child", o.waitSeconds, o.runs);
         std::fflush(stdout);
         std::vector<Measure> measures = {{Measure::Kind::Ceiling, "read into fresh memory", ""},
                                          {Measure::Kind::Load, "load (OpenFile)", ""}};

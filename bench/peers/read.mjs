@@ -1,4 +1,5 @@
-// One peer's read call on a comma file, all columns as text, no header row,
+// One peer's read call on a comma file, all columns as text, no header row
+// (a short row, as the cut-off last line of a generated file, padded),
 // timed in this process once the library is loaded (as an application that
 // embeds it would call it). Prints "SECONDS PEAK_KIB BEFORE_KIB": the read
 // call's time, the process's peak resident memory after it and its resident
@@ -38,7 +39,7 @@ async function duckdb() {
     const quoted = file.replaceAll("'", "''");
     return async () => {
         await connection.run(`CREATE TABLE t AS SELECT * FROM read_csv('${quoted}', all_varchar = true, header = false, ` +
-                             `delim = ',', quote = '"', escape = '"')`);
+                             `delim = ',', quote = '"', escape = '"', null_padding = true)`);
         const reader = await connection.runAndReadAll('SELECT count(*) FROM t');
         return Number(reader.getRows()[0][0]);
     };

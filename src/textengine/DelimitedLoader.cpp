@@ -463,7 +463,6 @@ uint64_t widestRow(const OffsetArray& rowFirst, std::size_t from, std::size_t co
     return largest;
 }
 
-
 // A table made once at its final size and left unfilled: every entry is
 // written by the store, each stretch first by the thread that stores it, so
 // no thread zeroes pages that another then fills. It is not advised to huge

@@ -184,9 +184,9 @@ TEST_F(LoaderRobustness, FileReadOnWorkers) {
         const auto alone = readWholeFile(path);
         ASSERT_TRUE(alone);
         const std::string_view whole(alone->data(), alone->size());
-        // One piece a worker, and pieces of one 2 MiB page, several a worker.
+        // Pieces of one 2 MiB page, several a worker, and one piece a worker.
         for (const unsigned workers : {1u, 2u, 3u, 7u}) {
-            for (const std::size_t pieceBytes : {LoadThreads::kPieceBytes, std::size_t{2} << 20}) {
+            for (const std::size_t pieceBytes : {LoadThreads::kPieceBytes, std::size_t{64} << 20}) {
                 const auto read = document::readFileOnWorkers(path, LoadThreads{workers, 0, pieceBytes});
                 const std::string what = path + ", " + std::to_string(workers) + " workers, pieces of " +
                                          std::to_string(pieceBytes);

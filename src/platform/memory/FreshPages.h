@@ -12,7 +12,9 @@ namespace marlwick {
 
 namespace freshpages {
 constexpr std::uintptr_t kPage = 4096;
-inline std::uintptr_t pageUp(const void* at) { return (reinterpret_cast<std::uintptr_t>(at) + kPage - 1) & ~(kPage - 1); }
+inline std::uintptr_t pageUp(const void* at) {
+    return (reinterpret_cast<std::uintptr_t>(at) + kPage - 1) & ~(kPage - 1);
+}
 inline std::uintptr_t pageDown(const void* at) { return reinterpret_cast<std::uintptr_t>(at) & ~(kPage - 1); }
 }  // namespace freshpages
 
