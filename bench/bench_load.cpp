@@ -5,16 +5,22 @@
 //                               file, each measured in a fresh process
 //   bench_load --peak KIND      one load of KIND (comma, comma1252, tab, line,
 //                               marked) in this process, and its peak memory
-//   bench_load --first-load [--threads N] [--no-huge-pages] [MB...]
+//   bench_load --first-load [--threads N] [--wait S] [--runs R] [--no-huge-pages]
+//              [--peer NAME=COMMAND]... [MB...]
 //                               the first load of a comma file of each size
 //                               (100 MB unless told; 1024 for 1 GB), each
-//                               measurement in a fresh child process: the
-//                               ceiling (reading the file into fresh memory)
-//                               and the load as OpenFile runs it (reading,
-//                               decoding, both passes, the matches and
-//                               flags), on 1 thread and on N (every hardware
-//                               thread unless told), in MB/s; with the
-//                               huge-page advice, or with huge pages off
+//                               measurement in a fresh child process on N
+//                               CPUs (all of this process's unless told)
+//                               and on 1: the ceiling (reading the file
+//                               into fresh memory), the load as OpenFile
+//                               runs it (reading, decoding, both passes,
+//                               the matches and flags) and each peer's
+//                               command (run with the file's path after
+//                               it; bench/peers/ has them), in MB/s, with
+//                               peak memory against the file. Reported
+//                               after idle (S seconds, 10 unless told,
+//                               before each child), the back-to-back
+//                               figure beside it; medians of R (5) runs
 //   bench_load --load-once THREADS [MB]
 //                               one such load in this process, for a profiler
 //
@@ -23,6 +29,7 @@
 // that making them does not inflate the peak of the process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -401,10 +408,10 @@ double now() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The ceiling: the file read into new anonymous memory (with the same
-// huge-page advice as the loader's buffer), in one piece per thread, each
-// read by its own thread. Nothing else: the memory is left to the child's
-// exit, as the loaded document is.
+// The ceiling: the file read into new anonymous memory (without huge-page
+// advice, as the loader's buffer), in one piece per thread, each read by its
+// own thread. Nothing else: the memory is left to the child's exit, as the
+// loaded document is.
 bool readIntoFreshMemory(const std::string& path, std::size_t fileSize, unsigned threads) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -413,7 +420,6 @@ bool readIntoFreshMemory(const std::string& path, std::size_t fileSize, unsigned
         ::close(fd);
         return false;
     }
-    adviseHugePages(memory, fileSize);
     auto* bytes = static_cast<char*>(memory);
     std::vector<std::thread> workers;
     std::vector<char> ok(threads, 0);
@@ -435,37 +441,103 @@ bool readIntoFreshMemory(const std::string& path, std::size_t fileSize, unsigned
 }
 
 // One first load as OpenFile does it (reading, decoding, both passes, the
-// matches and flags), with `threads` workers, into a document that stays
-// (freeing it is no part of the load).
+// matches and flags), with `threads` workers (0: one per CPU of the
+// affinity), into a document that stays (freeing it is no part of the load).
 bool loadOnce(const std::string& path, unsigned threads) {
     static GridState g;
     return document::loadFile(g, path, eCommaFormat, LoadThreads{threads});
 }
 
-enum class Measure { Ceiling, Load };
+// The resident memory of this process now (VmRSS), in KiB.
+double residentKiB() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    double kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmRSS:", 6) == 0) kib = std::atof(line + 6);
+    std::fclose(f);
+    return kib;
+}
 
-// One measurement in a forked child, whose memory this process has never
-// touched for the load. The MB/s come back by a pipe.
-double firstLoadMBs(const std::string& path, std::size_t fileSize, Measure what, unsigned threads, bool hugePages) {
+// What runs in one child: the ceiling, the control's load, or a peer's
+// command (run through the shell with the file's path after it, printing
+// "SECONDS PEAK_KIB BEFORE_KIB" of its read call).
+struct Measure {
+    enum class Kind { Ceiling, Load, Peer } kind;
+    std::string name;
+    std::string command;  // a peer's
+};
+
+struct Sample {
+    double mbs = -1;
+    double peakMiB = -1;    // the process's peak resident memory
+    double beforeMiB = -1;  // its resident memory before the read or load began
+};
+
+// The CPUs this process may run on, in order.
+std::vector<int> allowedCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set)) cpus.push_back(c);
+    return cpus;
+}
+
+// Keeps this process to the first `count` CPUs it may run on.
+void keepToCpus(unsigned count) {
+    const std::vector<int> cpus = allowedCpus();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (std::size_t i = 0; i < cpus.size() && i < count; ++i) CPU_SET(cpus[i], &set);
+    ::sched_setaffinity(0, sizeof set, &set);
+}
+
+// One measurement in a forked child on `cpus` CPUs, whose memory this
+// process has never touched for the load; the child's workers are one per
+// CPU it may run on. The sample comes back by a pipe.
+Sample firstLoadSample(const std::string& path, std::size_t fileSize, const Measure& what, unsigned cpus,
+                       bool hugePages) {
     int fds[2];
-    if (::pipe(fds) != 0) return -1;
+    if (::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
+        keepToCpus(cpus);
         if (!hugePages) ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+        if (what.kind == Measure::Kind::Peer) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            const std::string line = what.command + " '" + path + "'";
+            ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const double before = residentKiB();
         const double start = now();
-        const bool ok = what == Measure::Ceiling ? readIntoFreshMemory(path, fileSize, threads) : loadOnce(path, threads);
+        const bool ok = what.kind == Measure::Kind::Ceiling ? readIntoFreshMemory(path, fileSize, cpus)
+                                                            : loadOnce(path, 0);
         const double seconds = now() - start;
-        const double mbs = ok ? static_cast<double>(fileSize) / 1e6 / seconds : -1;
-        if (::write(fds[1], &mbs, sizeof mbs) != sizeof mbs) ::_exit(1);
+        char out[128];
+        const int n = std::snprintf(out, sizeof out, "%.9f %.0f %.0f\n", ok ? seconds : -1.0, peakMiB() * 1024,
+                                    before);
+        if (::write(fds[1], out, static_cast<std::size_t>(n)) != n) ::_exit(1);
         ::_exit(0);
     }
     ::close(fds[1]);
-    double mbs = -1;
-    if (pid < 0 || ::read(fds[0], &mbs, sizeof mbs) != sizeof mbs) mbs = -1;
+    std::string got;
+    char buf[256];
+    for (ssize_t n; pid > 0 && (n = ::read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     if (pid > 0) ::waitpid(pid, nullptr, 0);
-    return mbs;
+    double seconds = -1, peakKiB = -1, beforeKiB = -1;
+    Sample sample;
+    if (std::sscanf(got.c_str(), "%lf %lf %lf", &seconds, &peakKiB, &beforeKiB) == 3 && seconds > 0) {
+        sample.mbs = static_cast<double>(fileSize) / 1e6 / seconds;
+        sample.peakMiB = peakKiB / 1024;
+        sample.beforeMiB = beforeKiB / 1024;
+    }
+    return sample;
 }
 
 double median(std::vector<double> v) {
@@ -473,50 +545,101 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// bench_load --first-load [--threads N] [--no-huge-pages] [MB...]
-int firstLoadMode(int argc, char** argv) {
+struct FirstLoadOptions {
     std::vector<std::size_t> sizes;
-    unsigned all = loadWorkers({});
+    unsigned cpus = 0;
+    double waitSeconds = 10;
+    int runs = 5;
     bool hugePages = true;
+    std::vector<Measure> peers;
+};
+
+// bench_load --first-load [--threads N] [--wait S] [--runs R] [--no-huge-pages]
+//                         [--peer NAME=COMMAND]... [MB...]
+// Each size's measures, on N CPUs and on 1: first `runs` rounds after
+// idle, each child started after `wait` seconds with no load in between
+// (memory the machine has not just freed, as a person opening a file
+// meets it), then `runs` back to back, each child right after another
+// large load. The after-idle medians are the ones reported; the
+// back-to-back ones stand beside them.
+int firstLoadMode(int argc, char** argv) {
+    FirstLoadOptions o;
+    o.cpus = static_cast<unsigned>(allowedCpus().size());
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--threads" && i + 1 < argc) all = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        else if (arg == "--no-huge-pages") hugePages = false;
-        else sizes.push_back(std::strtoull(argv[i], nullptr, 10) << 20);
-    }
-    if (sizes.empty()) sizes.push_back(kFileSize);
-    if (all < 1) all = 1;
-    constexpr int kRuns = 5;
-    for (const std::size_t size : sizes) {
-        const std::string path = files().path(kKinds[0], size);
-        std::printf("comma file of %zu MiB, first load in a fresh process, huge-page advice %s, MB/s of %d runs "
-                    "(median last):\n",
-                    size >> 20, hugePages ? "on" : "off", kRuns);
-        struct Row {
-            std::string what;
-            Measure measure;
-            unsigned threads;
-            double median = 0;
-        };
-        std::vector<Row> rows = {{"read into fresh memory, 1 thread", Measure::Ceiling, 1},
-                                 {"load, 1 thread", Measure::Load, 1},
-                                 {"read into fresh memory, " + std::to_string(all) + " threads", Measure::Ceiling, all},
-                                 {"load, " + std::to_string(all) + " threads", Measure::Load, all}};
-        for (auto& row : rows) {
-            std::printf("  %-36s", row.what.c_str());
-            std::vector<double> runs;
-            for (int run = 0; run < kRuns; ++run) {
-                runs.push_back(firstLoadMBs(path, size, row.measure, row.threads, hugePages));
-                std::printf(" %7.0f", runs.back());
-                std::fflush(stdout);
+        if (arg == "--threads" && i + 1 < argc) o.cpus = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--wait" && i + 1 < argc) o.waitSeconds = std::strtod(argv[++i], nullptr);
+        else if (arg == "--runs" && i + 1 < argc) o.runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--no-huge-pages") o.hugePages = false;
+        else if (arg == "--peer" && i + 1 < argc) {
+            const std::string spec = argv[++i];
+            const auto eq = spec.find('=');
+            if (eq == std::string::npos) {
+                std::fprintf(stderr, "--peer takes NAME=COMMAND\n");
+                return 2;
             }
-            row.median = median(runs);
-            std::printf("   | %7.0f\n", row.median);
-        }
-        std::printf("  load / ceiling: 1 thread %.0f%%, %u threads %.0f%%; %u threads / 1 thread: %.2fx\n",
-                    100 * rows[1].median / rows[0].median, all, 100 * rows[3].median / rows[2].median, all,
-                    rows[3].median / rows[1].median);
+            o.peers.push_back({Measure::Kind::Peer, spec.substr(0, eq), spec.substr(eq + 1)});
+        } else
+            o.sizes.push_back(std::strtoull(argv[i], nullptr, 10) << 20);
+    }
+    if (o.sizes.empty()) o.sizes.push_back(kFileSize);
+    o.cpus = std::max(1u, o.cpus);
+    for (const std::size_t size : o.sizes) {
+        const std::string path = files().path(kKinds[0], size);
+        std::printf("comma file of %zu MiB, all columns as text, first load in a fresh process, huge pages "
+                    "%s.\nReported: after idle (each child started after %.0f s of waiting, no load between); "
+                    "beside it back to back (each child right after another large load). MB/s of %d runs, "
+                    "median after the bar; peak: the child's peak resident memory / the file (its rise during "
+                    "the read in brackets).\n",
+                    size >> 20, o.hugePages ? "as the system gives them" : "off for the child", o.waitSeconds, o.runs);
         std::fflush(stdout);
+        std::vector<Measure> measures = {{Measure::Kind::Ceiling, "read into fresh memory", ""},
+                                         {Measure::Kind::Load, "load (OpenFile)", ""}};
+        measures.insert(measures.end(), o.peers.begin(), o.peers.end());
+        const double fileMiB = static_cast<double>(size) / (1 << 20);
+        struct Result {
+            std::vector<Sample> idle, backToBack;
+        };
+        for (const unsigned cpus : {o.cpus, 1u}) {
+            std::vector<Result> results(measures.size());
+            // Rounds of every measure in turn, so that a peer and the load
+            // meet the same machine.
+            for (int run = 0; run < o.runs; ++run)
+                for (std::size_t m = 0; m < measures.size(); ++m) {
+                    ::usleep(static_cast<useconds_t>(o.waitSeconds * 1e6));
+                    results[m].idle.push_back(firstLoadSample(path, size, measures[m], cpus, o.hugePages));
+                }
+            for (std::size_t m = 0; m < measures.size(); ++m) {
+                firstLoadSample(path, size, measures[m], cpus, o.hugePages);  // the large load before the first
+                for (int run = 0; run < o.runs; ++run)
+                    results[m].backToBack.push_back(firstLoadSample(path, size, measures[m], cpus, o.hugePages));
+            }
+            std::vector<double> idleMedians;
+            for (std::size_t m = 0; m < measures.size(); ++m) {
+                const Result& r = results[m];
+                std::vector<double> idle, b2b, peak, rise;
+                for (const Sample& s : r.idle) {
+                    idle.push_back(s.mbs);
+                    peak.push_back(s.peakMiB / fileMiB);
+                    rise.push_back((s.peakMiB - s.beforeMiB) / fileMiB);
+                }
+                for (const Sample& s : r.backToBack) b2b.push_back(s.mbs);
+                std::printf("  %-24s %2u CPU%s  after idle", measures[m].name.c_str(), cpus, cpus == 1 ? " " : "s");
+                for (const double v : idle) std::printf(" %6.0f", v);
+                std::printf(" | %6.0f   back to back", median(idle));
+                for (const double v : b2b) std::printf(" %6.0f", v);
+                std::printf(" | %6.0f   idle/b2b %.2f   peak %.2f (%.2f)\n", median(b2b), median(idle) / median(b2b),
+                            median(peak), median(rise));
+                std::fflush(stdout);
+                idleMedians.push_back(median(idle));
+            }
+            std::printf("  after idle, %u CPU%s: load / ceiling %.0f%%", cpus, cpus == 1 ? "" : "s",
+                        100 * idleMedians[1] / idleMedians[0]);
+            for (std::size_t m = 2; m < measures.size(); ++m)
+                std::printf(", load / %s %.2fx", measures[m].name.c_str(), idleMedians[1] / idleMedians[m]);
+            std::printf("\n");
+            std::fflush(stdout);
+        }
         if (size != kFileSize && !std::getenv("MARLWICK_BENCH_DIR")) fs::remove(path);
     }
     return 0;

@@ -14,6 +14,7 @@
 #include "textengine/TextDecoding.h"
 #include "platform/file/FileInput.h"
 #include "platform/file/HugePages.h"
+#include "platform/memory/FreshPages.h"
 #include "platform/memory/MemoryLimits.h"
 
 namespace marlwick::document {
@@ -51,7 +52,10 @@ std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThrea
         // without a second allocation.
         FileText text{ByteBuffer(hugePageFriendlySize(size + 1)), std::nullopt};
         ByteBuffer& buffer = text.bytes;
-        adviseHugePages(buffer.data(), buffer.size());
+        // No huge-page advice: measured on a 100 MB load after 10 s idle, it
+        // cost a third of the speed on 6 CPUs and on 1 (the kernel makes up
+        // 2 MiB pages from memory the machine handed back to its host),
+        // more than it gained back to back.
         // Pieces of whole huge pages (2 MiB, from the first page boundary in
         // the buffer), so that no page is faulted in by two threads.
         constexpr std::size_t kPage = std::size_t{2} << 20;
@@ -59,7 +63,7 @@ std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThrea
         const std::size_t lead = std::min<std::size_t>(size, (kPage - address % kPage) % kPage);
         const std::size_t pages = (size - lead + kPage - 1) / kPage;
         const std::size_t count =
-            loadsInPieces(threads, size) ? std::max<std::size_t>(1, std::min<std::size_t>(loadWorkers(threads), pages)) : 1;
+            loadsInPieces(threads, size) ? std::max<std::size_t>(1, std::min(loadPieces(threads, size), pages)) : 1;
         auto begin = [&](std::size_t i) {
             return i == 0 ? 0 : i >= count ? size : std::min(size, lead + pieceBegin(pages, count, i) * kPage);
         };
@@ -75,6 +79,7 @@ std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThrea
             const std::size_t from = begin(i);
             const std::size_t to = begin(i + 1);
             std::size_t done = 0;
+            populateForWriting(buffer.data() + from, buffer.data() + to);
             while (from + done < to) {
                 const std::size_t want = std::min(kStep, to - from - done);
                 const auto step = file->readAt(from + done, buffer.data() + from + done, want);

@@ -26,10 +26,10 @@
 #include <limits>
 #include <vector>
 
-#include "textengine/ChunkedMoves.h"
 #include "textengine/DelimitedLoaderLevels.h"
 #include "textengine/ParallelWork.h"
 #include "platform/file/HugePages.h"
+#include "platform/memory/FreshPages.h"
 
 namespace marlwick {
 namespace {
@@ -239,13 +239,14 @@ private:
 // written is a byte read and separators, quotes and terminators are dropped.
 // `capacity` bounds every write into the buffer and `endsRoom` every write
 // into the ends table, so a piece of the text stored on its own thread stays
-// inside its own bytes and its own stretch of the table.
+// inside its own bytes and its own stretch of the table. The ends are
+// offsets in the whole block, `buffer` lying `bufferOffset` bytes into it.
 class FieldStore {
 public:
-    FieldStore(unsigned char* buffer, std::size_t capacity, uint64_t* ends, std::size_t endsRoom, uint64_t* rows,
-               uint64_t firstField)
-        : m_buf(buffer), m_capacity(capacity), m_ends(ends), m_endsRoom(endsRoom), m_rows(rows),
-          m_firstField(firstField) {}
+    FieldStore(unsigned char* buffer, uint64_t bufferOffset, std::size_t capacity, uint64_t* ends,
+               std::size_t endsRoom, uint64_t* rows, uint64_t firstField)
+        : m_buf(buffer), m_bufferOffset(bufferOffset), m_capacity(capacity), m_ends(ends), m_endsRoom(endsRoom),
+          m_rows(rows), m_firstField(firstField) {}
 
     template <class Isa>
     MARLWICK_INLINE void store(const unsigned char* bytes, const BlockLayout& b) {
@@ -259,7 +260,7 @@ public:
     void startRow() { m_rows[m_rowCount++] = m_firstField + m_count; }
     void endField() {
         while (m_write > m_fieldStart && m_buf[m_write - 1] == ' ') --m_write;
-        m_ends[m_count++] = m_write;
+        m_ends[m_count++] = m_bufferOffset + m_write;
         m_fieldStart = m_write;
     }
     std::size_t fieldCount() const { return m_count; }
@@ -277,10 +278,11 @@ private:
         const unsigned count = Isa::count(events);
         const typename Isa::Below kept{b.kept};
         uint64_t* out = m_ends + m_count;
+        const uint64_t written = m_bufferOffset + m_write;
         for (unsigned i = 0; i < count; i += 8) {
             for (unsigned k = 0; k < 8; ++k) {
                 const auto at = static_cast<unsigned>(std::countr_zero(events));
-                out[i + k] = m_write + kept.below(at);
+                out[i + k] = written + kept.below(at);
                 events &= events - 1;
             }
         }
@@ -315,6 +317,7 @@ private:
     }
 
     unsigned char* m_buf;
+    uint64_t m_bufferOffset;
     std::size_t m_capacity;
     uint64_t* m_ends;
     std::size_t m_endsRoom;
@@ -327,8 +330,9 @@ private:
 };
 
 // Where the second pass of a text, or of a piece of it that starts a line,
-// writes: the bytes it may overwrite (from `buffer`, the text itself lying
-// in them), the table's field ends and first fields from the entries of its
+// writes: the bytes it may overwrite (from `buffer`, `bufferOffset` bytes
+// into the block the ends count in, the text itself lying in them), the
+// table's field ends and first fields from the entries of its
 // own first field and line on. `startsTable`: the text starts the table, so
 // its first row's entry is its own (a later piece's was written by the one
 // before, at that one's last line end). `endsTable`: the text ends the table,
@@ -336,6 +340,7 @@ private:
 // entries: the fields, and eight more for the piece that ends the table.
 struct StoreTarget {
     unsigned char* buffer;
+    uint64_t bufferOffset;
     std::size_t capacity;
     uint64_t* ends;
     std::size_t endsRoom;
@@ -354,7 +359,7 @@ template <class Isa>
 MARLWICK_INLINE Stored storeFieldsWith(const StoreTarget& to, const unsigned char* text, std::size_t n, bool comma) {
     // Asked before the text is overwritten.
     const bool lastLineOpen = n > 0 && !endsWithTerminator(text, n);
-    FieldStore store(to.buffer, to.capacity, to.ends, to.endsRoom, to.rows, to.firstField);
+    FieldStore store(to.buffer, to.bufferOffset, to.capacity, to.ends, to.endsRoom, to.rows, to.firstField);
     BlockReader reader(comma);
     if (n > 0 && to.startsTable) store.startRow();
     BlockCursor cursor(text, n);
@@ -435,35 +440,38 @@ namespace {
 // The cell table from the stored ends and first fields; `text`'s bytes up to
 // the last field's end are the cell texts.
 ParsedDocument finish(ByteBuffer bytes, const Counts& counts, OffsetArray ends, OffsetArray rowFirst,
-                      uint64_t largest) {
-    const std::size_t used = ends.empty() ? 0 : ends[ends.size() - 1];
+                      uint64_t largest, std::vector<CellTable::Stretch> stretches = {}) {
+    const std::size_t used = ends.empty() ? 0 : ends[ends.size() - 1] & ~CellTable::kStretchFollows;
     ByteBuffer storage = std::move(bytes);
     if (used < storage.size()) storage.resize(used);
     ParsedDocument doc;
     doc.rows = static_cast<int32_t>(counts.lines - 1);
     doc.cols = static_cast<int32_t>(largest);
-    doc.cells = CellTable(std::move(storage), std::move(ends), std::move(rowFirst));
+    doc.cells = CellTable(std::move(storage), std::move(ends), std::move(rowFirst), std::move(stretches));
     return doc;
 }
 
-// A row stores one field per field of its line, so the widest row of rows
-// [from, to) is the largest field count of their lines.
-uint64_t widestRow(const OffsetArray& rowFirst, std::size_t from, std::size_t to) {
+// A row stores one field per field of its line, so the widest row of the
+// `count` rows from `from` is the largest field count of their lines; the
+// first of them starts at field `firstField`.
+uint64_t widestRow(const OffsetArray& rowFirst, std::size_t from, std::size_t count, uint64_t firstField) {
     uint64_t largest = 0;
-    for (std::size_t r = from; r < to; ++r) largest = std::max(largest, rowFirst[r + 1] - rowFirst[r]);
+    for (std::size_t r = from + 1; r <= from + count; ++r) {
+        largest = std::max(largest, rowFirst[r] - firstField);
+        firstField = rowFirst[r];
+    }
     return largest;
 }
 
-// A table made once at its final size and left unfilled (on huge pages
-// where the system gives them): every entry is written by the store, each
-// stretch first by the thread that stores it, so no thread zeroes pages
-// that another then fills.
-// Allocated at a size of whole huge pages, so that it is placed on a huge
-// page boundary, and cut to its size in place before it is filled.
+// A table made once at its final size and left unfilled: every entry is
+// written by the store, each stretch first by the thread that stores it, so
+// no thread zeroes pages that another then fills. It is not advised to huge
+// pages (see readFileOnWorkers), but allocated at a size of whole huge pages
+// and cut to its size in place, so that a system that gives them unasked
+// can.
 OffsetArray table(uint64_t entries) {
     const auto size = static_cast<std::size_t>(entries);
     OffsetArray t(hugePageFriendlySize(size * sizeof(uint64_t)) / sizeof(uint64_t));
-    adviseHugePages(t.data(), t.size() * sizeof(uint64_t));
     t.shrink(size);
     return t;
 }
@@ -481,9 +489,9 @@ std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text,
 
     OffsetArray ends = table(counts->fields + 8);
     OffsetArray rowFirst = table(static_cast<uint64_t>(counts->lines) + 1);
-    const StoreTarget to{base, text.bytes.size(), ends.data(), ends.size(), rowFirst.data(), 0, true, true};
+    const StoreTarget to{base, 0, text.bytes.size(), ends.data(), ends.size(), rowFirst.data(), 0, true, true};
     ends.shrink(passes.store(to, p, n, comma).fields);
-    const uint64_t largest = widestRow(rowFirst, 0, rowFirst.size() - 1);
+    const uint64_t largest = widestRow(rowFirst, 0, rowFirst.size() - 1, 0);
     return finish(std::move(text.bytes), *counts, std::move(ends), std::move(rowFirst), largest);
 }
 
@@ -495,7 +503,6 @@ struct Piece {
     int64_t firstLine = 0;  // the table's index of the piece's first line and field
     uint64_t firstField = 0;
     Stored stored;
-    std::size_t destination = 0;  // where its cell texts go in the joined buffer
     uint64_t widest = 0;
 };
 
@@ -553,6 +560,7 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
         const std::size_t capacity = last ? text.bytes.size() - static_cast<std::size_t>(buffer - base)
                                           : static_cast<std::size_t>(p + piece.start + piece.size - buffer);
         const StoreTarget to{buffer,
+                             static_cast<uint64_t>(buffer - base),
                              capacity,
                              ends.data() + piece.firstField,
                              piece.counts.fields + (last ? 8 : 0),
@@ -561,31 +569,30 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
                              first,
                              last};
         piece.stored = passes.store(to, p + piece.start, piece.size, comma);
-    });
-
-    std::size_t joined = 0;
-    std::vector<ChunkedMoves::Move> list;
-    for (auto& piece : pieces) {
-        piece.destination = joined;
-        joined += piece.stored.bytes;
-        // Each piece's texts go right behind those of the pieces before it;
-        // the first piece's were stored where they go.
-        if (&piece != &pieces.front()) list.push_back({base + piece.destination, p + piece.start, piece.stored.bytes});
-    }
-    ChunkedMoves moves(list);
-    runPieces(pieces.size(), [&](std::size_t i) {
-        moves.run();
-        const Piece& piece = pieces[i];
-        if (piece.destination != 0)
-            for (std::size_t f = 0; f < piece.stored.fields; ++f) ends[piece.firstField + f] += piece.destination;
-        const auto firstRow = static_cast<std::size_t>(piece.firstLine);
-        pieces[i].widest = widestRow(rowFirst, firstRow, firstRow + static_cast<std::size_t>(piece.counts.lines));
+        piece.widest = widestRow(rowFirst, static_cast<std::size_t>(piece.firstLine),
+                                 static_cast<std::size_t>(piece.counts.lines), piece.firstField);
+        // The bytes behind its texts are read by no one again; the last
+        // piece's are cut off with the buffer's end.
+        if (!last) releasePages(buffer + piece.stored.bytes, p + piece.start + piece.size);
     });
     callerWork.finish();
-    ends.shrink(total.fields);
+
+    // Each piece's texts stay where it compacted them: a piece other than
+    // the first with fields begins a stretch, which the end before its first
+    // field marks.
+    std::vector<CellTable::Stretch> stretches;
     uint64_t largest = 0;
-    for (const auto& piece : pieces) largest = std::max(largest, piece.widest);
-    return finish(std::move(text.bytes), total, std::move(ends), std::move(rowFirst), largest);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        largest = std::max(largest, piece.widest);
+        unsigned char* texts = i == 0 ? base : p + piece.start;
+        if (piece.stored.fields > 0) {
+            if (!stretches.empty()) ends[piece.firstField - 1] |= CellTable::kStretchFollows;
+            stretches.push_back({piece.firstField, static_cast<uint64_t>(texts - base)});
+        }
+    }
+    ends.shrink(total.fields);
+    return finish(std::move(text.bytes), total, std::move(ends), std::move(rowFirst), largest, std::move(stretches));
 }
 
 bool isLineStart(const unsigned char* text, std::size_t at) {
@@ -633,11 +640,11 @@ std::optional<ParsedDocument> parseDelimitedAt(SimdLevel level, DecodedText text
     const auto passes = passesFor(level);
     if (!passes) return std::nullopt;
     const bool comma = eFormat == eCommaFormat;
-    const unsigned workers = loadWorkers(threads);
-    if (workers <= 1 || text.size < threads.minBytes) return parseWhole(*passes, std::move(text), comma, limits, memory);
+    if (!loadsInPieces(threads, text.size)) return parseWhole(*passes, std::move(text), comma, limits, memory);
+    const std::size_t count = loadPieces(threads, text.size);
     std::vector<std::size_t> cuts;
-    for (unsigned i = 1; i < workers; ++i)
-        cuts.push_back(pieceBegin(text.size, workers, i));
+    for (std::size_t i = 1; i < count; ++i)
+        cuts.push_back(pieceBegin(text.size, count, i));
     const auto* p = reinterpret_cast<const unsigned char*>(text.bytes.data()) + text.start;
     const auto starts = pieceStarts(p, text.size, cuts);
     return parseInPieces(*passes, std::move(text), comma, limits, memory, starts);

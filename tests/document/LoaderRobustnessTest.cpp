@@ -184,12 +184,16 @@ TEST_F(LoaderRobustness, FileReadOnWorkers) {
         const auto alone = readWholeFile(path);
         ASSERT_TRUE(alone);
         const std::string_view whole(alone->data(), alone->size());
+        // Pieces of one 2 MiB page, several a worker, and one piece a worker.
         for (const unsigned workers : {1u, 2u, 3u, 7u}) {
-            const auto read = document::readFileOnWorkers(path, LoadThreads{workers, 0});
-            ASSERT_TRUE(read) << path << ", " << workers << " workers";
-            EXPECT_EQ(std::string_view(read->bytes.data(), read->bytes.size()), whole)
-                << path << ", " << workers << " workers";
-            EXPECT_EQ(read->allUtf8, std::optional<bool>(isValidUtf8(whole))) << path << ", " << workers << " workers";
+            for (const std::size_t pieceBytes : {LoadThreads::kPieceBytes, std::size_t{64} << 20}) {
+                const auto read = document::readFileOnWorkers(path, LoadThreads{workers, 0, pieceBytes});
+                const std::string what = path + ", " + std::to_string(workers) + " workers, pieces of " +
+                                         std::to_string(pieceBytes);
+                ASSERT_TRUE(read) << what;
+                EXPECT_EQ(std::string_view(read->bytes.data(), read->bytes.size()), whole) << what;
+                EXPECT_EQ(read->allUtf8, std::optional<bool>(isValidUtf8(whole))) << what;
+            }
         }
         // The pieces arriving last first.
         const PiecesInOrder lastFirst(test::backwards);

@@ -626,7 +626,8 @@ TEST(LoaderDifferential, ParallelMemoryCheckAsOnOneThread) {
 }
 
 // A text over the real threshold, at the machine's worker count and at a
-// few fixed ones: lines of realistic fields with every kind of line end.
+// few fixed ones, in one piece a worker and in small pieces, many a worker:
+// lines of realistic fields with every kind of line end.
 TEST(LoaderDifferential, ParallelOverTheThreshold) {
     Generator gen(8086);
     for (ImportFormats format : {eCommaFormat, eTabFormat}) {
@@ -640,9 +641,13 @@ TEST(LoaderDifferential, ParallelOverTheThreshold) {
         ASSERT_TRUE(literal);
         const DecodedText decoded = decodeFileText(ByteBuffer::copyOf(file.data(), file.size()));
         for (const unsigned workers : {0u, 2u, 7u, 16u}) {
-            const LoadThreads threads{workers};
-            const auto difference = firstDifference(parseDelimited(copyOf(decoded), format, {}, {}, threads), literal);
-            ASSERT_FALSE(difference) << *difference << "\n" << workers << " workers, format " << format;
+            for (const std::size_t pieceBytes : {LoadThreads::kPieceBytes, std::size_t{64} << 10}) {
+                const LoadThreads threads{workers, LoadThreads::kParallelBytes, pieceBytes};
+                const auto difference =
+                    firstDifference(parseDelimited(copyOf(decoded), format, {}, {}, threads), literal);
+                ASSERT_FALSE(difference) << *difference << "\n"
+                                         << workers << " workers, pieces of " << pieceBytes << ", format " << format;
+            }
         }
     }
 }
