@@ -14,16 +14,15 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "ScrollFile.h"
 #include "marlwick/Frame.h"
 #include "marlwick/HeadlessHost.h"
 
@@ -32,38 +31,13 @@ namespace {
 using namespace marlwick;
 namespace fs = std::filesystem;
 
-constexpr int kColumns = 24;
-constexpr int64_t kLines = 1'000'000;
-
-// A tab-separated file of short cells, more columns than fit across.
-std::string writeFile(const fs::path& path) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return {};
-    std::mt19937 rnd(1080);
-    const char* const words[] = {"Smith", "O'Brien", "Mary", "Dublin", "Road", "12", "4711", "PPS"};
-    std::string line;
-    for (int64_t i = 0; i < kLines; ++i) {
-        line.clear();
-        for (int c = 0; c < kColumns; ++c) {
-            if (c) line += '\t';
-            line += words[rnd() % 8];
-            line += ' ';
-            line += std::to_string(rnd() % 100000);
-        }
-        line += "\r\n";
-        std::fwrite(line.data(), 1, line.size(), out);
-    }
-    std::fclose(out);
-    return path.string();
-}
-
 class Fixture {
 public:
     Fixture() {
         std::error_code ec;
         m_dir = fs::temp_directory_path(ec) / ("marlwick-bench-frames-" + std::to_string(::getpid()));
         fs::create_directories(m_dir, ec);
-        m_file = writeFile(m_dir / "million.txt");
+        m_file = marlwick::bench::writeScrollFile(m_dir / "million.txt");
     }
     ~Fixture() {
         std::error_code ec;

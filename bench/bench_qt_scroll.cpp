@@ -18,42 +18,17 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <QWheelEvent>
-#include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 
+#include "ScrollFile.h"
 #include "marlwick/Frame.h"
 #include "marlwick/qt/TabulonWidget.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kColumns = 24;
-constexpr int64_t kLines = 1'000'000;
-
-std::string writeFile(const fs::path& path) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return {};
-    std::mt19937 rnd(1080);
-    const char* const words[] = {"Smith", "O'Brien", "Mary", "Dublin", "Road", "12", "4711", "PPS"};
-    std::string line;
-    for (int64_t i = 0; i < kLines; ++i) {
-        line.clear();
-        for (int c = 0; c < kColumns; ++c) {
-            if (c) line += '\t';
-            line += words[rnd() % 8];
-            line += ' ';
-            line += std::to_string(rnd() % 100000);
-        }
-        line += "\r\n";
-        std::fwrite(line.data(), 1, line.size(), out);
-    }
-    std::fclose(out);
-    return path.string();
-}
 
 // Counts the paints the widget gets: a step that painted nothing measured nothing.
 class PaintCount : public QObject {
@@ -74,7 +49,7 @@ struct Shown {
         std::error_code ec;
         dir = fs::temp_directory_path(ec) / ("marlwick-bench-qt-" + std::to_string(::getpid()));
         fs::create_directories(dir, ec);
-        const std::string file = writeFile(dir / "million.txt");
+        const std::string file = marlwick::bench::writeScrollFile(dir / "million.txt");
         widget.setFont(QFont("DejaVu Sans", 8));
         widget.resize(1920, 1080);
         widget.show();
