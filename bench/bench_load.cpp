@@ -572,13 +572,13 @@ int firstLoadMode(int argc, char** argv) {
         else if (arg == "--runs" && i + 1 < argc) o.runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--no-huge-pages") o.hugePages = false;
         else if (arg == "--peer" && i + 1 < argc) {
-            const std::string spec = argv[++i];
-            const auto eq = spec.find('=');
+            const std::string peer = argv[++i];
+            const auto eq = peer.find('=');
             if (eq == std::string::npos) {
                 std::fprintf(stderr, "--peer takes NAME=COMMAND\n");
                 return 2;
             }
-            o.peers.push_back({Measure::Kind::Peer, spec.substr(0, eq), spec.substr(eq + 1)});
+            o.peers.push_back({Measure::Kind::Peer, peer.substr(0, eq), peer.substr(eq + 1)});
         } else
             o.sizes.push_back(std::strtoull(argv[i], nullptr, 10) << 20);
     }
