@@ -9,8 +9,10 @@
 // Windows-1252 decode and that of a file that starts with the UTF-8 mark and
 // has broken sequences, both in chunks of a few bytes, and both passes) runs
 // as well, with the threshold lowered to nothing, at 2 to 16 workers chosen
-// by the file's last byte and pieces of 1 to 64 bytes by the third from last
-// (the file itself unchanged), so the fuzzer steers where the pieces are cut. The UTF-8 check the reader runs on a file
+// by the file's last byte and pieces of 1 to 64 bytes by the third from last,
+// whose bit 6 also makes the cell table's entries 8 bytes wide as the
+// largest files have them (the file itself unchanged), so the fuzzer steers
+// where the pieces are cut. The UTF-8 check the reader runs on a file
 // arriving in pieces and steps (4 to 67 bytes, chosen by the byte before the
 // last) must give the literal verdict.
 #include <algorithm>
@@ -86,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fail("UTF-8 check in pieces of " + std::to_string(step) + "-byte steps");
     // Pieces of 1 to 64 bytes (the byte before those two), so a short file
     // is cut into many pieces a worker, as a large one is at full size.
-    const std::size_t pieceBytes = file.size() < 3 ? 1 : 1 + static_cast<unsigned char>(file[file.size() - 3]) % 64;
+    const unsigned char pieceByte = file.size() < 3 ? 0 : static_cast<unsigned char>(file[file.size() - 3]);
+    const std::size_t pieceBytes = 1 + pieceByte % 64;
+    const TableWidth width = (pieceByte >> 6) & 1 ? TableWidth::Wide : TableWidth::Fitting;
     const LoadThreads threads{workers, 0, pieceBytes};
     for (const auto level : {blocks::SimdLevel::Portable, blocks::SimdLevel::Sse2, blocks::SimdLevel::Avx2}) {
         if (!blocks::simdLevelSupported(level)) continue;
@@ -95,9 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::string_view(decoded.bytes.data() + decoded.start, decoded.size) != literalText)
             fail("decoded text with " + std::to_string(workers) + " workers");
         if (const auto difference = test::firstDifference(
-                parseDelimitedAt(level, std::move(decoded), format, limits, {}, threads), literal))
+                parseDelimitedAt(level, std::move(decoded), format, limits, {}, threads, width), literal))
             fail(*difference + " at level " + std::to_string(static_cast<int>(level)) + " with " +
-                 std::to_string(workers) + " workers in pieces of " + std::to_string(pieceBytes) + " bytes");
+                 std::to_string(workers) + " workers in pieces of " + std::to_string(pieceBytes) + " bytes" +
+                 (width == TableWidth::Wide ? ", wide" : ""));
     }
     return 0;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The cell texts of a loaded file, kept compactly: the texts lie end to end
 // in stretches of one block of bytes, and each stored field is one end
-// offset. A field's text begins where the one before it ends, except where a
-// new stretch begins: a load in pieces leaves each piece's texts where that
-// piece compacted them, with the bytes it dropped as a gap behind them, and
-// the field that begins a piece says so in the end offset before it. A row
-// stores only the fields its line has; every other cell of the row reads as
-// empty. Storage is therefore proportional to the fields present, not to
-// rows x largest field count.
+// offset, counted from the start of its stretch. A field's text begins where
+// the one before it ends, except the first of a stretch, which begins at the
+// stretch's start: a load in pieces leaves each piece's texts where that
+// piece compacted them, with the bytes it dropped as a gap behind them. A
+// row stores only the fields its line has; every other cell of the row reads
+// as empty. Storage is therefore proportional to the fields present, not to
+// rows x largest field count, and with offsets counted per stretch an entry
+// takes 4 bytes wherever no stretch reaches 4 GiB.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,6 @@ public:
         uint64_t firstField;
         uint64_t begin;
     };
-    // Set in the end offset of the field before a stretch other than the
-    // first; the offset itself is the rest of the bits.
-    static constexpr uint64_t kStretchFollows = uint64_t{1} << 63;
 
     CellTable() = default;
     // `stretches` ascend by first field, the first one at field 0; none:
@@ -49,12 +47,16 @@ public:
     std::size_t bytesHeld() const;
 
 private:
-    uint64_t stretchBegin(uint64_t field) const;
+    // Fields per entry of m_blockStretch: a lookup steps over the stretches
+    // that begin inside its block, none but where pieces are tiny.
+    static constexpr unsigned kBlockShift = 12;
+    const Stretch& stretchOf(uint64_t field) const;
 
     ByteBuffer m_text;
-    OffsetArray m_fieldEnds;      // end offset in m_text of each stored field, kStretchFollows marking some
+    OffsetArray m_fieldEnds;      // end of each stored field, from its stretch's begin
     OffsetArray m_rowFirstField;  // first field index of each row, plus one final entry
     std::vector<Stretch> m_stretches;  // a few: one per piece of the load
+    std::vector<uint32_t> m_blockStretch;  // per block of fields: the stretch of its first
 };
 
 }  // namespace marlwick

@@ -240,13 +240,16 @@ private:
 // `capacity` bounds every write into the buffer and `endsRoom` every write
 // into the ends table, so a piece of the text stored on its own thread stays
 // inside its own bytes and its own stretch of the table. The ends are
-// offsets in the whole block, `buffer` lying `bufferOffset` bytes into it.
+// offsets from `buffer`, where the store's stretch of cell texts begins, and
+// the first fields of its rows are the table's field indices; `Entry` is the
+// table's width, which the caller chose to hold both.
+template <class Entry>
 class FieldStore {
 public:
-    FieldStore(unsigned char* buffer, uint64_t bufferOffset, std::size_t capacity, uint64_t* ends,
-               std::size_t endsRoom, uint64_t* rows, uint64_t firstField)
-        : m_buf(buffer), m_bufferOffset(bufferOffset), m_capacity(capacity), m_ends(ends), m_endsRoom(endsRoom),
-          m_rows(rows), m_firstField(firstField) {}
+    FieldStore(unsigned char* buffer, std::size_t capacity, Entry* ends, std::size_t endsRoom, Entry* rows,
+               uint64_t firstField)
+        : m_buf(buffer), m_capacity(capacity), m_ends(ends), m_endsRoom(endsRoom), m_rows(rows),
+          m_firstField(firstField) {}
 
     template <class Isa>
     MARLWICK_INLINE void store(const unsigned char* bytes, const BlockLayout& b) {
@@ -257,10 +260,10 @@ public:
             storeFieldByField(bytes, b);
     }
 
-    void startRow() { m_rows[m_rowCount++] = m_firstField + m_count; }
+    void startRow() { m_rows[m_rowCount++] = static_cast<Entry>(m_firstField + m_count); }
     void endField() {
         while (m_write > m_fieldStart && m_buf[m_write - 1] == ' ') --m_write;
-        m_ends[m_count++] = m_bufferOffset + m_write;
+        m_ends[m_count++] = static_cast<Entry>(m_write);
         m_fieldStart = m_write;
     }
     std::size_t fieldCount() const { return m_count; }
@@ -277,12 +280,12 @@ private:
         uint64_t events = b.fieldEnds;
         const unsigned count = Isa::count(events);
         const typename Isa::Below kept{b.kept};
-        uint64_t* out = m_ends + m_count;
-        const uint64_t written = m_bufferOffset + m_write;
+        Entry* out = m_ends + m_count;
+        const auto written = static_cast<Entry>(m_write);
         for (unsigned i = 0; i < count; i += 8) {
             for (unsigned k = 0; k < 8; ++k) {
                 const auto at = static_cast<unsigned>(std::countr_zero(events));
-                out[i + k] = written + kept.below(at);
+                out[i + k] = static_cast<Entry>(written + kept.below(at));
                 events &= events - 1;
             }
         }
@@ -290,7 +293,7 @@ private:
             const typename Isa::Below ends{b.fieldEnds};
             for (uint64_t c = b.crs; c; c &= c - 1) {
                 const auto at = static_cast<unsigned>(std::countr_zero(c));
-                m_rows[m_rowCount++] = m_firstField + m_count + ends.below(at + 1);
+                m_rows[m_rowCount++] = static_cast<Entry>(m_firstField + m_count + ends.below(at + 1));
             }
         }
         if (const uint64_t last = b.fieldEnds | b.crs) {
@@ -317,11 +320,10 @@ private:
     }
 
     unsigned char* m_buf;
-    uint64_t m_bufferOffset;
     std::size_t m_capacity;
-    uint64_t* m_ends;
+    Entry* m_ends;
     std::size_t m_endsRoom;
-    uint64_t* m_rows;  // the first field of each row that starts here, the rows after it
+    Entry* m_rows;  // the first field of each row that starts here, the rows after it
     uint64_t m_firstField;  // the table's index of this store's first field
     std::size_t m_rowCount = 0;
     std::size_t m_count = 0;  // field ends stored
@@ -330,21 +332,21 @@ private:
 };
 
 // Where the second pass of a text, or of a piece of it that starts a line,
-// writes: the bytes it may overwrite (from `buffer`, `bufferOffset` bytes
-// into the block the ends count in, the text itself lying in them), the
-// table's field ends and first fields from the entries of its
-// own first field and line on. `startsTable`: the text starts the table, so
-// its first row's entry is its own (a later piece's was written by the one
-// before, at that one's last line end). `endsTable`: the text ends the table,
-// so it writes the final entry. The ends table has room for `endsRoom`
-// entries: the fields, and eight more for the piece that ends the table.
+// writes: the bytes it may overwrite (from `buffer`, where its stretch of
+// cell texts begins, the text itself lying in them), the table's field ends
+// and first fields from the entries of its own first field and line on.
+// `startsTable`: the text starts the table, so its first row's entry is its
+// own (a later piece's was written by the one before, at that one's last
+// line end). `endsTable`: the text ends the table, so it writes the final
+// entry. The ends table has room for `endsRoom` entries: the fields, and
+// eight more for the piece that ends the table.
+template <class Entry>
 struct StoreTarget {
     unsigned char* buffer;
-    uint64_t bufferOffset;
     std::size_t capacity;
-    uint64_t* ends;
+    Entry* ends;
     std::size_t endsRoom;
-    uint64_t* rows;
+    Entry* rows;
     uint64_t firstField;
     bool startsTable;
     bool endsTable;
@@ -355,15 +357,16 @@ struct Stored {
     std::size_t bytes = 0;  // written from the start of the buffer
 };
 
-template <class Isa>
-MARLWICK_INLINE Stored storeFieldsWith(const StoreTarget& to, const unsigned char* text, std::size_t n, bool comma) {
+template <class Isa, class Entry>
+MARLWICK_INLINE Stored storeFieldsWith(const StoreTarget<Entry>& to, const unsigned char* text, std::size_t n,
+                                       bool comma) {
     // Asked before the text is overwritten.
     const bool lastLineOpen = n > 0 && !endsWithTerminator(text, n);
-    FieldStore store(to.buffer, to.bufferOffset, to.capacity, to.ends, to.endsRoom, to.rows, to.firstField);
+    FieldStore<Entry> store(to.buffer, to.capacity, to.ends, to.endsRoom, to.rows, to.firstField);
     BlockReader reader(comma);
     if (n > 0 && to.startsTable) store.startRow();
     BlockCursor cursor(text, n);
-    while (cursor.advance()) store.store<Isa>(cursor.bytes(), reader.read<Isa>(cursor));
+    while (cursor.advance()) store.template store<Isa>(cursor.bytes(), reader.read<Isa>(cursor));
     if (n == 0) {
         if (to.endsTable) store.startRow();  // the table's final entry
     } else if (lastLineOpen) {
@@ -377,7 +380,14 @@ struct Passes {
     std::optional<Counts> (*count)(const unsigned char*, std::size_t, bool, const LoadLimits&);
     Counts (*tally)(const unsigned char*, std::size_t, bool);
     bool (*eachLineWithin)(const unsigned char*, std::size_t, bool, int64_t);
-    Stored (*store)(const StoreTarget&, const unsigned char*, std::size_t, bool);
+    Stored (*storeNarrow)(const StoreTarget<uint32_t>&, const unsigned char*, std::size_t, bool);
+    Stored (*storeWide)(const StoreTarget<uint64_t>&, const unsigned char*, std::size_t, bool);
+
+    template <class Entry>
+    Stored store(const StoreTarget<Entry>& to, const unsigned char* text, std::size_t n, bool comma) const {
+        if constexpr (std::is_same_v<Entry, uint32_t>) return storeNarrow(to, text, n, comma);
+        else return storeWide(to, text, n, comma);
+    }
 };
 
 template <class Isa>
@@ -385,7 +395,10 @@ constexpr Passes kPasses = {
     [](const unsigned char* t, std::size_t n, bool c, const LoadLimits& l) { return countLinesWith<Isa>(t, n, c, l); },
     [](const unsigned char* t, std::size_t n, bool c) { return tallyWith<Isa>(t, n, c); },
     [](const unsigned char* t, std::size_t n, bool c, int64_t limit) { return eachLineWithin<Isa>(t, n, c, limit); },
-    [](const StoreTarget& to, const unsigned char* t, std::size_t n, bool c) {
+    [](const StoreTarget<uint32_t>& to, const unsigned char* t, std::size_t n, bool c) {
+        return storeFieldsWith<Isa>(to, t, n, c);
+    },
+    [](const StoreTarget<uint64_t>& to, const unsigned char* t, std::size_t n, bool c) {
         return storeFieldsWith<Isa>(to, t, n, c);
     }};
 
@@ -400,7 +413,12 @@ MARLWICK_AVX2_TARGET Counts tallyAvx2(const unsigned char* t, std::size_t n, boo
 MARLWICK_AVX2_TARGET bool eachLineWithinAvx2(const unsigned char* t, std::size_t n, bool c, int64_t limit) {
     return eachLineWithin<blocks::Avx2>(t, n, c, limit);
 }
-MARLWICK_AVX2_TARGET Stored storeFieldsAvx2(const StoreTarget& to, const unsigned char* t, std::size_t n, bool c) {
+MARLWICK_AVX2_TARGET Stored storeNarrowAvx2(const StoreTarget<uint32_t>& to, const unsigned char* t, std::size_t n,
+                                            bool c) {
+    return storeFieldsWith<blocks::Avx2>(to, t, n, c);
+}
+MARLWICK_AVX2_TARGET Stored storeWideAvx2(const StoreTarget<uint64_t>& to, const unsigned char* t, std::size_t n,
+                                          bool c) {
     return storeFieldsWith<blocks::Avx2>(to, t, n, c);
 }
 #endif
@@ -409,7 +427,8 @@ std::optional<Passes> passesFor(SimdLevel level) {
     if (!blocks::simdLevelSupported(level)) return std::nullopt;
     switch (level) {
 #if MARLWICK_HAS_X86_SIMD
-    case SimdLevel::Avx2: return Passes{countLinesAvx2, tallyAvx2, eachLineWithinAvx2, storeFieldsAvx2};
+    case SimdLevel::Avx2:
+        return Passes{countLinesAvx2, tallyAvx2, eachLineWithinAvx2, storeNarrowAvx2, storeWideAvx2};
     case SimdLevel::Sse2: return kPasses<blocks::Sse2>;
 #endif
     default: return kPasses<blocks::Portable>;
@@ -428,20 +447,35 @@ uint64_t saturatingMul(uint64_t a, uint64_t b) {
 
 }  // namespace
 
-uint64_t loadBytes(int64_t lines, uint64_t fields, uint64_t callerBytesPerLine) {
+uint64_t loadBytes(int64_t lines, uint64_t fields, uint64_t callerBytesPerLine, uint64_t entryBytes) {
     const auto lineCount = static_cast<uint64_t>(std::max<int64_t>(lines, 0));
-    const uint64_t fieldEnds = saturatingMul(saturatingAdd(fields, 8), sizeof(uint64_t));
-    const uint64_t rowFirst = saturatingMul(saturatingAdd(lineCount, 1), sizeof(uint64_t));
+    const uint64_t fieldEnds = saturatingMul(saturatingAdd(fields, 8), entryBytes);
+    const uint64_t rowFirst = saturatingMul(saturatingAdd(lineCount, 1), entryBytes);
     return saturatingAdd(saturatingAdd(fieldEnds, rowFirst), saturatingMul(lineCount, callerBytesPerLine));
 }
 
 namespace {
 
-// The cell table from the stored ends and first fields; `text`'s bytes up to
-// the last field's end are the cell texts.
+// The entries' width: 4 bytes when they hold every offset the load stores,
+// each stretch's ends (at most its `largestCapacity`) and every field index
+// (up to `fields`, the final row entry's).
+OffsetArray::Width tableWidth(uint64_t fields, std::size_t largestCapacity, TableWidth width) {
+    constexpr uint64_t kNarrowMax = std::numeric_limits<uint32_t>::max();
+    const bool fits = fields + 8 <= kNarrowMax && largestCapacity <= kNarrowMax;
+    return width == TableWidth::Fitting && fits ? OffsetArray::Width::Narrow : OffsetArray::Width::Wide;
+}
+
+bool fits(const MemoryCheck& memory, const Counts& counts, OffsetArray::Width width) {
+    return !memory.fits ||
+           memory.fits(loadBytes(counts.lines, counts.fields, memory.callerBytesPerLine, static_cast<uint64_t>(width)));
+}
+
+// The cell table from the stored ends and first fields; the buffer's bytes
+// up to the last stretch's last end are the cell texts.
 ParsedDocument finish(ByteBuffer bytes, const Counts& counts, OffsetArray ends, OffsetArray rowFirst,
                       uint64_t largest, std::vector<CellTable::Stretch> stretches = {}) {
-    const std::size_t used = ends.empty() ? 0 : ends[ends.size() - 1] & ~CellTable::kStretchFollows;
+    const uint64_t lastBegin = stretches.empty() ? 0 : stretches.back().begin;
+    const std::size_t used = ends.empty() ? 0 : static_cast<std::size_t>(lastBegin + ends[ends.size() - 1]);
     ByteBuffer storage = std::move(bytes);
     if (used < storage.size()) storage.resize(used);
     ParsedDocument doc;
@@ -454,10 +488,11 @@ ParsedDocument finish(ByteBuffer bytes, const Counts& counts, OffsetArray ends, 
 // A row stores one field per field of its line, so the widest row of the
 // `count` rows from `from` is the largest field count of their lines; the
 // first of them starts at field `firstField`.
-uint64_t widestRow(const OffsetArray& rowFirst, std::size_t from, std::size_t count, uint64_t firstField) {
+template <class Entry>
+uint64_t widestRow(const Entry* rowFirst, std::size_t from, std::size_t count, uint64_t firstField) {
     uint64_t largest = 0;
     for (std::size_t r = from + 1; r <= from + count; ++r) {
-        largest = std::max(largest, rowFirst[r] - firstField);
+        largest = std::max<uint64_t>(largest, rowFirst[r] - firstField);
         firstField = rowFirst[r];
     }
     return largest;
@@ -469,30 +504,36 @@ uint64_t widestRow(const OffsetArray& rowFirst, std::size_t from, std::size_t co
 // pages (see readFileOnWorkers), but allocated at a size of whole huge pages
 // and cut to its size in place, so that a system that gives them unasked
 // can.
-OffsetArray table(uint64_t entries) {
+OffsetArray table(uint64_t entries, OffsetArray::Width width) {
     const auto size = static_cast<std::size_t>(entries);
-    OffsetArray t(hugePageFriendlySize(size * sizeof(uint64_t)) / sizeof(uint64_t));
+    const auto entryBytes = static_cast<std::size_t>(width);
+    OffsetArray t(hugePageFriendlySize(size * entryBytes) / entryBytes, width);
     t.shrink(size);
     return t;
 }
 
-std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text, bool comma,
-                                         const LoadLimits& limits, const MemoryCheck& memory) {
+template <class Entry>
+ParsedDocument storeWhole(const Passes& passes, DecodedText text, bool comma, const Counts& counts,
+                          OffsetArray::Width width) {
     auto* base = reinterpret_cast<unsigned char*>(text.bytes.data());
-    const unsigned char* p = base + text.start;
-    const std::size_t n = text.size;
+    OffsetArray ends = table(counts.fields + 8, width);
+    OffsetArray rowFirst = table(static_cast<uint64_t>(counts.lines) + 1, width);
+    const StoreTarget<Entry> to{base,        text.bytes.size(), ends.data<Entry>(), ends.size(),
+                                rowFirst.data<Entry>(), 0,       true,               true};
+    ends.shrink(passes.store(to, base + text.start, text.size, comma).fields);
+    const uint64_t largest = widestRow(rowFirst.data<Entry>(), 0, rowFirst.size() - 1, 0);
+    return finish(std::move(text.bytes), counts, std::move(ends), std::move(rowFirst), largest);
+}
 
-    const auto counts = passes.count(p, n, comma, limits);
+std::optional<ParsedDocument> parseWhole(const Passes& passes, DecodedText text, bool comma,
+                                         const LoadLimits& limits, const MemoryCheck& memory, TableWidth chosen) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.bytes.data()) + text.start;
+    const auto counts = passes.count(p, text.size, comma, limits);
     if (!counts) return std::nullopt;
-    if (memory.fits && !memory.fits(loadBytes(counts->lines, counts->fields, memory.callerBytesPerLine)))
-        return std::nullopt;
-
-    OffsetArray ends = table(counts->fields + 8);
-    OffsetArray rowFirst = table(static_cast<uint64_t>(counts->lines) + 1);
-    const StoreTarget to{base, 0, text.bytes.size(), ends.data(), ends.size(), rowFirst.data(), 0, true, true};
-    ends.shrink(passes.store(to, p, n, comma).fields);
-    const uint64_t largest = widestRow(rowFirst, 0, rowFirst.size() - 1, 0);
-    return finish(std::move(text.bytes), *counts, std::move(ends), std::move(rowFirst), largest);
+    const OffsetArray::Width width = tableWidth(counts->fields, text.bytes.size(), chosen);
+    if (!fits(memory, *counts, width)) return std::nullopt;
+    if (width == OffsetArray::Width::Narrow) return storeWhole<uint32_t>(passes, std::move(text), comma, *counts, width);
+    return storeWhole<uint64_t>(passes, std::move(text), comma, *counts, width);
 }
 
 struct Piece {
@@ -506,17 +547,77 @@ struct Piece {
     uint64_t widest = 0;
 };
 
+// Where piece `i` of `count` writes its cell texts: the first from the start
+// of the buffer, as the whole text does; the others from their own first
+// byte. Each may write up to its last byte, the last one up to the buffer's
+// end.
+struct PieceSpan {
+    unsigned char* buffer;
+    std::size_t capacity;
+};
+PieceSpan pieceSpan(DecodedText& text, const Piece& piece, bool first, bool last) {
+    auto* base = reinterpret_cast<unsigned char*>(text.bytes.data());
+    unsigned char* own = base + text.start + piece.start;
+    unsigned char* buffer = first ? base : own;
+    const std::size_t capacity = last ? text.bytes.size() - static_cast<std::size_t>(buffer - base)
+                                      : static_cast<std::size_t>(own + piece.size - buffer);
+    return {buffer, capacity};
+}
+
+// The pieces' second pass, each into its own stretch of the tables (its
+// first line and field being the sums of the pieces before it) and of the
+// buffer, beside the caller's own work; each piece's texts stay where it
+// compacted them, so a piece with fields begins a stretch.
+template <class Entry>
+ParsedDocument storeInPieces(const Passes& passes, DecodedText text, bool comma, const MemoryCheck& memory,
+                             std::vector<Piece>& pieces, const Counts& total, OffsetArray::Width width) {
+    auto* base = reinterpret_cast<unsigned char*>(text.bytes.data());
+    const unsigned char* p = base + text.start;
+    OffsetArray ends = table(total.fields + 8, width);
+    OffsetArray rowFirst = table(static_cast<uint64_t>(total.lines) + 1, width);
+    SideWork callerWork([&] { memory.whileStoring(total.lines); }, static_cast<bool>(memory.whileStoring));
+    runPieces(pieces.size(), [&](std::size_t i) {
+        Piece& piece = pieces[i];
+        const bool first = i == 0;
+        const bool last = i + 1 == pieces.size();
+        const PieceSpan span = pieceSpan(text, piece, first, last);
+        const StoreTarget<Entry> to{span.buffer,
+                                    span.capacity,
+                                    ends.data<Entry>() + piece.firstField,
+                                    piece.counts.fields + (last ? 8 : 0),
+                                    rowFirst.data<Entry>() + piece.firstLine + (first ? 0 : 1),
+                                    piece.firstField,
+                                    first,
+                                    last};
+        piece.stored = passes.store(to, p + piece.start, piece.size, comma);
+        piece.widest = widestRow(rowFirst.data<Entry>(), static_cast<std::size_t>(piece.firstLine),
+                                 static_cast<std::size_t>(piece.counts.lines), piece.firstField);
+        // The bytes behind its texts are read by no one again; the last
+        // piece's are cut off with the buffer's end.
+        if (!last) releasePages(span.buffer + piece.stored.bytes, span.buffer + span.capacity);
+    });
+    callerWork.finish();
+
+    std::vector<CellTable::Stretch> stretches;
+    uint64_t largest = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        largest = std::max(largest, piece.widest);
+        if (piece.stored.fields > 0)
+            stretches.push_back(
+                {piece.firstField, static_cast<uint64_t>(pieceSpan(text, piece, i == 0, false).buffer - base)});
+    }
+    ends.shrink(total.fields);
+    return finish(std::move(text.bytes), total, std::move(ends), std::move(rowFirst), largest, std::move(stretches));
+}
+
 // The two passes over pieces of the text that each start a line, on the
-// workers, joined into exactly the table of `parseWhole`: the counts are the
-// pieces' sums, the limits are decided on the sums in the same order, each
-// piece stores into its own stretch of the tables (its first line and field
-// being the sums of the pieces before it), and the join moves each piece's
-// cell texts down behind the ones before and adds that offset to its ends.
+// workers, giving exactly the table of `parseWhole`: the counts are the
+// pieces' sums, and the limits are decided on the sums in the same order.
 std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText text, bool comma,
                                             const LoadLimits& limits, const MemoryCheck& memory,
-                                            const std::vector<std::size_t>& starts) {
-    auto* base = reinterpret_cast<unsigned char*>(text.bytes.data());
-    unsigned char* p = base + text.start;
+                                            const std::vector<std::size_t>& starts, TableWidth chosen) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.bytes.data()) + text.start;
     const std::size_t n = text.size;
 
     std::vector<Piece> pieces(starts.size());
@@ -543,56 +644,15 @@ std::optional<ParsedDocument> parseInPieces(const Passes& passes, DecodedText te
         for (const auto& piece : pieces)
             if (!piece.linesWithin) return std::nullopt;
     }
-    if (memory.fits && !memory.fits(loadBytes(total.lines, total.fields, memory.callerBytesPerLine)))
-        return std::nullopt;
-
-    OffsetArray ends = table(total.fields + 8);
-    OffsetArray rowFirst = table(static_cast<uint64_t>(total.lines) + 1);
-    SideWork callerWork([&] { memory.whileStoring(total.lines); }, static_cast<bool>(memory.whileStoring));
-    runPieces(pieces.size(), [&](std::size_t i) {
-        Piece& piece = pieces[i];
-        const bool first = i == 0;
-        const bool last = i + 1 == pieces.size();
-        // The first piece writes from the start of the buffer, as the whole
-        // text does; the others from their own first byte. Each may write up
-        // to its last byte, the last one up to the buffer's end.
-        unsigned char* buffer = first ? base : p + piece.start;
-        const std::size_t capacity = last ? text.bytes.size() - static_cast<std::size_t>(buffer - base)
-                                          : static_cast<std::size_t>(p + piece.start + piece.size - buffer);
-        const StoreTarget to{buffer,
-                             static_cast<uint64_t>(buffer - base),
-                             capacity,
-                             ends.data() + piece.firstField,
-                             piece.counts.fields + (last ? 8 : 0),
-                             rowFirst.data() + piece.firstLine + (first ? 0 : 1),
-                             piece.firstField,
-                             first,
-                             last};
-        piece.stored = passes.store(to, p + piece.start, piece.size, comma);
-        piece.widest = widestRow(rowFirst, static_cast<std::size_t>(piece.firstLine),
-                                 static_cast<std::size_t>(piece.counts.lines), piece.firstField);
-        // The bytes behind its texts are read by no one again; the last
-        // piece's are cut off with the buffer's end.
-        if (!last) releasePages(buffer + piece.stored.bytes, p + piece.start + piece.size);
-    });
-    callerWork.finish();
-
-    // Each piece's texts stay where it compacted them: a piece other than
-    // the first with fields begins a stretch, which the end before its first
-    // field marks.
-    std::vector<CellTable::Stretch> stretches;
-    uint64_t largest = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& piece = pieces[i];
-        largest = std::max(largest, piece.widest);
-        unsigned char* texts = i == 0 ? base : p + piece.start;
-        if (piece.stored.fields > 0) {
-            if (!stretches.empty()) ends[piece.firstField - 1] |= CellTable::kStretchFollows;
-            stretches.push_back({piece.firstField, static_cast<uint64_t>(texts - base)});
-        }
-    }
-    ends.shrink(total.fields);
-    return finish(std::move(text.bytes), total, std::move(ends), std::move(rowFirst), largest, std::move(stretches));
+    std::size_t largestCapacity = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        largestCapacity =
+            std::max(largestCapacity, pieceSpan(text, pieces[i], i == 0, i + 1 == pieces.size()).capacity);
+    const OffsetArray::Width width = tableWidth(total.fields, largestCapacity, chosen);
+    if (!fits(memory, total, width)) return std::nullopt;
+    if (width == OffsetArray::Width::Narrow)
+        return storeInPieces<uint32_t>(passes, std::move(text), comma, memory, pieces, total, width);
+    return storeInPieces<uint64_t>(passes, std::move(text), comma, memory, pieces, total, width);
 }
 
 bool isLineStart(const unsigned char* text, std::size_t at) {
@@ -626,33 +686,34 @@ std::vector<std::size_t> pieceStarts(const unsigned char* text, std::size_t n, c
 
 std::optional<ParsedDocument> parseDelimitedInPiecesAt(SimdLevel level, DecodedText text, ImportFormats eFormat,
                                                        const LoadLimits& limits, const MemoryCheck& memory,
-                                                       const std::vector<std::size_t>& cuts) {
+                                                       const std::vector<std::size_t>& cuts, TableWidth width) {
     const auto passes = passesFor(level);
     if (!passes) return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(text.bytes.data()) + text.start;
     const auto starts = pieceStarts(p, text.size, cuts);
-    return parseInPieces(*passes, std::move(text), eFormat == eCommaFormat, limits, memory, starts);
+    return parseInPieces(*passes, std::move(text), eFormat == eCommaFormat, limits, memory, starts, width);
 }
 
 std::optional<ParsedDocument> parseDelimitedAt(SimdLevel level, DecodedText text, ImportFormats eFormat,
                                                const LoadLimits& limits, const MemoryCheck& memory,
-                                               const LoadThreads& threads) {
+                                               const LoadThreads& threads, TableWidth width) {
     const auto passes = passesFor(level);
     if (!passes) return std::nullopt;
     const bool comma = eFormat == eCommaFormat;
-    if (!loadsInPieces(threads, text.size)) return parseWhole(*passes, std::move(text), comma, limits, memory);
+    if (!loadsInPieces(threads, text.size)) return parseWhole(*passes, std::move(text), comma, limits, memory, width);
     const std::size_t count = loadPieces(threads, text.size);
     std::vector<std::size_t> cuts;
     for (std::size_t i = 1; i < count; ++i)
         cuts.push_back(pieceBegin(text.size, count, i));
     const auto* p = reinterpret_cast<const unsigned char*>(text.bytes.data()) + text.start;
     const auto starts = pieceStarts(p, text.size, cuts);
-    return parseInPieces(*passes, std::move(text), comma, limits, memory, starts);
+    return parseInPieces(*passes, std::move(text), comma, limits, memory, starts, width);
 }
 
 std::optional<ParsedDocument> parseDelimited(DecodedText text, ImportFormats eFormat, const LoadLimits& limits,
                                              const MemoryCheck& memory, const LoadThreads& threads) {
-    return parseDelimitedAt(blocks::bestSimdLevel(), std::move(text), eFormat, limits, memory, threads);
+    return parseDelimitedAt(blocks::bestSimdLevel(), std::move(text), eFormat, limits, memory, threads,
+                            TableWidth::Fitting);
 }
 
 }  // namespace marlwick

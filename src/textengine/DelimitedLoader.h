@@ -42,10 +42,11 @@ struct MemoryCheck {
 // What a load of `lines` lines holding `fields` fields in all allocates: the
 // cell table's end offset per field (with the eight spare entries the store
 // writes past the last) and its first-field index per line plus a final one,
-// 8 bytes each, and the caller's bytes per line. The cell texts need nothing
-// more: the file's bytes, already in memory, become their storage in place.
-// Saturates rather than wrapping.
-uint64_t loadBytes(int64_t lines, uint64_t fields, uint64_t callerBytesPerLine);
+// `entryBytes` each (4 where every offset fits in 32 bits, otherwise 8), and
+// the caller's bytes per line. The cell texts need nothing more: the file's
+// bytes, already in memory, become their storage in place. Saturates rather
+// than wrapping.
+uint64_t loadBytes(int64_t lines, uint64_t fields, uint64_t callerBytesPerLine, uint64_t entryBytes);
 
 struct ParsedDocument {
     int32_t rows = 0;  // highest row index: lines - 1 (-1 for no line)

@@ -11,6 +11,10 @@
 
 namespace marlwick {
 
+// The cell table's entries: 4 bytes where they fit (what a load makes), or 8
+// whatever the file, for tests of the layout the largest files get.
+enum class TableWidth { Fitting, Wide };
+
 // A level this CPU does not support decodes at the portable level.
 DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const LoadThreads& threads = {},
                              std::optional<bool> allValid = {});
@@ -18,7 +22,8 @@ DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const Load
 // Nothing also when the level is not supported here.
 std::optional<ParsedDocument> parseDelimitedAt(blocks::SimdLevel level, DecodedText text, ImportFormats eFormat,
                                                const LoadLimits& limits = {}, const MemoryCheck& memory = {},
-                                               const LoadThreads& threads = {});
+                                               const LoadThreads& threads = {},
+                                               TableWidth width = TableWidth::Fitting);
 
 // Where the parallel load cuts a text of `n` bytes: each cut (in ascending
 // order) moved to the first line start at or after it and past the start
@@ -33,6 +38,7 @@ std::vector<std::size_t> pieceStarts(const unsigned char* text, std::size_t n, c
 std::optional<ParsedDocument> parseDelimitedInPiecesAt(blocks::SimdLevel level, DecodedText text,
                                                        ImportFormats eFormat, const LoadLimits& limits,
                                                        const MemoryCheck& memory,
-                                                       const std::vector<std::size_t>& cuts);
+                                                       const std::vector<std::size_t>& cuts,
+                                                       TableWidth width = TableWidth::Fitting);
 
 }  // namespace marlwick

@@ -40,20 +40,20 @@ struct NeedCase {
     std::string file;
     ImportFormats format;
     uint64_t callerBytesPerLine;
-    uint64_t expected;  // 8 per field plus 8 spare, 8 per line plus 1, the caller's per line
+    uint64_t expected;  // 4 per field plus 8 spare, 4 per line plus 1, the caller's per line
 };
 
 // The parse asks once, after counting, with what its tables and the caller's
 // per-line arrays take; a refusal gives nothing, a consent the same document.
 TEST(LoadMemory, TheParseAsksWithWhatTheLoadAllocates) {
     const std::vector<NeedCase> cases = {
-        {"no line", "", eTabFormat, 6, 8 * 8 + 1 * 8},
-        {"three blank lines", "\r\r\r", eTabFormat, 6, 8 * 8 + 4 * 8 + 3 * 6},
-        {"blank lines ended by CR LF", "\r\n\r\n", eTabFormat, 6, 8 * 8 + 3 * 8 + 2 * 6},
-        {"two lines, three fields", "a\tb\r\nc", eTabFormat, 6, 11 * 8 + 3 * 8 + 2 * 6},
-        {"a quoted comma is no separator", "x,\"y,z\"\r\n", eCommaFormat, 6, 10 * 8 + 2 * 8 + 1 * 6},
-        {"nothing per line from the caller", "a\tb\r\nc", eTabFormat, 0, 11 * 8 + 3 * 8},
-        {"a wide line among blank ones", "\r1\t2\t3\t4\t5\r\r", eTabFormat, 10, 13 * 8 + 4 * 8 + 3 * 10},
+        {"no line", "", eTabFormat, 6, 8 * 4 + 1 * 4},
+        {"three blank lines", "\r\r\r", eTabFormat, 6, 8 * 4 + 4 * 4 + 3 * 6},
+        {"blank lines ended by CR LF", "\r\n\r\n", eTabFormat, 6, 8 * 4 + 3 * 4 + 2 * 6},
+        {"two lines, three fields", "a\tb\r\nc", eTabFormat, 6, 11 * 4 + 3 * 4 + 2 * 6},
+        {"a quoted comma is no separator", "x,\"y,z\"\r\n", eCommaFormat, 6, 10 * 4 + 2 * 4 + 1 * 6},
+        {"nothing per line from the caller", "a\tb\r\nc", eTabFormat, 0, 11 * 4 + 3 * 4},
+        {"a wide line among blank ones", "\r1\t2\t3\t4\t5\r\r", eTabFormat, 10, 13 * 4 + 4 * 4 + 3 * 10},
     };
     for (const NeedCase& c : cases) {
         for (bool consent : {true, false}) {
@@ -83,10 +83,11 @@ TEST(LoadMemory, TheParseAsksWithWhatTheLoadAllocates) {
 // Counts too large for 64 bits saturate instead of wrapping to a small need.
 TEST(LoadMemory, TheNeedSaturates) {
     constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-    EXPECT_EQ(loadBytes(1, kMax, 0), kMax);
-    EXPECT_EQ(loadBytes(1, kMax / 8, 0), kMax);
-    EXPECT_EQ(loadBytes(std::numeric_limits<int64_t>::max(), 0, 6), kMax);
-    EXPECT_EQ(loadBytes(std::numeric_limits<int32_t>::max(), 0, 6), 8 * 8 + 14 * uint64_t{2147483647} + 8);
+    EXPECT_EQ(loadBytes(1, kMax, 0, 8), kMax);
+    EXPECT_EQ(loadBytes(1, kMax / 8, 0, 8), kMax);
+    EXPECT_EQ(loadBytes(std::numeric_limits<int64_t>::max(), 0, 6, 4), kMax);
+    EXPECT_EQ(loadBytes(std::numeric_limits<int32_t>::max(), 0, 6, 8), 8 * 8 + 14 * uint64_t{2147483647} + 8);
+    EXPECT_EQ(loadBytes(std::numeric_limits<int32_t>::max(), 0, 6, 4), 8 * 4 + 10 * uint64_t{2147483647} + 4);
 }
 
 struct FitCase {
@@ -157,7 +158,7 @@ const char* describe(int code) {
 }
 
 // In a child with a low RLIMIT_AS: a file of blank lines whose bytes fit, but
-// whose line tables (14 bytes per line against 1 byte of file) do not, fails
+// whose line tables (10 bytes per line against 1 byte of file) do not, fails
 // and leaves the document, and estimateLoadMemory says why; a smaller one
 // under the same limit still loads.
 // The child's peak resident memory shows whether the refused load used its
@@ -168,7 +169,7 @@ TEST(LoadMemory, ALoadThatCannotFitFailsBeforeUsingTheMemory) {
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and aborts on a failed allocation, "
                     "so neither RLIMIT_AS nor RLIMIT_DATA can bound a child here; the default build runs this test";
 #endif
-    constexpr std::size_t kLines = std::size_t{16} << 20;  // 16 MB of file, 224 MB of tables
+    constexpr std::size_t kLines = std::size_t{16} << 20;  // 16 MB of file, 160 MB of tables
     constexpr uint64_t kHeadroom = uint64_t{160} << 20;    // the file fits, its tables do not
     test::TempDir dir;
     const std::string oversized = dir.write("blank.txt", std::string(kLines, '\r'));
@@ -202,7 +203,7 @@ TEST(LoadMemory, ALoadThatCannotFitFailsBeforeUsingTheMemory) {
         if (loaded) ::_exit(kOversizedLoadAccepted);
         if (grid.Rows() != 1 || grid.Cols() != 2 || grid.GetCellText(0, 1) != "b" || grid.GetCellText(1, 0) != "c")
             ::_exit(kDocumentChanged);
-        // The file's bytes are read and counted; the 128 MB of line starts
+        // The file's bytes are read and counted; the 64 MB of line starts
         // alone would be far above this.
         if (*after > *before + kLines + (uint64_t{32} << 20)) ::_exit(kMemoryUsedBeforeRefusing);
 
@@ -211,7 +212,7 @@ TEST(LoadMemory, ALoadThatCannotFitFailsBeforeUsingTheMemory) {
         // cannot be opened has no estimate.
         const std::optional<LoadMemory> over = estimateLoadMemory(oversized, eTabFormat);
         const std::optional<LoadMemory> fits = estimateLoadMemory(fitting, eTabFormat);
-        if (!over || over->fits() || !over->availableBytes || over->neededBytes < kLines * 14 || !fits ||
+        if (!over || over->fits() || !over->availableBytes || over->neededBytes < kLines * 10 || !fits ||
             !fits->fits() || estimateLoadMemory(dir.path().string() + "/missing.txt", eTabFormat))
             ::_exit(kEstimateDisagrees);
         ::_exit(kAsExpected);

@@ -286,17 +286,18 @@ TEST_F(HostProgramTest, ALoadRefusedForMemorySaysHowMuch) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any limit leaves";
 #endif
-    // 64 MiB of empty fields: about 0.6 GiB of tables, more than a process
-    // limited to about 0.6 GiB of address space has left.
+    // 128 MiB of empty fields: about 0.5 GiB of tables, 0.7 GiB with the file:
+    // more than a process limited to about 0.6 GiB of address space has
+    // left.
     {
         std::ofstream out(path("fields.txt"), std::ios::binary);
         const std::string line = std::string(1023, '\t') + "\r\n";
-        for (int i = 0; i < 65536; ++i) out << line;
+        for (int i = 0; i < 131072; ++i) out << line;
     }
     limits = "ulimit -v 600000; ";
     Outcome r = run({"fields.txt", "--headless"});
     EXPECT_EQ(r.status, 1);
-    const std::string start = "marlwick-host: not enough memory to load fields.txt (needs about 0.6 GiB, ";
+    const std::string start = "marlwick-host: not enough memory to load fields.txt (needs about 0.7 GiB, ";
     EXPECT_TRUE(r.err.ends_with(" GiB available)\n")) << r.err;
     ASSERT_NE(r.err.find(start), std::string::npos) << r.err;
     const double available = std::stod(r.err.substr(r.err.find(start) + start.size()));

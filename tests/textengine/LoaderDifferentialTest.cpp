@@ -79,14 +79,17 @@ std::optional<std::string> compareLoaders(std::string_view file, ImportFormats f
         // The parallel path at every worker count, at one level per input in
         // turn (the levels are proved equal on one thread); the threshold
         // lowered to nothing, so that even these short texts take it.
+        // Both widths of the table's entries: the 8-byte one is what the
+        // largest files get.
         for (const unsigned workers : kWorkers) {
             if (level != parallelLevel) break;
             const LoadThreads threads{workers, 0};
-            DecodedText copy = copyOf(decoded);
-            if (auto difference = firstDifference(parseDelimitedAt(level, std::move(copy), format, limits, {}, threads),
-                                                  literal))
-                return *difference + " (level " + std::to_string(static_cast<int>(level)) + ", " +
-                       std::to_string(workers) + " workers)";
+            for (const TableWidth width : {TableWidth::Fitting, TableWidth::Wide}) {
+                if (auto difference = firstDifference(
+                        parseDelimitedAt(level, copyOf(decoded), format, limits, {}, threads, width), literal))
+                    return *difference + " (level " + std::to_string(static_cast<int>(level)) + ", " +
+                           std::to_string(workers) + " workers" + (width == TableWidth::Wide ? ", wide" : "") + ")";
+            }
         }
         // The most pieces once more, run on this thread backwards and
         // shuffled: no piece relies on another having run before it.
@@ -626,8 +629,10 @@ TEST(LoaderDifferential, ParallelMemoryCheckAsOnOneThread) {
 }
 
 // A text over the real threshold, at the machine's worker count and at a
-// few fixed ones, in one piece a worker and in small pieces, many a worker:
-// lines of realistic fields with every kind of line end.
+// few fixed ones, in one piece a worker and in small pieces, many a worker,
+// in both widths of the table: lines of realistic fields with every kind of
+// line end. With small pieces, stretches begin inside the table's blocks of
+// fields as well as at their starts.
 TEST(LoaderDifferential, ParallelOverTheThreshold) {
     Generator gen(8086);
     for (ImportFormats format : {eCommaFormat, eTabFormat}) {
@@ -640,13 +645,17 @@ TEST(LoaderDifferential, ParallelOverTheThreshold) {
         const auto literal = literalLoad(literalDecode(file), format);
         ASSERT_TRUE(literal);
         const DecodedText decoded = decodeFileText(ByteBuffer::copyOf(file.data(), file.size()));
-        for (const unsigned workers : {0u, 2u, 7u, 16u}) {
+        for (const unsigned workers : {0u, 1u, 2u, 7u, 16u}) {
             for (const std::size_t pieceBytes : {LoadThreads::kPieceBytes, std::size_t{64} << 10}) {
-                const LoadThreads threads{workers, LoadThreads::kParallelBytes, pieceBytes};
-                const auto difference =
-                    firstDifference(parseDelimited(copyOf(decoded), format, {}, {}, threads), literal);
-                ASSERT_FALSE(difference) << *difference << "\n"
-                                         << workers << " workers, pieces of " << pieceBytes << ", format " << format;
+                for (const TableWidth width : {TableWidth::Fitting, TableWidth::Wide}) {
+                    const LoadThreads threads{workers, LoadThreads::kParallelBytes, pieceBytes};
+                    const auto difference = firstDifference(
+                        parseDelimitedAt(blocks::bestSimdLevel(), copyOf(decoded), format, {}, {}, threads, width),
+                        literal);
+                    ASSERT_FALSE(difference) << *difference << "\n"
+                                             << workers << " workers, pieces of " << pieceBytes << ", format "
+                                             << format << (width == TableWidth::Wide ? ", wide" : "");
+                }
             }
         }
     }
