@@ -48,7 +48,8 @@ public:
 
 private:
     // Fields per entry of m_blockStretch: a lookup steps over the stretches
-    // that begin inside its block, none but where pieces are tiny.
+    // that begin inside its block before its field, at most one while every
+    // piece holds this many fields or more.
     static constexpr unsigned kBlockShift = 12;
     const Stretch& stretchOf(uint64_t field) const;
 
