@@ -333,19 +333,24 @@ BENCHMARK_CAPTURE(BM_ParseAt, comma_portable, &kKinds[0], blocks::SimdLevel::Por
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Parse, tab, &kKinds[2])->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The process's peak resident memory. VmHWM belongs to the current address
-// space, so a process spawned by this one does not inherit this one's peak,
-// as it would through getrusage's ru_maxrss (kept across exec).
-double peakMiB() {
+// A memory figure of this process's /proc/self/status (`field` with its
+// colon, as "VmRSS:"), in KiB; -1 when it cannot be read.
+double statusKiB(const char* field) {
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return -1;
+    const std::size_t length = std::strlen(field);
     char line[256];
     double kib = -1;
     while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atof(line + 6);
+        if (std::strncmp(line, field, length) == 0) kib = std::atof(line + length);
     std::fclose(f);
-    return kib / 1024.0;
+    return kib;
 }
+
+// The process's peak resident memory. VmHWM belongs to the current address
+// space, so a process spawned by this one does not inherit this one's peak,
+// as it would through getrusage's ru_maxrss (kept across exec).
+double peakMiB() { return statusKiB("VmHWM:") / 1024.0; }
 
 // One load in this process; prints its peak resident memory against the
 // bound of 1.3 x the file size + 16 bytes per field present.
@@ -449,16 +454,7 @@ bool loadOnce(const std::string& path, unsigned threads) {
 }
 
 // The resident memory of this process now (VmRSS), in KiB.
-double residentKiB() {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    double kib = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmRSS:", 6) == 0) kib = std::atof(line + 6);
-    std::fclose(f);
-    return kib;
-}
+double residentKiB() { return statusKiB("VmRSS:"); }
 
 // What runs in one child: the ceiling, the control's load, or a peer's
 // command (run through the shell with the file's path after it, printing
