@@ -24,6 +24,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "textengine/DelimitedLoaderLevels.h"
