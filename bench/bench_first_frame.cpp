@@ -7,22 +7,19 @@
 //
 //   bench_first_frame [--runs N] -- COMMAND [ARGS...]
 // Needs a display; bench/first-frame.sh provides one under Xvfb.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "FramedProgram.h"
+
+using namespace marlwick::bench;
 
 namespace {
 
@@ -32,39 +29,15 @@ long long monotonicNanoseconds() {
     return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
 }
 
-// The logged reading, or -1 when none is there yet.
-long long readLog(const std::string& path) {
-    std::ifstream in(path);
-    std::string word;
-    long long at = -1;
-    if (in >> word >> at && word == "first-frame") return at;
-    return -1;
-}
-
 // Milliseconds to the first frame, or a negative number when the program
 // ended or showed nothing within ten seconds.
 double runOnce(char** command, const std::string& log) {
-    std::remove(log.c_str());
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "MARLWICK_FIRST_FRAME_LOG=", 25) != 0) env.emplace_back(*e);
-    env.push_back("MARLWICK_FIRST_FRAME_LOG=" + log);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
     const long long start = monotonicNanoseconds();
-    // The program's own lines would only interleave with the figure.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, command[0], &quiet, nullptr, command, envp.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return -1;
+    const pid_t pid = startWithFrameLog(command, log);
+    if (pid < 0) return -1;
     long long frame = -1;
     while (monotonicNanoseconds() - start < 10'000'000'000LL) {
-        if ((frame = readLog(log)) >= 0) break;
+        if ((frame = loggedFrame(log)) >= 0) break;
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) return -1;
         usleep(500);
@@ -80,14 +53,12 @@ double runOnce(char** command, const std::string& log) {
 
 int main(int argc, char** argv) {
     int runs = 10;
-    int i = 1;
-    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(std::atoi(argv[++i]), 1);
-    if (i + 1 >= argc) {
+    const auto parsed = commandAfterDashes(argc, argv, "--runs", runs);
+    if (!parsed) {
         std::fprintf(stderr, "usage: bench_first_frame [--runs N] -- COMMAND [ARGS...]\n");
         return 2;
     }
-    char** command = argv + i + 1;
+    char** command = *parsed;
     const std::string log = "/tmp/marlwick-first-frame-" + std::to_string(getpid()) + ".log";
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {

@@ -6,23 +6,20 @@
 //
 //   bench_idle_cpu [--seconds N] -- COMMAND [ARGS...]
 // Needs a display; bench/first-frame.sh --idle provides one under Xvfb.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
-extern char** environ;
+#include "FramedProgram.h"
+
+using namespace marlwick::bench;
 
 namespace {
 
@@ -47,41 +44,20 @@ long long cpuTicks(pid_t pid) {
     return utime < 0 || stime < 0 ? -1 : utime + stime;
 }
 
-bool firstFrameLogged(const std::string& path) {
-    std::ifstream in(path);
-    std::string word;
-    return in >> word && word == "first-frame";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     int seconds = 10;
-    int i = 1;
-    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::max(std::atoi(argv[++i]), 1);
-    if (i + 1 >= argc) {
+    const auto parsed = commandAfterDashes(argc, argv, "--seconds", seconds);
+    if (!parsed) {
         std::fprintf(stderr, "usage: bench_idle_cpu [--seconds N] -- COMMAND [ARGS...]\n");
         return 2;
     }
-    char** command = argv + i + 1;
+    char** command = *parsed;
     const std::string log = "/tmp/marlwick-idle-" + std::to_string(getpid()) + ".log";
-    std::remove(log.c_str());
-    const std::string variable = "MARLWICK_FIRST_FRAME_LOG=" + log;
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "MARLWICK_FIRST_FRAME_LOG=", 25) != 0) envp.push_back(*e);
-    envp.push_back(const_cast<char*>(variable.c_str()));
-    envp.push_back(nullptr);
-    // The program's own lines would only interleave with the figure.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, command[0], &quiet, nullptr, command, envp.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return 1;
-    for (int waited = 0; !firstFrameLogged(log) && waited < 10000; waited += 10) usleep(10'000);
+    const pid_t pid = startWithFrameLog(command, log);
+    if (pid < 0) return 1;
+    for (int waited = 0; loggedFrame(log) < 0 && waited < 10000; waited += 10) usleep(10'000);
     // A moment for what the start leaves queued, then the idle time.
     usleep(500'000);
     const long long before = cpuTicks(pid);
