@@ -7,8 +7,8 @@
 # Without a command it measures marlwick-host on the bundled timesheet.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/default}
-[[ $# -gt 0 ]] && shift
+build=$root/build/default
+if [[ $# -gt 0 && "$1" != "--idle" && "$1" != "--" ]]; then build=$1; shift; fi
 idle=0
 [[ "${1:-}" == "--idle" ]] && idle=1 && shift
 [[ "${1:-}" == "--" ]] && shift
