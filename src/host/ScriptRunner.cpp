@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "marlwick/ImportFiles.h"
 #include "host/ValueText.h"
@@ -202,7 +203,13 @@ bool checkScript(const std::vector<ScriptCommand>& commands, ScriptError& error)
 
 int runScript(Session& session, std::string_view text, const std::string& name, std::FILE* out, std::FILE* messages) {
     ScriptError mistake;
-    const std::optional<std::vector<ScriptCommand>> commands = readScript(text, mistake);
+    std::optional<std::vector<ScriptCommand>> commands;
+    try {
+        commands = readScript(text, mistake);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(messages, "%s: not enough memory to read it\n", name.c_str());
+        return 1;
+    }
     if (!commands) {
         std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), mistake.line, mistake.message.c_str());
         return 1;

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
+#include <type_traits>
 
 #include "host/MessageText.h"
 #include "marlwick/ImportFiles.h"
@@ -41,6 +43,18 @@ std::string refusedLoad(const std::string& file, const std::string& path, Import
         return "not enough memory to load " + file + " (needs about " + gibibytes(memory->neededBytes) + ", " +
                gibibytes(*memory->availableBytes) + " available)";
     return file + ": the grid could not load it (too large for its counts, or unreadable)";
+}
+
+// `read()`, or `failed` with `error` naming the file when memory runs out on
+// the way: a list made from a file can need several times its bytes.
+template <class Read, class Result = std::invoke_result_t<Read>>
+Result whileMemoryLasts(const std::string& file, std::string& error, Result failed, Read&& read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        error = file + ": not enough memory to read it";
+        return failed;
+    }
 }
 
 }  // namespace
@@ -170,19 +184,24 @@ bool readFormStorage(const std::string& path, std::string& text, std::string& er
 
 bool loadFieldList(Session& session, const std::string& path, std::string& error) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
-    std::optional<std::vector<std::string>> parsed;
-    if (text) parsed = importing::parseFieldList(*text, error);
-    if (!parsed) {
-        error = "--fields " + (text ? path + ": " : std::string()) + error;
+    if (!text) {
+        error = "--fields " + error;
         return false;
     }
-    // The control adds no "unmapped" item itself; without it a person
-    // could never take a mapping back.
-    std::vector<std::string> list = *parsed;
-    if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
-    session.grid().SetMapList(joined(list, ","));
-    session.setTargetFields(std::move(*parsed));
-    return true;
+    return whileMemoryLasts("--fields " + path, error, false, [&] {
+        std::optional<std::vector<std::string>> parsed = importing::parseFieldList(*text, error);
+        if (!parsed) {
+            error = "--fields " + path + ": " + error;
+            return false;
+        }
+        // The control adds no "unmapped" item itself; without it a person
+        // could never take a mapping back.
+        std::vector<std::string> list = *parsed;
+        if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
+        session.grid().SetMapList(joined(list, ","));
+        session.setTargetFields(std::move(*parsed));
+        return true;
+    });
 }
 
 bool loadEmployees(Session& session, const std::string& path, std::string& error) {
@@ -197,13 +216,15 @@ bool loadEmployees(Session& session, const std::string& path, std::string& error
                 "separated by tabs";
         return false;
     }
-    std::string list = *text;
-    if (list.find('\r') == std::string::npos) list = importing::withCrLf(list);
-    // A last line end would make one more, empty, employee, whom every
-    // line with an empty key cell would match.
-    while (list.size() >= 2 && list.compare(list.size() - 2, 2, "\r\n") == 0) list.resize(list.size() - 2);
-    session.grid().SetEmpList(list);
-    return true;
+    return whileMemoryLasts("--employees " + path, error, false, [&] {
+        std::string list = std::move(*text);
+        if (list.find('\r') == std::string::npos) list = importing::withCrLf(list);
+        // A last line end would make one more, empty, employee, whom every
+        // line with an empty key cell would match.
+        while (list.size() >= 2 && list.compare(list.size() - 2, 2, "\r\n") == 0) list.resize(list.size() - 2);
+        session.grid().SetEmpList(list);
+        return true;
+    });
 }
 
 std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error) {
@@ -212,7 +233,10 @@ std::optional<importing::SavedMappings> readMappingsFile(const std::string& path
         error = "--mappings " + error;
         return std::nullopt;
     }
-    return importing::parseSavedMappings(*text);
+    using Saved = std::optional<importing::SavedMappings>;
+    return whileMemoryLasts("--mappings " + path, error, Saved(), [&]() -> Saved {
+        return importing::parseSavedMappings(*text);
+    });
 }
 
 void applyHelp(Session& session, const importing::SavedMappings* saved, Reporter& reporter) {

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
+#include "marlwick/FileReader.h"
 #include "marlwick/ImportFiles.h"
 
 namespace marlwick::importing {
@@ -20,49 +19,45 @@ constexpr std::size_t kChunk = 1 << 20;
 constexpr std::size_t kHead = 64 * 1024;  // what the format is told from
 constexpr std::size_t kFormatLines = 20;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File openForReading(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": is a directory";
-        return nullptr;
+// Reads `file` from its start a chunk at a time, handing each to `use`
+// (false stops); false with `error` on a read error or when `use` fails.
+template <class Use>
+bool readChunks(const FileReader& file, const std::string& path, std::string& error, Use&& use) {
+    std::vector<char> buffer(kChunk);
+    for (uint64_t offset = 0;;) {
+        const std::optional<std::size_t> n = file.readAt(offset, buffer.data(), buffer.size());
+        if (!n) {
+            error = path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (*n == 0) return true;
+        offset += *n;
+        if (!use(buffer.data(), *n)) return false;
     }
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) error = path + ": " + std::strerror(errno);
-    return file;
 }
 
 }  // namespace
 
 std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy) {
-    File file = openForReading(path, error);
+    const std::optional<FileReader> file = FileReader::open(path, error);
     if (!file) return std::nullopt;
     if (copy && !copy->open(path, error)) return std::nullopt;
     FileScan scan;
-    std::vector<char> buffer(kChunk);
-    std::size_t n = 0;
     bool copying = copy != nullptr;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-        if (scan.head.size() < kHead) scan.head.append(buffer.data(), std::min(n, kHead - scan.head.size()));
+    const bool read = readChunks(*file, path, error, [&](const char* data, std::size_t n) {
+        if (scan.head.size() < kHead) scan.head.append(data, std::min(n, kHead - scan.head.size()));
         scan.size += n;
-        if (!scan.carriageReturn && std::memchr(buffer.data(), '\r', n)) scan.carriageReturn = true;
-        if (!scan.lineFeed && std::memchr(buffer.data(), '\n', n)) scan.lineFeed = true;
-        if (!scan.nulByte && std::memchr(buffer.data(), '\0', n)) scan.nulByte = true;
+        if (!scan.carriageReturn && std::memchr(data, '\r', n)) scan.carriageReturn = true;
+        if (!scan.lineFeed && std::memchr(data, '\n', n)) scan.lineFeed = true;
+        if (!scan.nulByte && std::memchr(data, '\0', n)) scan.nulByte = true;
         // A carriage return or a NUL byte anywhere means no copy is wanted.
         if (copying && (scan.carriageReturn || scan.nulByte)) {
             copy->discard();
             copying = false;
         }
-        if (copying && !copy->append(buffer.data(), n, error)) return std::nullopt;
-    }
-    if (std::ferror(file.get())) {
-        error = path + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+        return !copying || copy->append(data, n, error);
+    });
+    if (!read) return std::nullopt;
     if (copying && !scan.lfLineEnds()) copy->discard();
     return scan;
 }
@@ -193,17 +188,9 @@ void CrLfCopy::discard() {
 }
 
 bool CrLfCopy::write(const std::string& source, std::string& error) {
-    File in = openForReading(source, error);
+    const std::optional<FileReader> in = FileReader::open(source, error);
     if (!in || !open(source, error)) return false;
-    std::vector<char> buffer(kChunk);
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
-        if (!append(buffer.data(), n, error)) return false;
-    if (std::ferror(in.get())) {
-        error = "cannot write a temporary copy of " + source + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return readChunks(*in, source, error, [&](const char* data, std::size_t n) { return append(data, n, error); });
 }
 
 std::string withCrLf(const std::string& text) {

@@ -25,6 +25,7 @@
 #include "host/window/Dialogs.h"
 #include "host/window/MainWindow.h"
 #include "marlwick/qt/TabulonWidget.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFile.h"
 
 QT_BEGIN_NAMESPACE
@@ -374,6 +375,38 @@ TEST_F(MainWindowTest, StoredPropertiesReachTheGrid) {
     QApplication::processEvents();
     EXPECT_EQ(fonted.grid().control().Font().Name(), "DejaVu Sans");
     EXPECT_EQ(fonted.grid().control().Font().Size(), 8.0);
+}
+
+// A recent file or a remembered list that is no regular file is refused at
+// once, with the window open and responding: never waited on (a FIFO) or read
+// for ever (a device).
+TEST_F(MainWindowTest, ARecentFileOrListThatIsNoFileIsRefusedAtOnce) {
+    const std::string fifo = test::makeFifo(dir.path(), "fifo");
+    test::FifoRescue rescue(fifo, std::chrono::seconds(10));
+    {
+        settings.setFieldList(QString::fromStdString(fifo));
+        options.fieldsFile.clear();
+        MainWindow w(options, dialogs, settings, "");
+        std::string error;
+        EXPECT_FALSE(w.start(error));
+        EXPECT_TRUE(error.ends_with(fifo + ": not a regular file")) << error;
+    }
+    options.fieldsFile = kExamples + "fields.txt";
+    for (const std::string& file : {fifo, std::string("/dev/zero")}) {
+        settings.addRecentFile(QString::fromStdString(file));
+        auto w = open();
+        const QList<QAction*> recent = w->findChild<QMenu*>("recent")->actions();
+        const auto picked = std::find_if(recent.begin(), recent.end(),
+                                         [&](QAction* a) { return a->text().toStdString() == file; });
+        ASSERT_NE(picked, recent.end()) << file;
+        dialogs.asked.clear();
+        (*picked)->trigger();
+        EXPECT_TRUE(dialogs.asked.contains("message Open")) << file;
+        EXPECT_TRUE(dialogs.lastMessage.endsWith(": not a regular file")) << dialogs.lastMessage.toStdString();
+        EXPECT_TRUE(w->windowTitle().startsWith("Marlwick - timesheet.csv")) << file;
+    }
+    rescue.release();
+    EXPECT_FALSE(rescue.rescued()) << "the FIFO was waited on";
 }
 
 TEST(AppSettingsTest, RecentFilesMostRecentFirstWithoutRepeats) {
