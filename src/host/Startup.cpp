@@ -235,7 +235,16 @@ std::optional<importing::SavedMappings> readMappingsFile(const std::string& path
     }
     using Saved = std::optional<importing::SavedMappings>;
     return whileMemoryLasts("--mappings " + path, error, Saved(), [&]() -> Saved {
-        return importing::parseSavedMappings(*text);
+        importing::SavedMappings saved = importing::parseSavedMappings(*text);
+        // The names are the first line's, between tabs: a NUL or a lone CR
+        // there would reach the output's field names.
+        for (const std::string& name : saved.mappings) {
+            if (const std::string_view fault = importing::fieldNameFault(name); !fault.empty()) {
+                error = "--mappings " + path + ": line 1: a field name cannot hold " + std::string(fault);
+                return std::nullopt;
+            }
+        }
+        return saved;
     });
 }
 

@@ -219,6 +219,9 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
     dir.write("binary.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     fs::create_directory(path("folder.csv"));
     dir.write("bad-fields.txt", "Gross, Net\n");
+    dir.write("nul-fields.txt", std::string("Works No\nGr\0ss\n", 15));
+    dir.write("tab-fields.txt", "Works No\nName\nGross\tNet\n");
+    dir.write("nul.mappings", std::string("Works No\tGr\0ss\n", 15));
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -231,6 +234,13 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
         {{"t.csv", "--fields", "nope.txt"}, 1, "marlwick-host: --fields nope.txt: No such file or directory\n"},
         {{"t.csv", "--fields", "bad-fields.txt"}, 1,
          "marlwick-host: --fields bad-fields.txt: line 1: a field name cannot hold a comma\n"},
+        // Names the output's columns and the mappings file could not hold.
+        {{"t.csv", "--fields", "nul-fields.txt"}, 1,
+         "marlwick-host: --fields nul-fields.txt: line 2: a field name cannot hold a NUL\n"},
+        {{"t.csv", "--fields", "tab-fields.txt"}, 1,
+         "marlwick-host: --fields tab-fields.txt: line 3: a field name cannot hold a tab\n"},
+        {{"t.csv", "--mappings", "nul.mappings"}, 1,
+         "marlwick-host: --mappings nul.mappings: line 1: a field name cannot hold a NUL\n"},
         {{"t.csv", "--employees", "folder.csv"}, 1, "marlwick-host: --employees folder.csv: is a directory\n"},
         {{"t.csv", "--script", "nope.txt"}, 1, "marlwick-host: --script nope.txt: No such file or directory\n"},
         {{"t.csv", "--form", "folder.csv"}, 1, "marlwick-host: --form folder.csv: is a directory\n"},
