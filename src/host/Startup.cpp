@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "host/MessageText.h"
+#include "marlwick/FileReader.h"
 #include "marlwick/ImportFiles.h"
 #include "marlwick/LineEnds.h"
 #include "marlwick/MappingHelp.h"
@@ -60,6 +61,10 @@ Result whileMemoryLasts(const std::string& file, std::string& error, Result fail
 }  // namespace
 
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error) {
+    // Its size and time before the first byte is read, to tell whether it
+    // changed by the end of the load.
+    std::string unopened;
+    const std::optional<FileReader> watched = FileReader::open(options.file, unopened);
     // The CR LF copy is made in the pass that scans the file.
     importing::CrLfCopy copy;
     std::optional<importing::FileScan> scan = importing::scanFile(options.file, error, options.keepLf ? nullptr : &copy);
@@ -93,6 +98,9 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " +
                     counted(grid.Rows() + 1, "line") + ", " + counted(grid.Cols(), "column") + ", loaded in " +
                     std::to_string(ms.count()) + " ms" + (convert ? " (LF line ends converted)" : ""));
+    if (watched && watched->changedSinceOpened())
+        reporter.status(options.file + ": changed while it was loaded; the grid may hold only part of it (open it "
+                                       "again for what it holds now)");
     return true;
 }
 
