@@ -3,7 +3,6 @@
 // the language, reads again as the same commands, and no command it takes
 // gives the control a field name holding a tab, a NUL or a line break (the
 // list of SetMapList, the mappings of SetAllFieldMappings between their tabs).
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -107,18 +106,11 @@ std::string written(const ScriptCommand& c) {
     return line;
 }
 
-bool sameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 // Whether a command hands the control a field name no field may have.
 bool givesABadFieldName(const ScriptCommand& c) {
     if (c.op != ScriptOp::Call && c.op != ScriptOp::Let) return false;
-    const bool list = sameWord(c.member, "SetMapList");
-    if (!list && !sameWord(c.member, "SetAllFieldMappings")) return false;
+    const bool list = sameMemberName(c.member, "SetMapList");
+    if (!list && !sameMemberName(c.member, "SetAllFieldMappings")) return false;
     const std::string_view forbidden = list ? std::string_view("\t\r\n\0", 4) : std::string_view("\r\n\0", 3);
     for (const Variant& v : c.values)
         if (const std::string* text = v.asString(); text && text->find_first_of(forbidden) != std::string::npos)

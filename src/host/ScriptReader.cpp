@@ -186,22 +186,13 @@ void expectCount(const std::vector<Token>& t, std::size_t min, std::size_t max, 
     if (args < min || args > max) throw LineError{"usage: " + usage};
 }
 
-bool sameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // The members whose text holds field names: SetMapList's is a list of them
 // (between commas), SetAllFieldMappings's one a column (between tabs). A name
 // the import could not write or the mappings file could not hold back is
 // refused here, before anything runs.
 void checkFieldNames(const std::string& command, const ScriptCommand& c) {
-    const bool list = sameWord(c.member, "SetMapList");
-    if (!list && !sameWord(c.member, "SetAllFieldMappings")) return;
+    const bool list = sameMemberName(c.member, "SetMapList");
+    if (!list && !sameMemberName(c.member, "SetAllFieldMappings")) return;
     for (const Variant& v : c.values) {
         const std::string* text = v.asString();
         if (!text) continue;
@@ -316,6 +307,15 @@ ScriptCommand command(const std::vector<Token>& t) {
 }
 
 }  // namespace
+
+bool sameMemberName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
 
 std::optional<std::vector<ScriptCommand>> readScript(std::string_view text, ScriptError& error) {
     std::vector<ScriptCommand> commands;

@@ -41,15 +41,6 @@ std::string oneLine(const std::string& text) {
 
 const char* opWord(ScriptOp op) { return op == ScriptOp::Call ? "call " : op == ScriptOp::Get ? "get " : "let "; }
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // The members a script reaches: the control's default interface, as its
 // type library describes it.
 const TypeLibInterface* scriptInterface() {
@@ -68,7 +59,7 @@ std::string memberMistake(const TypeLibInterface& members, const ScriptCommand& 
                                                            : TypeLibMemberKind::PropertyLet;
     bool named = false;
     for (const TypeLibMember& m : members.members) {
-        if (!sameName(m.name, c.member)) continue;
+        if (!sameMemberName(m.name, c.member)) continue;
         named = true;
         if (m.kind != kind) continue;
         const bool font = m.result == TypeLibType::Font ||
