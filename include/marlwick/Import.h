@@ -60,6 +60,12 @@ struct ImportRequest {
     // Asked between batches; true stops the import, leaving the old output
     // as it was.
     std::function<bool()> cancelled;
+    // Called once every record is written, just before the commit that
+    // cannot be undone (the last flush and the rename, or COMMIT); then
+    // `cancelled` is asked once more and the output committed. From this
+    // call on, a host lets nothing cancel the import, so a committed one is
+    // never reported as cancelled.
+    std::function<void()> committing;
 };
 
 // "13 lines, 12 checked, 10 matched, 2 checked lines match no employee",

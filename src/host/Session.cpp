@@ -115,6 +115,7 @@ importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat
         };
     if (!m_cancel) return importing::runImport(grid(), request);
     request.cancelled = [this] { return m_cancel->cancelled(); };
+    request.committing = [this] { m_cancel->committing(); };
     m_cancel->running(true);
     importing::ImportOutcome outcome = importing::runImport(grid(), request);
     m_cancel->running(false);

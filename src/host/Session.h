@@ -19,6 +19,8 @@ public:
     virtual ~ImportCancel() = default;
     virtual void running(bool on) = 0;
     virtual bool cancelled() = 0;
+    // The import is about to commit its output: nothing may cancel it now.
+    virtual void committing() = 0;
 };
 
 class Session {

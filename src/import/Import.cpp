@@ -241,6 +241,7 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
             if (cancelled()) return outcome;
         }
     }
+    if (request.committing) request.committing();
     if (cancelled() || !writer->finish(error)) return outcome.cancelled ? outcome : failed(error);
     if (request.progress) request.progress(total, total);
     outcome.ok = true;

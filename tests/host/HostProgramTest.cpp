@@ -39,6 +39,8 @@ std::string shellQuoted(const std::string& s) {
     return q + "'";
 }
 
+std::string sqliteAsCsv(const std::string& db);
+
 class HostProgramTest : public ::testing::Test {
 protected:
     // Runs the program in the temporary folder with these arguments and
@@ -350,6 +352,59 @@ TEST_F(HostProgramTest, FormRefusesAtStartAFileThatIsNoFormStore) {
     dir.write("form.txt", "# saved\n\nFont {\n  Bold = 1\n}\n");
     Outcome r = run({"t.csv", "--form", "form.txt", "--script", "-"}, "get BorderStyle\n");
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A signal at the commit, raised by the host's own hook at that moment:
+// just before it, the import is cancelled (130 or 143, the old output as it
+// was); once the commit has begun it is too late, and the import is done,
+// exit 0, its result line saying so. An append must never be reported
+// cancelled once its rows are in, or a retry adds them twice.
+TEST_F(HostProgramTest, ASignalCancelsUntilTheCommitAndNotAfter) {
+    const std::vector<std::string> mapped = {"t.csv", "--headers", "--fields", "f.txt"};
+    const std::string oldCsv = "old output\n";
+    struct Case {
+        std::string raise;
+        std::string out;
+        std::string ifExists;
+        int status;
+        std::string line;
+        std::size_t sqliteRows;  // rows in o.sqlite afterwards (it held 2)
+    };
+    const std::vector<Case> cases = {
+        {"before:INT", "o.csv", "replace", 130, "import cancelled after 2 of 2 records; o.csv left as it was", 0},
+        {"before:TERM", "o.csv", "replace", 143, "import cancelled after 2 of 2 records; o.csv left as it was", 0},
+        {"during:INT", "o.csv", "replace", 0, "imported 2 records into o.csv", 0},
+        {"during:TERM", "o.csv", "replace", 0, "imported 2 records into o.csv", 0},
+        {"before:INT", "o.sqlite", "append", 130, "import cancelled after 2 of 2 records; o.sqlite left as it was", 2},
+        {"during:TERM", "o.sqlite", "append", 0, "imported 2 records into o.sqlite (table import)", 4},
+    };
+    for (const Case& c : cases) {
+        dir.write("o.csv", oldCsv);
+        fs::remove(path("o.sqlite"));
+        limits = "";
+        std::vector<std::string> args = mapped;
+        args.insert(args.end(), {"--out", "o.sqlite"});
+        ASSERT_EQ(run(args).status, 0);
+        limits = "export MARLWICK_RAISE_AT_COMMIT=" + c.raise + "; ";
+        args = mapped;
+        args.insert(args.end(), {"--out", c.out, "--if-exists", c.ifExists});
+        Outcome r = run(args);
+        const std::string signal = "SIG" + c.raise.substr(c.raise.find(':') + 1);
+        const std::string moment = c.raise.substr(0, c.raise.find(':'));
+        EXPECT_NE(r.err.find("MARLWICK_RAISE_AT_COMMIT: " + signal + " " + moment + " the commit"), std::string::npos)
+            << c.raise << ": the hook raised nothing\n" << r.err;
+        EXPECT_EQ(r.status, c.status) << c.raise << " " << c.out << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << c.raise << " " << c.out << "\n" << r.err;
+        const bool committed = c.status == 0;
+        EXPECT_EQ(r.err.find(committed ? "cancelled" : "imported 2"), std::string::npos) << r.err;
+        if (c.out == "o.csv") {
+            EXPECT_EQ(readText(path("o.csv")) == oldCsv, !committed) << c.raise;
+        } else {
+            const std::string rows = sqliteAsCsv(path("o.sqlite"));
+            EXPECT_EQ(static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n')), c.sqliteRows + 1)
+                << c.raise << "\n" << rows;
+        }
+    }
 }
 
 TEST_F(HostProgramTest, HelpGoesToStandardOutput) {

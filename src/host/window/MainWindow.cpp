@@ -508,6 +508,7 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
         explicit Cancel(MainWindow& w) : window(w) {}
         void running(bool on) override { signalCancel().running(on); }
         bool cancelled() override { return window.m_cancelRequested || signalCancel().cancelled(); }
+        void committing() override { signalCancel().committing(); }
         MainWindow& window;
     } cancel(*this);
     m_session->setCancel(&cancel);
