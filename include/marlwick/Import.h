@@ -73,8 +73,11 @@ struct ImportRequest {
 std::string summaryText(const ImportSummary& summary);
 
 struct ImportOutcome {
-    bool ok = false;
+    bool ok = false;  // the records were committed to the output
     bool cancelled = false;
+    // The records were committed, but the mappings file beside them could
+    // not be saved (the message says why).
+    bool mappingsFailed = false;
     std::size_t records = 0;
     ImportSummary summary;
     std::string message;  // one line: the summary and where it went, or what failed

@@ -268,6 +268,11 @@ write the checked lines out.
   --script FILE|-       runs a script headless (- reads standard input)
   --help                this text
 
+Exit status: 0 done; 1 something failed (an import that failed wrote
+nothing); 2 a bad command line; 3 done, every import's records written, but
+the mappings beside an output or the --form file could not be saved; 130 or
+143 an import cancelled by SIGINT or SIGTERM (the old output as it was).
+
 Keys in the window:
 )";
     for (const HostKey& key : kHostKeys) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "marlwick/ImportFiles.h"
+#include "host/ExitStatus.h"
 #include "host/ScriptRunner.h"
 #include "host/Startup.h"
 
@@ -108,12 +109,12 @@ int runHeadless(Session& session, const Options& options) {
         script = importing::readWholeFile(options.scriptFile, error);
         if (!script) {
             std::fprintf(stderr, "marlwick-host: --script %s\n", error.c_str());
-            return 1;
+            return kExitFailed;
         }
     }
     if (!startSession(session, options, reporter, error)) {
         std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
-        return 1;
+        return kExitFailed;
     }
     if (script) {
         const std::string name = options.scriptFile == "-" ? "stdin" : options.scriptFile;
@@ -122,9 +123,10 @@ int runHeadless(Session& session, const Options& options) {
     if (!options.outFile.empty()) {
         importing::ImportOutcome outcome = session.importToOutput();
         reporter.status(outcome.message);
-        if (!outcome.ok) return 1;
+        if (!outcome.ok) return kExitFailed;
+        if (outcome.mappingsFailed) return kExitSideFileFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace marlwick::host

@@ -6,7 +6,7 @@
 
 namespace marlwick::host {
 
-// The program's exit status.
+// The program's exit status (host/ExitStatus.h).
 int runHeadless(Session& session, const Options& options);
 
 // SIGINT and SIGTERM while an import runs cancel it (the old output stays as

@@ -29,7 +29,7 @@ bool windowAvailable() {
     return xDisplayReachable();
 }
 
-int runWindow(const Options& options, std::string& storedProperties) {
+int runWindow(const Options& options, WindowRun& run) {
     // Each control pixel shown zoom x zoom times: Qt scales the whole window,
     // and the grid follows the device pixel ratio in whole numbers.
     if (options.zoom > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(options.zoom));
@@ -43,7 +43,7 @@ int runWindow(const Options& options, std::string& storedProperties) {
 
     AppSettings settings(AppSettings::defaultPath());
     QtDialogs dialogs;
-    MainWindow window(options, dialogs, settings, storedProperties);
+    MainWindow window(options, dialogs, settings, run.storedProperties);
     window.show();
     std::string error;
     if (!window.start(error)) {
@@ -51,7 +51,8 @@ int runWindow(const Options& options, std::string& storedProperties) {
         return 1;
     }
     const int status = QApplication::exec();
-    storedProperties = window.grid().host().storedProperties();
+    run.storedProperties = window.grid().host().storedProperties();
+    run.imported = window.session().imported();
     return status;
 }
 

@@ -250,10 +250,12 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     outcome.message = summaryText(outcome.summary) + "; imported " + plural(total, "record", "records") + " into " +
                       outcome.summary.where;
     const std::string mappingsPath = mappingsPathFor(request.path);
-    if (!writeFileAtomically(mappingsPath, savedMappingsText(grid), error))
-        outcome.message += "; the mappings could not be saved: " + error;
-    else
+    if (!writeFileAtomically(mappingsPath, savedMappingsText(grid), error)) {
+        outcome.mappingsFailed = true;
+        outcome.message += "; but the mappings could not be saved: " + error;
+    } else {
         outcome.message += "; mappings saved in " + mappingsPath;
+    }
     return outcome;
 }
 

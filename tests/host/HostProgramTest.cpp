@@ -407,6 +407,49 @@ TEST_F(HostProgramTest, ASignalCancelsUntilTheCommitAndNotAfter) {
     }
 }
 
+// The records are in but a file beside them is not: exit 3, not the 1 of a
+// failed import (which a wrapper would retry, adding the rows twice), and
+// the line says the records were written. The mappings: a folder where the
+// file goes. The form storage: a path no one can create (under /proc), read
+// at start as not there yet, written at exit.
+TEST_F(HostProgramTest, ASideFileNotSavedAfterTheRecordsExitsThree) {
+    fs::create_directory(path("o.csv.mappings"));
+    const std::string unwritable = "/proc/marlwick-form.txt";
+    const std::string form = "marlwick-host: --form " + unwritable + ": ";
+    const std::string notSaved = "; the grid's appearance was not saved";
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        std::vector<std::string> lines;  // on standard error, each whole
+        bool written;                    // o.csv holds the records
+    };
+    const std::vector<Case> cases = {
+        {{"--out", "o.csv"}, "",
+         {"imported 2 records into o.csv; but the mappings could not be saved: o.csv.mappings: is a directory\n"}, true},
+        {{"--script", "-"}, "import o.csv\nscreenshot p.png\n",
+         {"stdin:1: 2 lines, 2 checked, 0 matched, 2 checked lines match no employee; imported 2 records into o.csv; "
+          "but the mappings could not be saved: o.csv.mappings: is a directory\n"},
+         true},
+        {{"--out", "p.csv", "--form", unwritable}, "",
+         {"mappings saved in p.csv.mappings\n", form, notSaved + ", but the records were written: 2 records into p.csv\n"},
+         false},
+        {{"--script", "-", "--form", unwritable}, "import p.csv\nimport p.json\n",
+         {form, notSaved + ", but the records were written: 2 records into p.csv; 2 records into p.json\n"}, false},
+        {{"--script", "-", "--form", unwritable}, "get Rows\n", {form, notSaved + "\n"}, false},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"o.csv", "p.csv", "p.csv.mappings", "p.json", "p.json.mappings"}) fs::remove(path(name));
+        std::vector<std::string> args = {"t.csv", "--headers", "--fields", "f.txt"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = run(args, c.script);
+        EXPECT_EQ(r.status, 3) << c.args[1] << " " << c.script << "\n" << r.err;
+        for (const std::string& line : c.lines) EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+        EXPECT_EQ(readText(path("o.csv")).substr(0, 5), c.written ? "Line," : "") << c.args[1] << " " << c.script;
+        // A script stops at the import whose mappings were not saved.
+        EXPECT_FALSE(fs::exists(path("p.png")));
+    }
+}
+
 TEST_F(HostProgramTest, HelpGoesToStandardOutput) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);

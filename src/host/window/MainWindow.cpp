@@ -526,8 +526,11 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     m_cancelAction->setEnabled(false);
     for (QAction* a : m_workActions) a->setEnabled(true);
     if (outcome.ok) {
-        showStatus(outcome.message);
+        // The records are in, so the work is imported, even when the
+        // mappings beside them could not be saved.
         markBaseline();
+        if (outcome.mappingsFailed) showError(QStringLiteral("Import"), outcome.message);
+        else showStatus(outcome.message);
     } else if (outcome.cancelled) {
         showStatus(outcome.message);
     } else {

@@ -245,6 +245,21 @@ TEST_F(MainWindowTest, FailedImportOnQuitKeepsTheWindow) {
     EXPECT_TRUE(dialogs.lastMessage.contains("folder")) << dialogs.lastMessage.toStdString();
 }
 
+// Records written but their mappings not: a message box says both, and the
+// work counts as imported (quitting asks nothing).
+TEST_F(MainWindowTest, MappingsNotSavedIsShownButTheWorkIsImported) {
+    options.outFile = (dir.path() / "o.csv").string();
+    std::filesystem::create_directory(options.outFile + ".mappings");
+    auto w = open();
+    press(*w, "Ctrl+1");
+    press(*w, "Ctrl+S");
+    EXPECT_TRUE(dialogs.asked.contains("message Import")) << dialogs.asked.join(", ").toStdString();
+    EXPECT_TRUE(dialogs.lastMessage.contains("imported 13 records into")) << dialogs.lastMessage.toStdString();
+    EXPECT_TRUE(dialogs.lastMessage.contains("; but the mappings could not be saved: ")) << dialogs.lastMessage.toStdString();
+    EXPECT_EQ(fileText(options.outFile).substr(0, 5), "Line,");
+    EXPECT_FALSE(w->workChanged());
+}
+
 // While an import runs the status bar shows its progress and Cancel, the
 // grid takes no input, and Cancel or closing the window stops it with the
 // old output left as it was (a close then closes).
