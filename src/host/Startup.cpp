@@ -173,7 +173,7 @@ bool loadFieldList(Session& session, const std::string& path, std::string& error
     std::optional<std::vector<std::string>> parsed;
     if (text) parsed = importing::parseFieldList(*text, error);
     if (!parsed) {
-        error = "--fields " + (text ? path + ": " : std::string()) + error;
+        if (text) error = path + ": " + error;
         return false;
     }
     // The control adds no "unmapped" item itself; without it a person
@@ -187,12 +187,9 @@ bool loadFieldList(Session& session, const std::string& path, std::string& error
 
 bool loadEmployees(Session& session, const std::string& path, std::string& error) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
-    if (!text) {
-        error = "--employees " + error;
-        return false;
-    }
+    if (!text) return false;
     if (const std::size_t line = lineWithoutTab(*text)) {
-        error = "--employees " + path + ": line " + std::to_string(line) +
+        error = path + ": line " + std::to_string(line) +
                 " holds no tab; an employee is a line of identifier, name, works number and PPS number "
                 "separated by tabs";
         return false;
@@ -208,10 +205,7 @@ bool loadEmployees(Session& session, const std::string& path, std::string& error
 
 std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
-    if (!text) {
-        error = "--mappings " + error;
-        return std::nullopt;
-    }
+    if (!text) return std::nullopt;
     return importing::parseSavedMappings(*text);
 }
 
@@ -237,18 +231,43 @@ void applyMatch(Session& session, GridMatchKey key, Reporter& reporter) {
     else reporter.status("--match: no column is mapped to " + keyFieldName(key) + "; lines not matched");
 }
 
+std::string optionError(StartPiece piece, const std::string& error) {
+    switch (piece) {
+    case StartPiece::FieldList: return "--fields " + error;
+    case StartPiece::Employees: return "--employees " + error;
+    case StartPiece::Mappings: return "--mappings " + error;
+    case StartPiece::File: break;
+    }
+    return error;
+}
+
 bool startSession(Session& session, const Options& options, Reporter& reporter, std::string& error) {
     Tabulon& grid = session.grid();
     grid.HasHeaders(options.headers);
-    if (!options.fieldsFile.empty() && !loadFieldList(session, options.fieldsFile, error)) return false;
-    if (!options.employeesFile.empty() && !loadEmployees(session, options.employeesFile, error)) return false;
+    // Whether to go on after a piece: it was used, or the reporter goes on without it.
+    const auto goOn = [&](bool used, StartPiece piece) {
+        if (!used && !reporter.goOnWithout(piece, error)) {
+            error = optionError(piece, error);
+            return false;
+        }
+        error.clear();
+        return true;
+    };
+    if (!options.fieldsFile.empty() && !goOn(loadFieldList(session, options.fieldsFile, error), StartPiece::FieldList))
+        return false;
+    if (!options.employeesFile.empty() &&
+        !goOn(loadEmployees(session, options.employeesFile, error), StartPiece::Employees))
+        return false;
 
     // Read before the file, which may take minutes to load.
     std::optional<importing::SavedMappings> saved;
-    if (!options.mappingsFile.empty() && !(saved = readMappingsFile(options.mappingsFile, error))) return false;
+    if (!options.mappingsFile.empty() &&
+        !goOn((saved = readMappingsFile(options.mappingsFile, error)).has_value(), StartPiece::Mappings))
+        return false;
 
-    if (!options.file.empty() && !loadFile(grid, options, reporter, error)) return false;
-    session.setInputFile(options.file);
+    const bool loaded = !options.file.empty() && loadFile(grid, options, reporter, error);
+    if (!options.file.empty() && !goOn(loaded, StartPiece::File)) return false;
+    session.setInputFile(loaded ? options.file : std::string());
     applyHelp(session, saved ? &*saved : nullptr, reporter);
     applyMatch(session, options.match, reporter);
     return true;

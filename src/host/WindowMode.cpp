@@ -1,7 +1,6 @@
 #include "host/WindowMode.h"
 
 #include <QApplication>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -45,11 +44,9 @@ int runWindow(const Options& options, WindowRun& run) {
     QtDialogs dialogs;
     MainWindow window(options, dialogs, settings, run.storedProperties);
     window.show();
-    std::string error;
-    if (!window.start(error)) {
-        std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
-        return 1;
-    }
+    // Whatever fails to start is shown and left out: the window always opens.
+    if (!run.formError.empty()) window.showStartError(run.formError);
+    window.start();
     const int status = QApplication::exec();
     run.storedProperties = window.grid().host().storedProperties();
     run.imported = window.session().imported();

@@ -14,6 +14,9 @@ bool windowAvailable();
 struct WindowRun {
     // The grid's form storage to start from; what it holds at the end.
     std::string storedProperties;
+    // Why the --form file was refused at start, shown once the window is
+    // open ("" when it was read).
+    std::string formError;
     // The imports written, each "2 records into o.csv".
     std::vector<std::string> imported;
 };

@@ -31,13 +31,16 @@ std::string formNotSaved(const std::string& error, const std::vector<std::string
 int run(const Options& options) {
     std::string error;
     std::string stored;
-    if (!readFormStorage(options.formFile, stored, error)) {
+    // A form file refused at start is left as it is: never written at exit.
+    const bool formRead = readFormStorage(options.formFile, stored, error);
+    const bool headless = options.headless || !windowAvailable();
+    if (!formRead && headless) {
         std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
         return kExitFailed;
     }
     int status = kExitDone;
     std::vector<std::string> imported;
-    if (options.headless || !windowAvailable()) {
+    if (headless) {
         marlwick::HeadlessHost host(options.width, options.height, stored);
         Session session(host, options);
         session.setCancel(&signalCancel());
@@ -50,6 +53,7 @@ int run(const Options& options) {
     } else {
         WindowRun window;
         window.storedProperties = stored;
+        if (!formRead) window.formError = error;
         status = runWindow(options, window);
         stored = std::move(window.storedProperties);
         imported = std::move(window.imported);
@@ -58,7 +62,7 @@ int run(const Options& options) {
     // shell's would for a process the signal ended.
     if (const int signal = cancellingSignal(); signal != 0) return 128 + signal;
     const bool done = status == kExitDone || status == kExitSideFileFailed;
-    if (done && !options.formFile.empty() && !marlwick::writeFileAtomically(options.formFile, stored, error)) {
+    if (done && formRead && !options.formFile.empty() && !marlwick::writeFileAtomically(options.formFile, stored, error)) {
         std::fprintf(stderr, "marlwick-host: %s\n", formNotSaved(error, imported).c_str());
         return kExitSideFileFailed;
     }

@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -149,6 +150,10 @@ public:
     void status(std::string_view line) override { m_window.showStatus(std::string(line)); }
     void loaded(std::string_view summary) override { m_window.setDocument(std::string(summary)); }
     void busy(bool on) override { m_window.setBusy(on, QStringLiteral("Loading")); }
+    bool goOnWithout(StartPiece piece, const std::string& error) override {
+        m_window.startPieceFailed(piece, error);
+        return true;
+    }
 
 private:
     MainWindow& m_window;
@@ -333,23 +338,45 @@ void MainWindow::placeWindow() {
     }
 }
 
-bool MainWindow::start(std::string& error) {
+bool MainWindow::start() {
     Options options = m_options;
     // Lists the command line does not name: the ones used last, while they are there.
-    if (options.fieldsFile.empty() && QFileInfo::exists(m_settings.fieldList()))
-        options.fieldsFile = m_settings.fieldList().toStdString();
-    if (options.employeesFile.empty() && QFileInfo::exists(m_settings.employeeList()))
-        options.employeesFile = m_settings.employeeList().toStdString();
-    if (!startSession(*m_session, options, *m_reporter, error)) return false;
-    if (!options.fieldsFile.empty()) m_settings.setFieldList(q(options.fieldsFile));
-    if (!options.employeesFile.empty()) m_settings.setEmployeeList(q(options.employeesFile));
-    if (!options.file.empty()) {
+    m_fieldsRemembered = options.fieldsFile.empty() && QFileInfo::exists(m_settings.fieldList());
+    if (m_fieldsRemembered) options.fieldsFile = m_settings.fieldList().toStdString();
+    m_employeesRemembered = options.employeesFile.empty() && QFileInfo::exists(m_settings.employeeList());
+    if (m_employeesRemembered) options.employeesFile = m_settings.employeeList().toStdString();
+    m_leftOut.clear();
+    // The reporter goes on without each piece that fails (startPieceFailed).
+    std::string error;
+    startSession(*m_session, options, *m_reporter, error);
+    // Kept for the next run: what was used.
+    const auto used = [&](const std::string& file, StartPiece piece) {
+        return !file.empty() && std::find(m_leftOut.begin(), m_leftOut.end(), piece) == m_leftOut.end();
+    };
+    if (used(options.fieldsFile, StartPiece::FieldList)) m_settings.setFieldList(q(options.fieldsFile));
+    if (used(options.employeesFile, StartPiece::Employees)) m_settings.setEmployeeList(q(options.employeesFile));
+    if (used(options.file, StartPiece::File)) {
         m_settings.addRecentFile(q(options.file));
         updateRecentMenu();
     }
     workDone();
     markBaseline();
-    return true;
+    return m_leftOut.empty();
+}
+
+void MainWindow::showStartError(const std::string& error) { showError(QStringLiteral("Start-up"), error); }
+
+void MainWindow::startPieceFailed(StartPiece piece, const std::string& error) {
+    m_leftOut.push_back(piece);
+    const bool fields = piece == StartPiece::FieldList && m_fieldsRemembered;
+    const bool employees = piece == StartPiece::Employees && m_employeesRemembered;
+    if (!fields && !employees) return showStartError(optionError(piece, error));
+    // Not a file the person named this time: the message says where it came
+    // from, and the next start does not try it again.
+    if (fields) m_settings.forgetFieldList();
+    else m_settings.forgetEmployeeList();
+    showStartError(std::string(fields ? "the field list" : "the employee list") +
+                   " kept from the last run cannot be used, and is forgotten: " + error);
 }
 
 void MainWindow::showStatus(const std::string& line) {
@@ -412,7 +439,7 @@ void MainWindow::openChosen(const QString& title, const QString& kind, void (Mai
     (this->*use)(path);
 }
 
-bool MainWindow::openDocument(const QString& path) {
+bool MainWindow::openDocument(const QString& path, bool recent) {
     if (m_importing || !mayDropWork()) return false;
     Options options = m_options;
     options.file = path.toStdString();
@@ -423,6 +450,11 @@ bool MainWindow::openDocument(const QString& path) {
     Tabulon& grid = m_session->grid();
     grid.HasHeaders(options.headers);
     if (!loadFile(grid, options, *m_reporter, error)) {
+        if (recent) {
+            m_settings.forgetRecentFile(path);
+            updateRecentMenu();
+            error += "; it is taken off the recent files";
+        }
         showError(QStringLiteral("Open"), error);
         return false;
     }
@@ -659,7 +691,7 @@ void MainWindow::updateRecentMenu() {
     const QStringList files = m_settings.recentFiles();
     for (const QString& file : files) {
         QAction* a = m_recentMenu->addAction(file);
-        connect(a, &QAction::triggered, this, [this, file] { openDocument(file); });
+        connect(a, &QAction::triggered, this, [this, file] { openDocument(file, true); });
     }
     m_recentMenu->setEnabled(!files.isEmpty() && !m_importing);
 }
