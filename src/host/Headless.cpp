@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
 #include "host/ExitStatus.h"
 #include "host/ScriptRunner.h"
 #include "host/Startup.h"
@@ -117,7 +118,7 @@ int runHeadless(Session& session, const Options& options) {
         return kExitFailed;
     }
     if (script) {
-        const std::string name = options.scriptFile == "-" ? "stdin" : options.scriptFile;
+        const std::string name = options.scriptFile == "-" ? "stdin" : shownPath(options.scriptFile);
         if (int status = runScript(session, *script, name, stdout, stderr); status != 0) return status;
     }
     if (!options.outFile.empty()) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
 #include "host/ValueText.h"
 #include "marlwick/TypeLibrary.h"
 
@@ -154,11 +155,11 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
         if (!written || std::rename(part.c_str(), c.path.c_str()) != 0) {
             const int why = errno;
             std::remove(part.c_str());
-            error = "screenshot: cannot write " + c.path + ": " +
+            error = "screenshot: cannot write " + shownPath(c.path) + ": " +
                     (why ? std::strerror(why) : "the picture could not be encoded");
             return false;
         }
-        std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", c.path.c_str());
+        std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", shownPath(c.path).c_str());
         break;
     }
     case ScriptOp::Match: std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key).c_str()); break;

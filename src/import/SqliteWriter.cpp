@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
 #include "import/RecordWriter.h"
 
 namespace marlwick::importing {
@@ -83,7 +84,7 @@ public:
         if (!existing.empty() && ifExists == IfExists::Fail) {
             int64_t rows = 0;
             if (!rowCount(rows, error)) return false;
-            error = path + ": table " + kSqliteTable + " already holds " + std::to_string(rows) +
+            error = shownPath(path) + ": table " + kSqliteTable + " already holds " + std::to_string(rows) +
                     (rows == 1 ? " row" : " rows") + "; --if-exists replace or append";
             return false;
         }
@@ -94,7 +95,7 @@ public:
         if (!existing.empty() && !sameShape) {
             std::string columns;
             for (const auto& [name, type] : existing) columns += (columns.empty() ? "" : ", ") + name + " " + type;
-            error = path + ": table " + kSqliteTable + " has other columns (" + columns + "); left as it is";
+            error = shownPath(path) + ": table " + kSqliteTable + " has other columns (" + columns + "); left as it is";
             return false;
         }
         if (existing.empty() && !exec(create, error)) return false;
@@ -138,13 +139,13 @@ public:
             // On the disk whole before it has the output's name, and the name
             // on the disk too.
             if (!flushPages() || std::rename(m_dbPath.c_str(), m_path.c_str()) != 0) {
-                error = m_path + ": " + std::strerror(errno);
+                error = shownPath(m_path) + ": " + std::strerror(errno);
                 return false;
             }
             m_dbPath = m_path;  // committed: the file is the output now
             const std::string folder = std::filesystem::path(m_path).parent_path().string();
             if (!flush(folder.empty() ? "." : folder)) {
-                error = m_path + ": " + std::strerror(errno);
+                error = shownPath(m_path) + ": " + std::strerror(errno);
                 return false;
             }
         }
@@ -170,7 +171,7 @@ private:
         std::string pattern = m_path + ".tmp.XXXXXX";
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0) {
-            error = m_path + ": " + std::strerror(errno);
+            error = shownPath(m_path) + ": " + std::strerror(errno);
             return false;
         }
         const mode_t mask = ::umask(0);
@@ -215,7 +216,7 @@ private:
     }
 
     bool fail(std::string& error) {
-        error = m_path + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot open the database");
+        error = shownPath(m_path) + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot open the database");
         return false;
     }
 

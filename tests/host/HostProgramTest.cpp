@@ -248,6 +248,51 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
     }
 }
 
+// A line break (or tab, or quote) in a file's name cannot split a message or
+// forge one: every line the program writes is its own, the path quoted and
+// escaped in it, whether the message is an error or a status.
+TEST_F(HostProgramTest, PathsInMessagesKeepEachMessageOnOneLine) {
+    dir.write("l\nf.csv", "Works No,Gross\nW7,1\n");
+    dir.write("j\nk.txt", "not form storage\n");
+    dir.write("taken\t.csv", "x\n");
+    fs::create_directory(path("s\nub"));
+    dir.write("b\nad.script", "get Rows\nwibble\n");
+    const std::string scriptName = "\"b\\nad.script\"";
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        int status;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {{"a\nb.csv", "--headless"}, "", 1, {"\"a\\nb.csv\": No such file or directory"}},
+        {{"t.csv", "--fields", "f\n.txt"}, "", 1, {"--fields \"f\\n.txt\": No such file or directory"}},
+        {{"t.csv", "--form", "j\nk.txt"}, "", 1, {"--form \"j\\nk.txt\": not a form store, left as it is"}},
+        {{"t.csv", "--headers", "--fields", "f.txt", "--out", "no\ndir/o.csv"}, "", 1,
+         {"\"no\\ndir/o.csv\": folder \"no\\ndir\" does not exist"}},
+        {{"t.csv", "--headers", "--fields", "f.txt", "--out", "taken\t.csv"}, "", 1,
+         {"\"taken\\t.csv\": already exists (2 bytes)"}},
+        {{"l\nf.csv", "--headers", "--fields", "f.txt", "--script", "-"}, "import \"s\\nub/o.csv\"\n", 0,
+         {"\"l\\nf.csv\": lines end in LF alone", "loading \"l\\nf.csv\" (", "\"l\\nf.csv\": 2 lines,",
+          "importing 1 record into \"s\\nub/o.csv\": ", "imported 1 record into \"s\\nub/o.csv\"; mappings saved in "
+          "\"s\\nub/o.csv.mappings\""}},
+        {{"t.csv", "--script", "b\nad.script"}, "", 1, {scriptName + ":2: unknown command wibble\n"}},
+        {{"t.csv", "--headers", "--fields", "f.txt", "--script", "-"}, "import \"q\\nd.sqlite\"\nimport \"q\\nd.sqlite\"\n", 1,
+         {"stdin:2: import failed, nothing written: \"q\\nd.sqlite\": table import already holds 2 rows"}},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.args, c.script);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << "\n" << r.err;
+        for (const std::string& text : c.said) EXPECT_NE(r.err.find(text), std::string::npos) << text << "\n" << r.err;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(line.starts_with("marlwick-host: ") || line.starts_with("stdin:") ||
+                        line.starts_with(scriptName + ":"))
+                << "a message split: " << line;
+    }
+    EXPECT_TRUE(fs::exists(path("s\nub/o.csv")));
+}
+
 TEST_F(HostProgramTest, RefusedBeforeTheFileLoadsAndNothingWritten) {
     dir.write("commas.txt", "G1,Mary Smith,W7,1234567T\nG2,Tom Brown,W8,7654321X\n");
     struct Case {

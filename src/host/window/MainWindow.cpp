@@ -32,6 +32,7 @@
 #include "host/ToolTipText.h"
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
+#include "marlwick/PathText.h"
 #include "marlwick/qt/TabulonWidget.h"
 #include "marlwick/VersionInfo.h"
 
@@ -475,7 +476,7 @@ void MainWindow::useEmployees(const QString& path) {
     if (!loadEmployees(*m_session, path.toStdString(), error)) return showError(QStringLiteral("Open employees"), error);
     m_settings.setEmployeeList(path);
     const GridMatchKey key = m_session->grid().MatchWith();
-    showStatus("employees from " + QFileInfo(path).fileName().toStdString() +
+    showStatus("employees from " + shownPath(QFileInfo(path).fileName().toStdString()) +
                (key != eNoMatch ? "; " + m_session->match(key) : std::string()));
     workDone();
 }
@@ -485,7 +486,7 @@ void MainWindow::useFieldList(const QString& path) {
     if (!loadFieldList(*m_session, path.toStdString(), error))
         return showError(QStringLiteral("Open field list"), error);
     m_settings.setFieldList(path);
-    showStatus("fields from " + QFileInfo(path).fileName().toStdString());
+    showStatus("fields from " + shownPath(QFileInfo(path).fileName().toStdString()));
     applyHelp(*m_session, nullptr, *m_reporter);
     workDone();
 }
@@ -585,7 +586,7 @@ bool MainWindow::mayDropWork() {
     if (!workChanged()) return true;
     const QString text = QStringLiteral("%1: the checks, mappings or matches changed since the last import.\n\n"
                                         "Import them before going on?")
-                             .arg(m_documentName.isEmpty() ? QStringLiteral("the grid") : m_documentName);
+                             .arg(m_documentName.isEmpty() ? QStringLiteral("the grid") : q(shownPath(m_documentName.toStdString())));
     switch (m_dialogs.askUnsaved(this, text)) {
     case Dialogs::Unsaved::Import: return importWork();
     case Dialogs::Unsaved::Discard: return true;
