@@ -10,11 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
 host=$1 source=$2 work=$3
-xvfb_require
-if ! command -v xwininfo >/dev/null 2>&1; then
-  echo "SKIP: xwininfo is not installed (scripts/setup installs x11-utils)"
-  exit 77
-fi
+xvfb_require xwininfo
 rm -rf "$work" && mkdir -p "$work/config/marlwick"
 export XDG_CONFIG_HOME="$work/config"
 printf 'not form storage\n' >"$work/form.txt"
