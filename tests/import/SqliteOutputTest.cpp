@@ -290,19 +290,24 @@ private:
 };
 
 // A database of three rows, then an import of many more that cannot grow
-// the file: it fails, and leaves the database byte for byte as it was, no
-// journal beside it, readable without write access.
+// the file, failing at the commit or, more rows than SQLite keeps in memory,
+// half-way: it leaves the database byte for byte as it was, no journal
+// beside it, readable without write access.
 TEST_F(SqliteOutputTest, AWriteThatFailsLeavesTheDatabaseAsItWasWithNoJournal) {
-    load(timesheet(400, 200));
+    load(timesheet(12000, 200));
     const std::string path = at("o.sqlite");
-    for (IfExists ifExists : {IfExists::Append, IfExists::Replace}) {
-        SCOPED_TRACE(static_cast<int>(ifExists));
-        fs::remove(path);
+    auto checkFirst = [&](int32_t lines) {
         grid.SelectNone();
-        for (int32_t r = 1; r <= 3; ++r) grid.SetChecked(r, true);
+        for (int32_t r = 1; r <= lines; ++r) grid.SetChecked(r, true);
+    };
+    for (auto [ifExists, lines] : {std::pair{IfExists::Append, 400}, std::pair{IfExists::Append, 12000},
+                                   std::pair{IfExists::Replace, 12000}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(ifExists)) + " " + std::to_string(lines));
+        fs::remove(path);
+        checkFirst(3);
         ASSERT_TRUE(import("o.sqlite").ok);
         const std::string before = readText(path);
-        grid.SelectAll();
+        checkFirst(lines);
         ImportOutcome outcome;
         {
             const FileSizeLimit limit(before.size() + 16384);
@@ -312,7 +317,7 @@ TEST_F(SqliteOutputTest, AWriteThatFailsLeavesTheDatabaseAsItWasWithNoJournal) {
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.message, "import failed, nothing written: " + path + ": disk I/O error");
         EXPECT_FALSE(fs::exists(path + "-journal"));
-        EXPECT_EQ(readText(path), before);
+        EXPECT_TRUE(readText(path) == before) << "the database is not as it was";
         EXPECT_EQ(query(path, "SELECT group_concat(Line) FROM import"), "1,2,3:text\n");
     }
 }
