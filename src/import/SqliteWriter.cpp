@@ -51,18 +51,17 @@ std::string durationText(int ms) { return ms % 1000 == 0 ? std::to_string(ms / 1
 // What a file that took the output's name holds, for the refusal: the rows
 // of its table, or its size.
 std::string whatIsAt(const std::string& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return "not a regular file";
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     const std::string count = std::string("SELECT count(*) FROM ") + quotedName(kSqliteTable);
-    std::string what;
+    std::string what = std::to_string(file.st_size) + (file.st_size == 1 ? " byte" : " bytes");
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, count.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
         what = std::string("table ") + kSqliteTable + " holds " + rowsText(sqlite3_column_int64(stmt, 0));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
-    struct stat file {};
-    if (what.empty() && ::stat(path.c_str(), &file) == 0)
-        what = std::to_string(file.st_size) + (file.st_size == 1 ? " byte" : " bytes");
     return what;
 }
 
@@ -77,9 +76,14 @@ public:
         if (!canCreateOutput(path, error)) return false;
         struct stat file {};
         const bool there = ::stat(path.c_str(), &file) == 0;
-        // SQLite would take a pipe or a device for a disk that fails.
+        // SQLite would take a pipe or a device for a disk that fails, and a
+        // link to nothing would be there for the new database to take.
         if (there && !S_ISREG(file.st_mode)) {
             error = path + ": not a regular file; name another output";
+            return false;
+        }
+        if (!there && ::lstat(path.c_str(), &file) == 0) {
+            error = path + ": a symbolic link to nothing; name another output";
             return false;
         }
         removeStaleTemporaries(path);

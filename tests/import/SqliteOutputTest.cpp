@@ -350,14 +350,18 @@ TEST_F(SqliteOutputTest, AnOutputThatIsNoRegularFileIsRefused) {
     load(timesheet(3));
     ASSERT_EQ(::mkfifo(at("fifo.sqlite").c_str(), 0600), 0);
     fs::create_symlink(at("fifo.sqlite"), at("link.sqlite"));
-    for (const std::string& path : {at("fifo.sqlite"), at("link.sqlite"), std::string("/dev/null")}) {
+    fs::create_symlink(at("nothing.sqlite"), at("dangling.sqlite"));
+    for (auto [path, why] : {std::pair{at("fifo.sqlite"), "not a regular file"}, std::pair{at("link.sqlite"), "not a regular file"},
+                             std::pair{std::string("/dev/null"), "not a regular file"},
+                             std::pair{at("dangling.sqlite"), "a symbolic link to nothing"}}) {
         ImportRequest request;
         request.path = path;
         request.format = OutputFormat::Sqlite;
         request.ifExists = IfExists::Append;
         EXPECT_EQ(runImport(grid, request).message,
-                  "import failed, nothing written: " + path + ": not a regular file; name another output");
+                  "import failed, nothing written: " + path + ": " + why + "; name another output");
     }
+    EXPECT_FALSE(fs::exists(at("nothing.sqlite")));
 }
 
 }  // namespace
