@@ -48,10 +48,10 @@ extern "C" void noteSignal(int signal) {
 void raiseForTest(std::string_view moment) {
     const char* asked = std::getenv("MARLWICK_RAISE_AT_COMMIT");
     if (!asked) return;
-    const std::string_view spec(asked);
-    const std::size_t colon = spec.find(':');
-    if (colon == std::string_view::npos || spec.substr(0, colon) != moment) return;
-    const std::string_view name = spec.substr(colon + 1);
+    const std::string_view setting(asked);
+    const std::size_t colon = setting.find(':');
+    if (colon == std::string_view::npos || setting.substr(0, colon) != moment) return;
+    const std::string_view name = setting.substr(colon + 1);
     const int signal = name == "INT" ? SIGINT : name == "TERM" ? SIGTERM : 0;
     if (signal == 0) return;
     std::fprintf(stderr, "marlwick-host: MARLWICK_RAISE_AT_COMMIT: SIG%.*s %.*s the commit\n",
