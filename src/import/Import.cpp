@@ -12,6 +12,7 @@
 #include "marlwick/ImportFiles.h"
 #include "marlwick/ImportRecords.h"
 #include "marlwick/MappingHelp.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 namespace {
@@ -164,16 +165,17 @@ bool checkOutput(const ImportRequest& request, std::string& error) {
     const bool outThere = ::stat(request.path.c_str(), &out) == 0;
     if (outThere && !request.inputPath.empty() && ::stat(request.inputPath.c_str(), &in) == 0 &&
         out.st_dev == in.st_dev && out.st_ino == in.st_ino) {
-        error = request.path + ": is the file being imported (" + request.inputPath + "); name another output";
+        error = shownPath(request.path) + ": is the file being imported (" + shownPath(request.inputPath) +
+                "); name another output";
         return false;
     }
     if (request.format == OutputFormat::Sqlite) return true;  // the writer looks at the table
     if (request.ifExists == IfExists::Append) {
-        error = request.path + ": --if-exists append adds rows to a SQLite table only; replace the file or name another";
+        error = shownPath(request.path) + ": --if-exists append adds rows to a SQLite table only; replace the file or name another";
         return false;
     }
     if (outThere && request.ifExists == IfExists::Fail) {
-        error = request.path + ": already exists (" + plural(static_cast<std::size_t>(out.st_size), "byte", "bytes") +
+        error = shownPath(request.path) + ": already exists (" + plural(static_cast<std::size_t>(out.st_size), "byte", "bytes") +
                 "); --if-exists replace, or name another output";
         return false;
     }
@@ -243,7 +245,7 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
                 "); uncheck those lines, empty the cells or leave the field out of the amounts";
         return {};
     }
-    summary.where = request.path;
+    summary.where = shownPath(request.path);
     if (request.format == OutputFormat::Sqlite) summary.where += std::string(" (table ") + kSqliteTable + ")";
     return summary;
 }
@@ -270,7 +272,7 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
         if (!request.cancelled || !request.cancelled()) return false;
         outcome.cancelled = true;
         outcome.message = "import cancelled after " + std::to_string(written) + " of " +
-                          plural(total, "record", "records") + "; " + request.path + " left as it was";
+                          plural(total, "record", "records") + "; " + shownPath(request.path) + " left as it was";
         return true;  // the writer, unfinished, leaves nothing behind
     };
     ImportRecord record;  // one for every line, so its texts keep their storage
@@ -284,6 +286,7 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
             if (cancelled()) return outcome;
         }
     }
+    if (request.committing) request.committing();
     if (cancelled() || !writer->finish(error)) return outcome.cancelled ? outcome : failed(error);
     if (request.progress) request.progress(total, total);
     outcome.ok = true;
@@ -292,10 +295,12 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     outcome.message = summaryText(outcome.summary) + "; imported " + plural(total, "record", "records") + " into " +
                       outcome.summary.where;
     const std::string mappingsPath = mappingsPathFor(request.path);
-    if (!writeFileAtomically(mappingsPath, savedMappingsText(grid), error))
-        outcome.message += "; the mappings could not be saved: " + error;
-    else
-        outcome.message += "; mappings saved in " + mappingsPath;
+    if (!writeFileAtomically(mappingsPath, savedMappingsText(grid), error)) {
+        outcome.mappingsFailed = true;
+        outcome.message += "; but the mappings could not be saved: " + error;
+    } else {
+        outcome.message += "; mappings saved in " + shownPath(mappingsPath);
+    }
     return outcome;
 }
 
