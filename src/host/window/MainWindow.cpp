@@ -175,6 +175,8 @@ MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& se
     m_grid->installEventFilter(this);
     m_grid->setFocus();
     m_session = std::make_unique<Session>(m_grid->host(), options);
+    m_work.reset(m_session->grid());
+    connect(m_grid, &marlwick::qt::TabulonWidget::changed, this, &MainWindow::followWork);
     m_session->setCancel(&signalCancel());
     m_session->setStatus([this](std::string_view line) { showStatus(std::string(line)); });
     m_reporter = std::make_unique<WindowReporter>(*this);
@@ -360,7 +362,6 @@ bool MainWindow::start() {
         m_settings.addRecentFile(q(options.file));
         updateRecentMenu();
     }
-    workDone();
     markBaseline();
     return m_leftOut.empty();
 }
@@ -428,7 +429,6 @@ void MainWindow::run(HostCommand command) {
     default: break;
     }
     showStatus(m_session->run(command));
-    workDone();
 }
 
 void MainWindow::openChosen(const QString& title, const QString& kind, void (MainWindow::*use)(const QString&)) {
@@ -466,7 +466,6 @@ bool MainWindow::openDocument(const QString& path, bool recent) {
     m_settings.addRecentFile(path);
     m_settings.setFolderOf(QStringLiteral("open"), path);
     updateRecentMenu();
-    workDone();
     markBaseline();
     return true;
 }
@@ -478,7 +477,6 @@ void MainWindow::useEmployees(const QString& path) {
     const GridMatchKey key = m_session->grid().MatchWith();
     showStatus("employees from " + shownPath(QFileInfo(path).fileName().toStdString()) +
                (key != eNoMatch ? "; " + m_session->match(key) : std::string()));
-    workDone();
 }
 
 void MainWindow::useFieldList(const QString& path) {
@@ -488,7 +486,6 @@ void MainWindow::useFieldList(const QString& path) {
     m_settings.setFieldList(path);
     showStatus("fields from " + shownPath(QFileInfo(path).fileName().toStdString()));
     applyHelp(*m_session, nullptr, *m_reporter);
-    workDone();
 }
 
 void MainWindow::useMappings(const QString& path) {
@@ -496,7 +493,6 @@ void MainWindow::useMappings(const QString& path) {
     const std::optional<importing::SavedMappings> saved = readMappingsFile(path.toStdString(), error);
     if (!saved) return showError(QStringLiteral("Open saved mappings"), error);
     applyHelp(*m_session, &*saved, *m_reporter);
-    workDone();
 }
 
 bool MainWindow::importWork() {
@@ -577,10 +573,7 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     return outcome.ok;
 }
 
-bool MainWindow::workChanged() {
-    updateCounts();
-    return m_work.fingerprint != m_baseline;
-}
+bool MainWindow::workChanged() { return m_work.state().fingerprint != m_baseline; }
 
 bool MainWindow::mayDropWork() {
     if (!workChanged()) return true;
@@ -637,10 +630,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             showCellToolTip(*static_cast<QHelpEvent*>(event));
             return true;
         }
-        // The person worked on the grid: the counts follow.
-        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease ||
-            event->type() == QEvent::Wheel)
-            workDone();
         if (event->type() == QEvent::Paint && !m_firstFrameLogged) {
             m_firstFrameLogged = true;
             // After this paint has reached the screen.
@@ -663,9 +652,10 @@ void MainWindow::showCellToolTip(const QHelpEvent& help) {
     else QToolTip::showText(help.globalPos(), QString::fromStdString(whole), m_grid);
 }
 
-void MainWindow::workDone() {
-    m_grid->refresh();
-    // Coalesced: one count for a burst of input.
+// The grid's notifications keep the work up to date as it changes (the
+// lines each names, read again); what shows follows once a burst is over.
+void MainWindow::followWork(const GridChanges& changes) {
+    m_work.follow(m_session->grid(), changes);
     if (m_countsPending) return;
     m_countsPending = true;
     QTimer::singleShot(0, this, [this] { updateCounts(); });
@@ -674,16 +664,15 @@ void MainWindow::workDone() {
 void MainWindow::updateCounts() {
     m_countsPending = false;
     if (m_importing) return;
-    m_work = workState(m_session->grid());
-    m_countsLabel->setText(q(workCountsText(m_work)));
+    m_countsLabel->setText(q(workCountsText(m_work.state())));
     setWindowTitle(m_documentName.isEmpty() ? QStringLiteral("Marlwick[*]")
                                             : QStringLiteral("Marlwick - %1[*]").arg(m_documentName));
-    setWindowModified(m_work.fingerprint != m_baseline);
+    setWindowModified(m_work.state().fingerprint != m_baseline);
 }
 
 void MainWindow::markBaseline() {
     updateCounts();
-    m_baseline = m_work.fingerprint;
+    m_baseline = m_work.state().fingerprint;
     setWindowModified(false);
 }
 

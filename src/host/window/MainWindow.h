@@ -97,7 +97,7 @@ private:
     void showStatus(const std::string& line);
     void setDocument(const std::string& summary);
     void setBusy(bool busy, const QString& what);
-    void workDone();
+    void followWork(const GridChanges& changes);
     void updateCounts();
     // The whole text of a cell, title, mapping or employee the grid cuts off.
     void showCellToolTip(const QHelpEvent& help);
@@ -115,7 +115,7 @@ private:
     IfExists m_outIfExists = IfExists::Fail;
     QString m_documentName;
     QString m_documentSummary;
-    WorkState m_work;
+    WorkTracker m_work;
     uint64_t m_baseline = 0;
     bool m_countsPending = false;
     bool m_importing = false;

@@ -4,6 +4,7 @@
 // between runs.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -332,6 +333,31 @@ TEST_F(MainWindowTest, OpenThroughTheDialogs) {
     w->findChild<QAction*>("openFields")->trigger();
     EXPECT_TRUE(dialogs.asked.contains("message Open field list"));
     EXPECT_EQ(w->session().grid().GetAllFieldMappings(), "(Ignore)\tHours");
+}
+
+// A screen reader's toggle reaches the grid through the control, past the
+// window's input: the counts and the title's mark follow it all the same,
+// and toggling back is no work changed.
+TEST_F(MainWindowTest, TheCountsFollowAnAccessibleToggle) {
+    auto w = open();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&w->grid());
+    ASSERT_NE(table, nullptr);
+    // The first line's row header: after the column headers.
+    QAccessibleInterface* header = table->child(table->tableInterface()->columnCount());
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(header->role(), QAccessible::CheckBox);
+    QAccessibleActionInterface* check = header->actionInterface();
+    ASSERT_NE(check, nullptr);
+    check->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    EXPECT_EQ(w->countsStatus(), "12 checked, 0 matched, 12 checked with no employee");
+    EXPECT_TRUE(w->workChanged());
+    EXPECT_TRUE(w->isWindowModified());
+    check->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    EXPECT_EQ(w->countsStatus(), "13 checked, 0 matched, 13 checked with no employee");
+    EXPECT_FALSE(w->workChanged());
+    EXPECT_FALSE(w->isWindowModified());
 }
 
 TEST_F(MainWindowTest, DroppedFileOpens) {
