@@ -71,7 +71,8 @@ public:
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&, QString&) override { return {}; }
     Unsaved askUnsaved(QWidget*, const QString&) override { return Unsaved::Cancel; }
-    void message(QWidget*, const QString&, const QString&) override {}
+    void message(QWidget*, const QString&, const QString& text) override { last = text.toStdString(); }
+    std::string last;  // the last message box's text
 };
 
 void BM_WindowStart(benchmark::State& state) {
@@ -85,8 +86,7 @@ void BM_WindowStart(benchmark::State& state) {
         state.ResumeTiming();
         AppSettings settings(path);
         marlwick::host::MainWindow window(options, dialogs, settings, "");
-        std::string error;
-        if (!window.start(error)) return state.SkipWithError(error.c_str());
+        if (!window.start()) return state.SkipWithError(dialogs.last.c_str());
     }
 }
 BENCHMARK(BM_WindowStart)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

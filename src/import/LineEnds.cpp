@@ -11,6 +11,7 @@
 
 #include "marlwick/FileReader.h"
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 namespace {
@@ -27,7 +28,7 @@ bool readChunks(const FileReader& file, const std::string& path, std::string& er
     for (uint64_t offset = 0;;) {
         const std::optional<std::size_t> n = file.readAt(offset, buffer.data(), buffer.size());
         if (!n) {
-            error = path + ": " + std::strerror(errno);
+            error = shownPath(path) + ": " + std::strerror(errno);
             return false;
         }
         if (*n == 0) return true;
@@ -145,7 +146,7 @@ bool CrLfCopy::open(const std::string& source, std::string& error) {
         std::string pattern = folder + "/marlwick-crlf-XXXXXX";
         fd = ::mkstemp(pattern.data());
         if (fd < 0) {
-            error = "cannot create a temporary copy of " + source + ": " + std::strerror(errno);
+            error = "cannot create a temporary copy of " + shownPath(source) + ": " + std::strerror(errno);
             return false;
         }
         m_path = m_named = pattern;
@@ -170,7 +171,7 @@ bool CrLfCopy::append(const char* data, std::size_t n, std::string& error) {
         const ssize_t w = ::write(m_fd, m_converted.data() + done, m_converted.size() - done);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
-            error = "cannot write a temporary copy of " + m_source + ": " + std::strerror(w < 0 ? errno : ENOSPC);
+            error = "cannot write a temporary copy of " + shownPath(m_source) + ": " + std::strerror(w < 0 ? errno : ENOSPC);
             return false;
         }
         done += static_cast<std::size_t>(w);

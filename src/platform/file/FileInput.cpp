@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "marlwick/PathText.h"
 #include "platform/file/HugePages.h"
 #include "platform/memory/MemoryLimits.h"
 
@@ -43,7 +44,7 @@ std::optional<FileReader> FileReader::open(std::string_view path) {
 std::optional<FileReader> FileReader::open(std::string_view path, std::string& error) {
     // A NUL would silently cut the name short and open another file.
     if (path.find('\0') != std::string_view::npos) {
-        error = std::string(path.substr(0, path.find('\0'))) + ": the name holds a NUL character";
+        error = shownPath(path) + ": the name holds a NUL character";
         return std::nullopt;
     }
     const std::string name(path);
@@ -54,11 +55,11 @@ std::optional<FileReader> FileReader::open(std::string_view path, std::string& e
         const int why = name.empty() ? ENOENT : errno;
         // A socket cannot be opened at all; say what it is rather than why.
         const std::string what = ::stat(name.c_str(), &info) == 0 ? notAFile(info) : std::string();
-        error = name + ": " + (what.empty() ? std::strerror(why) : what);
+        error = shownPath(name) + ": " + (what.empty() ? std::strerror(why) : what);
         return std::nullopt;
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = name + ": " + notAFile(info);
+        error = shownPath(name) + ": " + notAFile(info);
         ::close(fd);
         return std::nullopt;
     }
@@ -173,7 +174,7 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     const std::optional<FileReader> file = FileReader::open(path, error);
     if (!file) return std::nullopt;
     uint64_t offset = 0;
-    ReadSource source{path, file->size(),
+    ReadSource source{shownPath(path), file->size(),
                       [&](char* out, std::size_t n) {
                           const std::optional<std::size_t> got = file->readAt(offset, out, n);
                           if (got) offset += *got;
@@ -182,7 +183,7 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
                       memoryFits};
     std::optional<std::string> text = readAll(source, error);
     if (text && file->changedSinceOpened()) {
-        error = path + ": changed while it was read";
+        error = source.name + ": changed while it was read";
         return std::nullopt;
     }
     return text;
