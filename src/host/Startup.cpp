@@ -10,6 +10,7 @@
 #include "marlwick/ImportFiles.h"
 #include "marlwick/LineEnds.h"
 #include "marlwick/MappingHelp.h"
+#include "marlwick/TextEncoding.h"
 
 namespace marlwick::host {
 namespace {
@@ -43,12 +44,25 @@ std::string refusedLoad(const std::string& file, const std::string& path, Import
     return file + ": the grid could not load it (too large for its counts, or unreadable)";
 }
 
+// Why a text was read as Windows-1252, and where.
+std::string windows1252Note(const TextPlace& invalid) {
+    return "not valid UTF-8 at line " + std::to_string(invalid.line) + ", column " + std::to_string(invalid.column) +
+           "; read as Windows-1252";
+}
+
+// A side file's bytes read as text by the control's rule, in place; a file
+// that was not UTF-8 is told of.
+void readAsText(std::string& bytes, const std::string& what, Reporter* reporter) {
+    const TextReading reading = decodeText(bytes);
+    if (reporter && reading.firstInvalid) reporter->status(what + ": " + windows1252Note(*reading.firstInvalid));
+}
+
 }  // namespace
 
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error) {
     // The CR LF copy is made in the pass that scans the file.
     importing::CrLfCopy copy;
-    std::optional<importing::FileScan> scan = importing::scanFile(options.file, error, options.keepLf ? nullptr : &copy);
+    std::optional<importing::FileScan> scan = importing::scanFile(options.file, error, &copy, options.keepLf);
     if (!scan) return false;
     if (scan->nulByte) {
         error = options.file + ": not a text file (it holds NUL bytes)";
@@ -62,7 +76,12 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     }
     std::string path = options.file;
     const bool convert = scan->lfLineEnds() && !options.keepLf;
-    if (convert) {
+    if (scan->utf16) {
+        reporter.status(options.file + ": UTF-16 text (" +
+                        (*scan->utf16 == importing::Utf16Order::LittleEndian ? "little" : "big") +
+                        "-endian); loading a copy in UTF-8" + (convert ? " with CR LF line ends" : ""));
+        path = copy.path();
+    } else if (convert) {
         reporter.status(options.file + ": lines end in LF alone; loading a copy with CR LF line ends");
         path = copy.path();
     }
@@ -79,6 +98,8 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " +
                     counted(grid.Rows() + 1, "line") + ", " + counted(grid.Cols(), "column") + ", loaded in " +
                     std::to_string(ms.count()) + " ms" + (convert ? " (LF line ends converted)" : ""));
+    if (const std::optional<TextPlace> invalid = grid.loadedEncoding().firstInvalid)
+        reporter.status(options.file + ": " + windows1252Note(*invalid));
     return true;
 }
 
@@ -168,9 +189,10 @@ bool readFormStorage(const std::string& path, std::string& text, std::string& er
     return true;
 }
 
-bool loadFieldList(Session& session, const std::string& path, std::string& error) {
+bool loadFieldList(Session& session, const std::string& path, std::string& error, Reporter* reporter) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
     std::optional<std::vector<std::string>> parsed;
+    if (text) readAsText(*text, "--fields " + path, reporter);
     if (text) parsed = importing::parseFieldList(*text, error);
     if (!parsed) {
         error = "--fields " + (text ? path + ": " : std::string()) + error;
@@ -185,12 +207,13 @@ bool loadFieldList(Session& session, const std::string& path, std::string& error
     return true;
 }
 
-bool loadEmployees(Session& session, const std::string& path, std::string& error) {
+bool loadEmployees(Session& session, const std::string& path, std::string& error, Reporter* reporter) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
     if (!text) {
         error = "--employees " + error;
         return false;
     }
+    readAsText(*text, "--employees " + path, reporter);
     if (const std::size_t line = lineWithoutTab(*text)) {
         error = "--employees " + path + ": line " + std::to_string(line) +
                 " holds no tab; an employee is a line of identifier, name, works number and PPS number "
@@ -206,12 +229,14 @@ bool loadEmployees(Session& session, const std::string& path, std::string& error
     return true;
 }
 
-std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error) {
+std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error,
+                                                         Reporter* reporter) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
     if (!text) {
         error = "--mappings " + error;
         return std::nullopt;
     }
+    readAsText(*text, "--mappings " + path, reporter);
     return importing::parseSavedMappings(*text);
 }
 
@@ -240,12 +265,13 @@ void applyMatch(Session& session, GridMatchKey key, Reporter& reporter) {
 bool startSession(Session& session, const Options& options, Reporter& reporter, std::string& error) {
     Tabulon& grid = session.grid();
     grid.HasHeaders(options.headers);
-    if (!options.fieldsFile.empty() && !loadFieldList(session, options.fieldsFile, error)) return false;
-    if (!options.employeesFile.empty() && !loadEmployees(session, options.employeesFile, error)) return false;
+    if (!options.fieldsFile.empty() && !loadFieldList(session, options.fieldsFile, error, &reporter)) return false;
+    if (!options.employeesFile.empty() && !loadEmployees(session, options.employeesFile, error, &reporter)) return false;
 
     // Read before the file, which may take minutes to load.
     std::optional<importing::SavedMappings> saved;
-    if (!options.mappingsFile.empty() && !(saved = readMappingsFile(options.mappingsFile, error))) return false;
+    if (!options.mappingsFile.empty() && !(saved = readMappingsFile(options.mappingsFile, error, &reporter)))
+        return false;
 
     if (!options.file.empty() && !loadFile(grid, options, reporter, error)) return false;
     session.setInputFile(options.file);

@@ -6,11 +6,15 @@
 #include "platform/container/ControlSurface.h"
 #include "support/Fault.h"
 #include "support/TextSplit.h"
+#include "textengine/TextDecoding.h"
 
 namespace marlwick::mapping {
 
 void SetMapList(ListBox& list1, std::string_view strIn) {
-    const std::string_view s = trimSpaces(strIn);
+    // The names are text by the file's rule, as the headers they are
+    // compared with and written beside are.
+    std::string decoded;
+    const std::string_view s = trimSpaces(asUtf8(strIn, decoded));
     if (s.empty()) return;  // the list keeps its items
     // There is no quoting: every comma cuts, and each name stays as it is
     // between the commas, spaces included.
@@ -50,6 +54,8 @@ std::string GetAllFieldMappings(const GridState& g) {
 
 void SetAllFieldMappings(GridState& g, ControlSurface& surface, std::string_view strIn) {
     if (strIn.empty()) return;
+    std::string decoded;
+    strIn = asUtf8(strIn, decoded);
     // The array is replaced whole, whatever the file's column count: it may
     // end up longer or shorter than the file is wide.
     // Part by part: millions of columns need no list of the parts first.

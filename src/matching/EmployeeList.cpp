@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "marlwick/TextEncoding.h"
 #include "matching/Matching.h"
 #include "matching/modSortingFunctions.h"
 #include "platform/container/ControlSurface.h"
@@ -85,7 +86,10 @@ EmployeeList parseEmployeeList(std::string_view s, const modSortingFunctions::Me
 void SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn) {
     EmployeeList list;
     const bool built = step([&] {
-        const std::string s = withoutQuotes(strIn);
+        // Text by the file's rule, so a record never holds a name from the
+        // file and one from the list in two encodings.
+        std::string s = withoutQuotes(strIn);
+        decodeText(s);
         list = parseEmployeeList(s, [&surface] { surface.DoEvents(); });
     });
     if (!built) return;
