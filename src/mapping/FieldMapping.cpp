@@ -53,9 +53,9 @@ std::string GetAllFieldMappings(const GridState& g) {
 }
 
 void SetAllFieldMappings(GridState& g, ControlSurface& surface, std::string_view strIn) {
-    if (strIn.empty()) return;
     std::string decoded;
     strIn = asUtf8(strIn, decoded);
+    if (strIn.empty()) return;
     // The array is replaced whole, whatever the file's column count: it may
     // end up longer or shorter than the file is wide.
     // Part by part: millions of columns need no list of the parts first.

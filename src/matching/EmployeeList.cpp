@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "marlwick/TextEncoding.h"
 #include "matching/Matching.h"
 #include "matching/modSortingFunctions.h"
 #include "platform/container/ControlSurface.h"
 #include "support/Fault.h"
 #include "support/TextSplit.h"
+#include "textengine/TextDecoding.h"
 
 namespace marlwick::matching {
 namespace {
@@ -86,10 +86,11 @@ EmployeeList parseEmployeeList(std::string_view s, const modSortingFunctions::Me
 void SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn) {
     EmployeeList list;
     const bool built = step([&] {
-        // Text by the file's rule, so a record never holds a name from the
-        // file and one from the list in two encodings.
-        std::string s = withoutQuotes(strIn);
-        decodeText(s);
+        // Text by the file's rule, read from the bytes as the file's are,
+        // so a record never holds a name from the file and one from the
+        // list in two encodings.
+        std::string decoded;
+        const std::string s = withoutQuotes(asUtf8(strIn, decoded));
         list = parseEmployeeList(s, [&surface] { surface.DoEvents(); });
     });
     if (!built) return;

@@ -85,6 +85,12 @@ TEST_F(TextReadingControlTest, ListsAreReadAsTheFileIs) {
     EXPECT_EQ(grid.FindBy(grid.GetCellText(0, 0), EmpName), 0);
     grid.SetEmpList("\xEF\xBB\xBFG1\tMary\tW1\t1");
     EXPECT_EQ(grid.FindBy("G1", EMPGUID), 0) << "the mark is no part of the first identifier";
+    // The bytes are read before the quotes go, as a file's are: the same
+    // bytes give the same name in both.
+    load("x\xC3\"\xA9\r\n");
+    grid.SetEmpList("G1\tx\xC3\"\xA9");
+    EXPECT_EQ(grid.GetCellText(0, 0), "x\xC3\x83\xC2\xA9");
+    EXPECT_EQ(grid.FindBy(grid.GetCellText(0, 0), EmpName), 0);
 
     grid.SetMapList("(Ignore),Se\xE1n,Gross");
     ASSERT_EQ(container.List1().ListCount(), 3);
