@@ -17,11 +17,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "ProcessStatus.h"
 #include "host/ScriptRunner.h"
 #include "host/Session.h"
 #include "host/Startup.h"
@@ -32,17 +32,7 @@ namespace {
 using namespace marlwick;
 namespace fs = std::filesystem;
 
-double statusMiB(const char* key) {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    double kib = -1;
-    const std::size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0) kib = std::atof(line + n);
-    std::fclose(f);
-    return kib / 1024.0;
-}
+using bench::statusMiB;
 
 fs::path benchDir() {
     if (const char* d = std::getenv("MARLWICK_BENCH_DIR")) return d;
