@@ -9,48 +9,49 @@
 #include <filesystem>
 #include <vector>
 
-#include "marlwick/FileReader.h"
+#include "import/FileChunks.h"
+#include "import/Utf16Text.h"
 #include "marlwick/ImportFiles.h"
 #include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
 constexpr std::size_t kHead = 64 * 1024;  // what the format is told from
 constexpr std::size_t kFormatLines = 20;
 
-// Reads `file` from its start a chunk at a time, handing each to `use`
-// (false stops); false with `error` on a read error or when `use` fails.
-template <class Use>
-bool readChunks(const FileReader& file, const std::string& path, std::string& error, Use&& use) {
-    std::vector<char> buffer(kChunk);
-    for (uint64_t offset = 0;;) {
-        const std::optional<std::size_t> n = file.readAt(offset, buffer.data(), buffer.size());
-        if (!n) {
-            error = shownPath(path) + ": " + std::strerror(errno);
-            return false;
-        }
-        if (*n == 0) return true;
-        offset += *n;
-        if (!use(buffer.data(), *n)) return false;
-    }
-}
-
 }  // namespace
 
-std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy) {
+std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy, bool keepLf) {
     const std::optional<FileReader> file = FileReader::open(path, error);
     if (!file) return std::nullopt;
-    if (copy && !copy->open(path, error)) return std::nullopt;
     FileScan scan;
-    bool copying = copy != nullptr;
+    bool copying = copy != nullptr && !keepLf;
+    if (copying && !copy->open(path, error)) return std::nullopt;
+    // The flags and the head are of the text: the bytes, or what UTF-16
+    // bytes hold, decoded as they come.
+    auto scanText = [&scan](const char* text, std::size_t size) {
+        if (scan.head.size() < kHead) scan.head.append(text, std::min(size, kHead - scan.head.size()));
+        if (!scan.carriageReturn && std::memchr(text, '\r', size)) scan.carriageReturn = true;
+        if (!scan.lineFeed && std::memchr(text, '\n', size)) scan.lineFeed = true;
+        if (!scan.nulByte && std::memchr(text, '\0', size)) scan.nulByte = true;
+    };
+    std::optional<Utf16Decoder> utf16;
+    std::string decoded;
     const bool read = readChunks(*file, path, error, [&](const char* data, std::size_t n) {
-        if (scan.head.size() < kHead) scan.head.append(data, std::min(n, kHead - scan.head.size()));
+        if (scan.size == 0 && (scan.utf16 = utf16Order(std::string_view(data, n)))) {
+            utf16.emplace(*scan.utf16);
+            if (copying) copy->discard();
+            copying = false;  // made from the text once it is known whole
+        }
         scan.size += n;
-        if (!scan.carriageReturn && std::memchr(data, '\r', n)) scan.carriageReturn = true;
-        if (!scan.lineFeed && std::memchr(data, '\n', n)) scan.lineFeed = true;
-        if (!scan.nulByte && std::memchr(data, '\0', n)) scan.nulByte = true;
+        if (utf16) {
+            decoded.clear();
+            utf16->decode(std::string_view(data, n), decoded);
+            scanText(decoded.data(), decoded.size());
+            return true;
+        }
+        scanText(data, n);
         // A carriage return or a NUL byte anywhere means no copy is wanted.
         if (copying && (scan.carriageReturn || scan.nulByte)) {
             copy->discard();
@@ -59,6 +60,12 @@ std::optional<FileScan> scanFile(const std::string& path, std::string& error, Cr
         return !copying || copy->append(data, n, error);
     });
     if (!read) return std::nullopt;
+    if (utf16) {
+        decoded.clear();
+        utf16->finish(decoded);
+        scanText(decoded.data(), decoded.size());
+        if (copy && !copy->writeUtf16(path, *scan.utf16, !keepLf && scan.lfLineEnds(), error)) return std::nullopt;
+    }
     if (copying && !scan.lfLineEnds()) copy->discard();
     return scan;
 }
@@ -167,8 +174,12 @@ bool CrLfCopy::append(const char* data, std::size_t n, std::string& error) {
         m_converted += "\r\n";
         p = lf + 1;
     }
-    for (std::size_t done = 0; done < m_converted.size();) {
-        const ssize_t w = ::write(m_fd, m_converted.data() + done, m_converted.size() - done);
+    return writeAll(m_converted.data(), m_converted.size(), error);
+}
+
+bool CrLfCopy::writeAll(const char* data, std::size_t n, std::string& error) {
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t w = ::write(m_fd, data + done, n - done);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             error = "cannot write a temporary copy of " + shownPath(m_source) + ": " + std::strerror(w < 0 ? errno : ENOSPC);
