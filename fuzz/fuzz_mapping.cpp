@@ -292,8 +292,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             }
-            case 3: {  // a field list, and its names given to the columns
-                const std::string text = fieldListText(in);
+            case 3: {  // a field list read as the host reads it, and its names given to the columns
+                const std::string text = asText(fieldListText(in));
                 std::string error;
                 const std::optional<std::vector<std::string>> names = importing::parseFieldList(text, error);
                 const auto [line, what] = firstForbidden(text);
@@ -313,7 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 fieldList = *names;
                 anyList = true;
                 grid.SetAllFieldMappings(joined(given));
-                mappings = given;
+                mappings = split(asText(joined(given)), "\t");
                 if (split(grid.GetAllFieldMappings(), "\t").size() != given.size())
                     fail("a field list's names given to the columns came back as another count of mappings");
                 break;
