@@ -12,7 +12,7 @@ set(public_only_layers import qt host)
 # reaches the container's services, the child controls or the file system.
 # The platform's folders are layered the same way among themselves, in this
 # order; the files at the platform's top (Geometry.h) are below them all.
-set(platform_layers file memory locale registry raster text gdi window controls container)
+set(platform_layers memory file locale registry raster text gdi window controls container)
 set(render_forbidden platform/container/ platform/controls/ platform/window/ platform/file/)
 
 if(NOT SOURCE_DIR)

@@ -21,31 +21,18 @@ namespace marlwick::document {
 
 namespace {
 
-// The bytes of the load's tables with loadFits's margin; nothing when that
-// does not fit 64 bits.
-std::optional<uint64_t> withMargin(uint64_t bytes) {
-    constexpr uint64_t kFixedMargin = uint64_t{16} << 20;
-    uint64_t needed;
-    if (__builtin_add_overflow(bytes, bytes / 8, &needed) || __builtin_add_overflow(needed, kFixedMargin, &needed))
-        return std::nullopt;
-    return needed;
-}
-
 // One match (int32_t) and one check flag (Bool16) a line, made once the
 // parse succeeds.
 constexpr uint64_t kCallerBytesPerLine = sizeof(int32_t) + sizeof(Bool16);
 
 }  // namespace
 
-bool loadFits(uint64_t bytes, std::optional<uint64_t> available) {
-    if (!available) return true;
-    const std::optional<uint64_t> needed = withMargin(bytes);
-    return needed && *needed <= *available;
-}
-
 std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThreads& threads) {
     const auto file = FileReader::open(path);
     if (!file) return std::nullopt;
+    // Asked before the buffer is made: the kernel would give a buffer larger
+    // than the machine can hold and end the process once it is filled.
+    if (!loadFits(file->size() + 1, availableMemory())) return std::nullopt;
     try {
         const auto size = static_cast<std::size_t>(file->size());
         // At least one byte more than the size, so that the end shows
@@ -188,7 +175,7 @@ std::optional<LoadNeed> loadNeed(std::string_view strFilename, ImportFormats eFo
         return need;
     }
     if (!tables) return std::nullopt;
-    const std::optional<uint64_t> withTables = withMargin(*tables);
+    const std::optional<uint64_t> withTables = withMemoryMargin(*tables);
     need.bytes = withTables && *withTables <= UINT64_MAX - buffer ? buffer + *withTables : UINT64_MAX;
     return need;
 }

@@ -8,6 +8,7 @@
 
 #include "textengine/LoadThreads.h"
 #include "marlwick/Enums.h"
+#include "platform/memory/MemoryLimits.h"
 #include "support/ByteBuffer.h"
 #include "state/GridState.h"
 
@@ -34,15 +35,15 @@ struct FileText {
 // LoadThreads::minBytes or more in one piece per worker, each read on a
 // worker into its own stretch of the buffer (so that each thread also
 // faults in its own fresh pages), and checked for UTF-8 as it arrives.
+// Nothing, before anything is allocated, when the bytes do not fit in
+// memory (`loadFits`).
 std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThreads& threads);
 
-// Whether a load allocating `bytes` fits in what the process can still have
-// (nothing: no known limit). Besides the bytes themselves it keeps a margin
-// of an eighth of them and 16 MiB: for what the allocator rounds up, for what
-// OpenFile builds after the load (the layout; the column mappings, 4 bytes a
-// column, which it covers unless one line holds most of the file's fields)
-// and for the host to go on working.
-bool loadFits(uint64_t bytes, std::optional<uint64_t> available);
+// Whether a load allocating `bytes` fits in what the process can still have,
+// by the memory check every reader uses. Its margin covers what OpenFile
+// builds after the load (the layout; the column mappings, 4 bytes a column,
+// unless one line holds most of the file's fields).
+using marlwick::loadFits;
 
 // What loadFile would ask of memory for this file, reckoned as it reckons
 // it: the file's bytes in memory, then the tables of its counted lines and

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
+#include "import/FileChunks.h"
 #include "import/Utf16Text.h"
 #include "marlwick/ImportFiles.h"
 #include "marlwick/PathText.h"
@@ -18,34 +17,15 @@
 namespace marlwick::importing {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
 constexpr std::size_t kHead = 64 * 1024;  // what the format is told from
 constexpr std::size_t kFormatLines = 20;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File openForReading(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = shownPath(path) + ": is a directory";
-        return nullptr;
-    }
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) error = shownPath(path) + ": " + std::strerror(errno);
-    return file;
-}
 
 }  // namespace
 
 std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy, bool keepLf) {
-    File file = openForReading(path, error);
+    const std::optional<FileReader> file = FileReader::open(path, error);
     if (!file) return std::nullopt;
     FileScan scan;
-    std::vector<char> buffer(kChunk);
-    std::size_t n = 0;
     bool copying = copy != nullptr && !keepLf;
     if (copying && !copy->open(path, error)) return std::nullopt;
     // The flags and the head are of the text: the bytes, or what UTF-16
@@ -58,8 +38,8 @@ std::optional<FileScan> scanFile(const std::string& path, std::string& error, Cr
     };
     std::optional<Utf16Decoder> utf16;
     std::string decoded;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-        if (scan.size == 0 && (scan.utf16 = utf16Order(std::string_view(buffer.data(), n)))) {
+    const bool read = readChunks(*file, path, error, [&](const char* data, std::size_t n) {
+        if (scan.size == 0 && (scan.utf16 = utf16Order(std::string_view(data, n)))) {
             utf16.emplace(*scan.utf16);
             if (copying) copy->discard();
             copying = false;  // made from the text once it is known whole
@@ -67,22 +47,19 @@ std::optional<FileScan> scanFile(const std::string& path, std::string& error, Cr
         scan.size += n;
         if (utf16) {
             decoded.clear();
-            utf16->decode(std::string_view(buffer.data(), n), decoded);
+            utf16->decode(std::string_view(data, n), decoded);
             scanText(decoded.data(), decoded.size());
-            continue;
+            return true;
         }
-        scanText(buffer.data(), n);
+        scanText(data, n);
         // A carriage return or a NUL byte anywhere means no copy is wanted.
         if (copying && (scan.carriageReturn || scan.nulByte)) {
             copy->discard();
             copying = false;
         }
-        if (copying && !copy->append(buffer.data(), n, error)) return std::nullopt;
-    }
-    if (std::ferror(file.get())) {
-        error = shownPath(path) + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+        return !copying || copy->append(data, n, error);
+    });
+    if (!read) return std::nullopt;
     if (utf16) {
         decoded.clear();
         utf16->finish(decoded);
@@ -223,17 +200,9 @@ void CrLfCopy::discard() {
 }
 
 bool CrLfCopy::write(const std::string& source, std::string& error) {
-    File in = openForReading(source, error);
+    const std::optional<FileReader> in = FileReader::open(source, error);
     if (!in || !open(source, error)) return false;
-    std::vector<char> buffer(kChunk);
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
-        if (!append(buffer.data(), n, error)) return false;
-    if (std::ferror(in.get())) {
-        error = "cannot write a temporary copy of " + shownPath(source) + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return readChunks(*in, source, error, [&](const char* data, std::size_t n) { return append(data, n, error); });
 }
 
 std::string withCrLf(const std::string& text) {

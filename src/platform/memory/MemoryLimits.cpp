@@ -280,4 +280,18 @@ std::optional<uint64_t> availableMemory(const MemorySources& sources) {
 
 std::optional<uint64_t> availableMemory() { return availableMemory(MemorySources::ofThisProcess()); }
 
+std::optional<uint64_t> withMemoryMargin(uint64_t bytes) {
+    constexpr uint64_t kFixedMargin = uint64_t{16} << 20;
+    uint64_t needed;
+    if (__builtin_add_overflow(bytes, bytes / 8, &needed) || __builtin_add_overflow(needed, kFixedMargin, &needed))
+        return std::nullopt;
+    return needed;
+}
+
+bool loadFits(uint64_t bytes, std::optional<uint64_t> available) {
+    if (!available) return true;
+    const std::optional<uint64_t> needed = withMemoryMargin(bytes);
+    return needed && *needed <= *available;
+}
+
 }  // namespace marlwick

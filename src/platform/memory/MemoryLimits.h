@@ -36,4 +36,13 @@ struct MemorySources {
 std::optional<uint64_t> availableMemory(const MemorySources& sources);
 std::optional<uint64_t> availableMemory();
 
+// Whether allocating `bytes` fits in what the process can still have
+// (nothing: no known limit), keeping a margin (`withMemoryMargin`) of an
+// eighth of them and 16 MiB: for what the allocator rounds up, for what is
+// built from them afterwards, and for the process to go on working. Every
+// reader of a file a person names asks this before it allocates.
+bool loadFits(uint64_t bytes, std::optional<uint64_t> available);
+// `bytes` with that margin; nothing when it does not fit 64 bits.
+std::optional<uint64_t> withMemoryMargin(uint64_t bytes);
+
 }  // namespace marlwick
