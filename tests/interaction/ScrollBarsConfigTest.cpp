@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/FaultWatch.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {
@@ -140,6 +141,7 @@ TEST_F(ScrollBarsConfigTest, SettingTheValueDuringThePassRepaintsOnceMore) {
 }
 
 TEST_F(ScrollBarsConfigTest, AValueOutsideTheRangeIsRefusedAndThePassGoesOn) {
+    const ExpectFaults refused{"value outside the range"};
     load(numberedLines(40, 2));
     paint();
     vbar.Value(12);
