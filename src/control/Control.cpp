@@ -9,6 +9,8 @@
 #include "interaction/ScrollBars.h"
 #include "interaction/SurfaceGeometry.h"
 #include "mapping/FieldMapping.h"
+#include "mapping/FieldNames.h"
+#include "matching/Matching.h"
 #include "render/GridPainter.h"
 #include "render/Layout.h"
 #include "support/Checked.h"
@@ -57,6 +59,15 @@ void Control::LayoutRectangles() {
 }
 
 void Control::Refresh() { m_surface.Refresh(); }
+
+// As a choice in the column's field list: the header band shows it at once,
+// and a key field matches every line again.
+bool Control::SetFieldMappingForCol(int32_t col, std::string_view field) {
+    if (!mapping::SetFieldMappingForCol(g, col, field)) return false;
+    step([&] { GridPainter(m_surface.hDC(), g, geometry()).DrawColumnHeaders(); });
+    if (isKeyField(field)) step([&] { matching::MatchUp(g, m_surface); });
+    return true;
+}
 
 GridGeometry Control::geometry() { return geometryOf(g, m_surface); }
 

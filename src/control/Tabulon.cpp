@@ -25,6 +25,7 @@ Tabulon::~Tabulon() = default;
 
 int32_t Tabulon::Cols() const { return guarded(0, [&] { return document::Cols(m_impl->state()); }); }
 int32_t Tabulon::Rows() const { return guarded(0, [&] { return document::Rows(m_impl->state()); }); }
+int32_t Tabulon::RowCount() const { return guarded(0, [&] { return document::RowCount(m_impl->state()); }); }
 
 std::string Tabulon::GetCellText(int32_t iRow, int32_t iCol) const {
     return guarded(std::string(), [&] { return document::GetCellText(m_impl->state(), iRow, iCol); });
@@ -85,6 +86,10 @@ std::string Tabulon::GetAllFieldMappings() const {
 
 void Tabulon::SetAllFieldMappings(std::string_view strIn) {
     guarded([&] { mapping::SetAllFieldMappings(m_impl->state(), m_impl->surface(), strIn); });
+}
+
+bool Tabulon::SetFieldMappingForCol(int32_t iCol, std::string_view field) {
+    return guarded(false, [&] { return m_impl->SetFieldMappingForCol(iCol, field); });
 }
 
 void Tabulon::SetEmpList(std::string_view strIn) {
@@ -170,6 +175,10 @@ void Tabulon::SetChecked(int32_t iRow, bool value) {
 
 TabulonHit Tabulon::HitTest(float x, float y) const {
     return guarded(TabulonHit{}, [&] { return m_impl->publicHitTest(Point{roundToInt32(x), roundToInt32(y)}); });
+}
+
+PixelRect Tabulon::CellRect(int32_t iRow, int32_t iCol) const {
+    return guarded(PixelRect{}, [&] { return m_impl->cellRect(iRow, iCol); });
 }
 
 }  // namespace marlwick

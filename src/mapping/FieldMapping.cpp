@@ -53,6 +53,13 @@ void SetAllFieldMappings(GridState& g, ControlSurface& surface, std::string_view
     step([&] { surface.Refresh(); });
 }
 
+bool SetFieldMappingForCol(GridState& g, int32_t col, std::string_view field) {
+    if (col < 0 || static_cast<std::size_t>(col) >= g.m_strMappings.size()) return false;
+    if (field.find('\t') != std::string_view::npos) return false;
+    g.m_strMappings.set(static_cast<std::size_t>(col), field);
+    return true;
+}
+
 void ResetFieldMappings(GridState& g) { g.m_strMappings.assign(g.m_strMappings.size(), kIgnoreField); }
 
 void fitToColumns(GridState& g) {
