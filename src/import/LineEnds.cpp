@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 namespace {
@@ -28,11 +29,11 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 File openForReading(const std::string& path, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": is a directory";
+        error = shownPath(path) + ": is a directory";
         return nullptr;
     }
     File file(std::fopen(path.c_str(), "rb"));
-    if (!file) error = path + ": " + std::strerror(errno);
+    if (!file) error = shownPath(path) + ": " + std::strerror(errno);
     return file;
 }
 
@@ -60,7 +61,7 @@ std::optional<FileScan> scanFile(const std::string& path, std::string& error, Cr
         if (copying && !copy->append(buffer.data(), n, error)) return std::nullopt;
     }
     if (std::ferror(file.get())) {
-        error = path + ": " + std::strerror(errno);
+        error = shownPath(path) + ": " + std::strerror(errno);
         return std::nullopt;
     }
     if (copying && !scan.lfLineEnds()) copy->discard();
@@ -150,7 +151,7 @@ bool CrLfCopy::open(const std::string& source, std::string& error) {
         std::string pattern = folder + "/marlwick-crlf-XXXXXX";
         fd = ::mkstemp(pattern.data());
         if (fd < 0) {
-            error = "cannot create a temporary copy of " + source + ": " + std::strerror(errno);
+            error = "cannot create a temporary copy of " + shownPath(source) + ": " + std::strerror(errno);
             return false;
         }
         m_path = m_named = pattern;
@@ -175,7 +176,7 @@ bool CrLfCopy::append(const char* data, std::size_t n, std::string& error) {
         const ssize_t w = ::write(m_fd, m_converted.data() + done, m_converted.size() - done);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
-            error = "cannot write a temporary copy of " + m_source + ": " + std::strerror(w < 0 ? errno : ENOSPC);
+            error = "cannot write a temporary copy of " + shownPath(m_source) + ": " + std::strerror(w < 0 ? errno : ENOSPC);
             return false;
         }
         done += static_cast<std::size_t>(w);
@@ -200,7 +201,7 @@ bool CrLfCopy::write(const std::string& source, std::string& error) {
     while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
         if (!append(buffer.data(), n, error)) return false;
     if (std::ferror(in.get())) {
-        error = "cannot write a temporary copy of " + source + ": " + std::strerror(errno);
+        error = "cannot write a temporary copy of " + shownPath(source) + ": " + std::strerror(errno);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // A paint pass over broken state draws what it can, releases every drawing
-// object it made, and always reaches the scroll-bar set-up at its end.
+// object it made, and always reaches its last step (the square between the
+// bars); setting the bars over the same state completes too.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "interaction/ScrollBars.h"
 #include "support/FaultWatch.h"
 #include "support/PaintFixture.h"
 
@@ -34,8 +36,8 @@ protected:
         grid.MatchWith(eWorksNo);
     }
 
-    // Moves both bars away from where the pass would put them, so that
-    // finding them in place proves the pass reached its last procedure.
+    // Moves both bars away from where setting them puts them, so that
+    // finding them in place proves the set-up ran to its end.
     void misplaceBars() {
         container.VScroll1().Left(3);
         container.VScroll1().Visible(g.m_bVScroll == 0);
@@ -115,16 +117,14 @@ void setEverything(GridState& g, int32_t v) {
     g.m_rcCells = g.m_rcHeader = g.m_rcEmployees = g.m_rcLineNos = g.m_rcMapStrip = Rect{v, v, v, v};
 }
 
-// What the broken states make the pass meet: a position past 32 bits, and a
-// scroll bar refusing a top row outside its range.
+// What the broken states make the pass meet: a position past 32 bits.
 constexpr const char* kOverflow = "overflow";
-constexpr const char* kBarValue = "value outside the range";
 
 const BrokenState kBroken[] = {
-    {"top row beyond the rows", [](GridState& g) { g.m_iTopRow = 500; }, titlesStillDrawn, {kBarValue}},
-    {"negative top row", [](GridState& g) { g.m_iTopRow = -3; }, sideRowStillDrawn, {kBarValue}},
-    {"largest top row", [](GridState& g) { g.m_iTopRow = INT_MAX; }, titlesStillDrawn, {kBarValue}},
-    {"smallest top row", [](GridState& g) { g.m_iTopRow = INT_MIN; }, titlesStillDrawn, {kOverflow, kBarValue}},
+    {"top row beyond the rows", [](GridState& g) { g.m_iTopRow = 500; }, titlesStillDrawn, {}},
+    {"negative top row", [](GridState& g) { g.m_iTopRow = -3; }, sideRowStillDrawn, {}},
+    {"largest top row", [](GridState& g) { g.m_iTopRow = INT_MAX; }, titlesStillDrawn, {}},
+    {"smallest top row", [](GridState& g) { g.m_iTopRow = INT_MIN; }, titlesStillDrawn, {kOverflow}},
     {"left column beyond the columns", [](GridState& g) { g.m_iLeftCol = 1000; }, sideRowStillDrawn, {}},
     {"negative left column", [](GridState& g) { g.m_iLeftCol = -2; }, sideRowStillDrawn, {}},
     {"huge row counts",
@@ -187,8 +187,8 @@ const BrokenState kBroken[] = {
     {"data area at the limits", [](GridState& g) { g.m_rcCells = Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}; },
      [](const Image& picture) { EXPECT_EQ(picture.pixel(20, 20), kWhite) << "whitened, over the corner too"; },
      {}},
-    {"everything at the largest value", [](GridState& g) { setEverything(g, INT_MAX); }, {}, {kOverflow, kBarValue}},
-    {"everything at the smallest value", [](GridState& g) { setEverything(g, INT_MIN); }, {}, {kOverflow, kBarValue}},
+    {"everything at the largest value", [](GridState& g) { setEverything(g, INT_MAX); }, {}, {kOverflow}},
+    {"everything at the smallest value", [](GridState& g) { setEverything(g, INT_MIN); }, {}, {kOverflow}},
 };
 
 class BrokenStateTest : public PaintFailureTest, public ::testing::WithParamInterface<BrokenState> {};
@@ -196,14 +196,16 @@ class BrokenStateTest : public PaintFailureTest, public ::testing::WithParamInte
 TEST_P(BrokenStateTest, DrawsWhatItCanAndReachesTheBars) {
     loadFullScene();
     GetParam().breakIt(g);
-    misplaceBars();
     const GdiLiveCounts before = gdiLiveCounts();
     std::deque<ExpectFaults> expected;
     for (const char* fault : GetParam().faults) expected.emplace_back(fault);
     grid.Refresh();
     EXPECT_EQ(gdiLiveCounts(), before) << "objects left behind";
-    expectBarsConfigured();
+    EXPECT_TRUE(filledWith(surfaceOnly(), Rect{582, 382, 600, 400}, kGridGrey)) << "the square between the bars";
     if (GetParam().stillDrawn) GetParam().stillDrawn(host.snapshot());
+    misplaceBars();
+    ConfigureScrollBars(g, container);
+    expectBarsConfigured();
 }
 
 std::string caseName(const ::testing::TestParamInfo<BrokenState>& info) {
