@@ -62,6 +62,26 @@ TEST_F(EmbedderApiTest, SetFieldMappingForColStoresShowsAndMatchesAsTheFieldList
     EXPECT_EQ(grid.GetFieldMappingForCol(Variant(1)), " works no ");
 }
 
+TEST_F(EmbedderApiTest, SetFieldMappingForColAnnouncesTheColumnItChanged) {
+    loadMatchable();
+    std::vector<GridChanges> heard;
+    host.setChangeListener([&](const GridChanges& c) { heard.push_back(c); });
+    ASSERT_TRUE(grid.SetFieldMappingForCol(2, "Gross"));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].mappings.runs(), (std::vector<IndexSet::Run>{{2, 2}}));
+    EXPECT_TRUE(heard[0].matches.empty());
+
+    ASSERT_TRUE(grid.SetFieldMappingForCol(1, "Works No"));
+    ASSERT_EQ(heard.size(), 2u) << "the mapping and the matches it brought, in one";
+    EXPECT_EQ(heard[1].mappings.runs(), (std::vector<IndexSet::Run>{{1, 1}}));
+    EXPECT_TRUE(heard[1].matchedByRun);
+
+    EXPECT_TRUE(grid.SetFieldMappingForCol(2, "Gross")) << "the name it has";
+    EXPECT_FALSE(grid.SetFieldMappingForCol(7, "Gross"));
+    EXPECT_EQ(heard.size(), 2u) << "nothing changed, nothing announced";
+    host.setChangeListener({});
+}
+
 TEST_F(EmbedderApiTest, SetFieldMappingForColRefusesWhatTheMappingStringCannotHold) {
     EXPECT_FALSE(grid.SetFieldMappingForCol(0, "Gross")) << "before a load there is no mapping";
     EXPECT_EQ(grid.GetAllFieldMappings(), "");
