@@ -23,6 +23,7 @@
 #include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
+#include "marlwick/TextEncoding.h"
 #include "marlwick/Variant.h"
 #include "platform/container/HeadlessContainer.h"
 #include "platform/gdi/Gdi.h"
@@ -225,12 +226,14 @@ void extensions(FuzzedDataProvider& in, marlwick::Tabulon& grid, int32_t w, int3
             const MappingArray& mappings = TabulonAccess::state(grid).m_strMappings;
             const int32_t col = in.ConsumeIntegralInRange(-2, 40);
             const std::string field = someText(in);
+            std::string text = field;  // as the control reads it
+            decodeText(text);
             const std::string before = grid.GetAllFieldMappings();
             const bool holds = col >= 0 && static_cast<std::size_t>(col) < mappings.size() &&
-                               field.find('\t') == std::string::npos;
+                               text.find('\t') == std::string::npos;
             if (grid.SetFieldMappingForCol(col, field) != holds) std::abort();
             if (!holds && grid.GetAllFieldMappings() != before) std::abort();  // a refusal changed the mappings
-            if (holds && mappings[static_cast<std::size_t>(col)] != field) std::abort();
+            if (holds && mappings[static_cast<std::size_t>(col)] != text) std::abort();
             break;
         }
         case 6: {  // where a cell is drawn is where the hit test finds it

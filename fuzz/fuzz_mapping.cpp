@@ -1,6 +1,7 @@
 // Fuzzer of field mapping: loads, SetMapList, SetAllFieldMappings,
 // SetFieldMappingForCol and GetFieldMappingForCol with every kind of variant,
-// in a fuzzed order. A model kept here says what each answer must be:
+// in a fuzzed order. A model kept here says what each answer must be (each
+// string read first as text by the file's rule, marlwick/TextEncoding.h):
 //
 //   - SetMapList fills List1 with the comma-separated names (a list of only
 //     spaces changes nothing);
@@ -30,6 +31,7 @@
 #include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
+#include "marlwick/TextEncoding.h"
 #include "marlwick/Variant.h"
 
 namespace {
@@ -57,6 +59,11 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
         if (end == std::string_view::npos) return parts;
         start = end + separator.size();
     }
+}
+
+std::string asText(std::string bytes) {
+    decodeText(bytes);
+    return bytes;
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -222,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     s = fuzz::sizeable(in, 64);
                 }
                 grid.SetAllFieldMappings(s);
-                if (!s.empty()) mappings = split(s, "\t");
+                if (const std::string text = asText(s); !text.empty()) mappings = split(text, "\t");
                 // Every column by its number, and those either side.
                 const int64_t widest = std::max<int64_t>(grid.Cols(), static_cast<int64_t>(mappings.size()));
                 for (int64_t c = -2; c <= std::min<int64_t>(widest + 1, 64); ++c)
@@ -232,7 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 2: {
                 const std::string s = in.ConsumeBool() ? fuzz::sizeable(in, 64) : someName(in) + "," + someName(in);
                 grid.SetMapList(s);
-                std::string_view t = s;
+                const std::string text = asText(s);
+                std::string_view t = text;
                 while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
                 while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
                 if (!t.empty()) {
@@ -251,11 +259,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const int32_t col = in.ConsumeIntegralInRange(-2, static_cast<int32_t>(mappings.size()) + 2);
                 std::string name = someName(in);
                 if (in.ConsumeIntegralInRange(0, 5) == 0) name.insert(name.size() / 2, "\t");
+                const std::string text = asText(name);
                 const bool taken = col >= 0 && static_cast<std::size_t>(col) < mappings.size() &&
-                                   name.find('\t') == std::string::npos;
+                                   text.find('\t') == std::string::npos;
                 if (grid.SetFieldMappingForCol(col, name) != taken)
                     fail("SetFieldMappingForCol(" + std::to_string(col) + ") answered otherwise");
-                if (taken) mappings[static_cast<std::size_t>(col)] = name;
+                if (taken) mappings[static_cast<std::size_t>(col)] = text;
                 check({Variant(col), static_cast<double>(col), col});
                 break;
             }

@@ -26,6 +26,7 @@
 #include "marlwick/Events.h"
 #include "marlwick/PixelRect.h"
 #include "marlwick/StdFont.h"
+#include "marlwick/TextEncoding.h"
 #include "marlwick/Variant.h"
 
 namespace marlwick {
@@ -79,6 +80,10 @@ public:
     // unchanged, when the file cannot be read or is too large for the grid's
     // 32-bit counts.
     bool OpenFile(std::string_view strFilename, ImportFormats eFormat);
+    // How the file the last successful OpenFile loaded was read as text
+    // (marlwick/TextEncoding.h): as UTF-8, or as Windows-1252 with the place
+    // of the first byte that was not valid UTF-8. UTF-8 before any load.
+    TextReading loadedEncoding() const;
 
     // --- The host's mouse wheel ---
     // The pointer's position in screen pixels. Gives the focus to an open
@@ -104,11 +109,12 @@ public:
     // Sets one column's target field without building the whole string, as
     // choosing it in the column's field list does: the header band shows it
     // at once, and one of the key fields ("Works No", "Employee Name", "PPS
-    // No") matches every line again (MatchUp). Any other name, "(Ignore)"
-    // or the empty one included, is stored as it is. Refused (false, and
-    // nothing changes or repaints) for a column without a mapping, outside
-    // those the load or SetAllFieldMappings made, and for a name holding a
-    // tab, which GetAllFieldMappings could not give back as one column.
+    // No") matches every line again (MatchUp). The name is read as text as
+    // SetAllFieldMappings reads its string; any other name, "(Ignore)" or the
+    // empty one included, is stored as it is. Refused (false, and nothing
+    // changes or repaints) for a column without a mapping, outside those the
+    // load or SetAllFieldMappings made, and for a name holding a tab, which
+    // GetAllFieldMappings could not give back as one column.
     bool SetFieldMappingForCol(int32_t iCol, std::string_view field);
 
     // --- Employees and matching ---

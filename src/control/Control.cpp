@@ -73,7 +73,7 @@ void Control::Refresh() { m_surface.Refresh(); }
 bool Control::SetFieldMappingForCol(int32_t col, std::string_view field) {
     if (!mapping::SetFieldMappingForCol(g, col, field)) return false;
     step([&] { GridPainter(m_surface.hDC(), g, geometry()).DrawColumnHeaders(); });
-    if (isKeyField(field)) step([&] { matching::MatchUp(g, m_surface); });
+    if (isKeyField(mapping::columnMapping(g, col))) step([&] { matching::MatchUp(g, m_surface); });
     return true;
 }
 

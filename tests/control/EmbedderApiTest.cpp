@@ -60,6 +60,13 @@ TEST_F(EmbedderApiTest, SetFieldMappingForColStoresShowsAndMatchesAsTheFieldList
     EXPECT_TRUE(grid.SetFieldMappingForCol(1, " works no "));
     EXPECT_EQ(grid.GetAllFieldMappings(), "\t works no \t(Ignore)");
     EXPECT_EQ(grid.GetFieldMappingForCol(Variant(1)), " works no ");
+
+    // A name that is no UTF-8 is read as SetAllFieldMappings reads its string.
+    grid.SetAllFieldMappings("Caf\xE9\tx\ty");
+    const std::string asTheStringReadsIt = grid.GetFieldMappingForCol(Variant(0));
+    ASSERT_NE(asTheStringReadsIt, "Caf\xE9");
+    EXPECT_TRUE(grid.SetFieldMappingForCol(2, "Caf\xE9"));
+    EXPECT_EQ(grid.GetFieldMappingForCol(Variant(2)), asTheStringReadsIt);
 }
 
 TEST_F(EmbedderApiTest, SetFieldMappingForColAnnouncesTheColumnItChanged) {
