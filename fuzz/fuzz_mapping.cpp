@@ -1,13 +1,15 @@
-// Fuzzer of field mapping: loads, SetMapList, SetAllFieldMappings and
-// GetFieldMappingForCol with every kind of variant, in a fuzzed order. A
-// model kept here says what each answer must be (each string read first as
-// text by the file's rule, marlwick/TextEncoding.h):
+// Fuzzer of field mapping: loads, SetMapList, SetAllFieldMappings,
+// SetFieldMappingForCol and GetFieldMappingForCol with every kind of variant,
+// in a fuzzed order. A model kept here says what each answer must be (each
+// string read first as text by the file's rule, marlwick/TextEncoding.h):
 //
 //   - SetMapList fills List1 with the comma-separated names (a list of only
 //     spaces changes nothing);
 //   - GetAllFieldMappings after SetAllFieldMappings(s) gives s back when s
 //     is not empty and a file with columns is loaded; an empty s changes
 //     nothing; a load keeps mappings of the file's width and resets others;
+//   - SetFieldMappingForCol sets the one entry when the mappings have it and
+//     the name holds no tab, and otherwise refuses and changes nothing;
 //   - GetFieldMappingForCol answers the mapping of the column the variant
 //     names (a number, rounded half to even) and "(Ignore)" for anything
 //     outside the file's columns or the mappings, a null, a text that is no
@@ -216,7 +218,7 @@ ColumnVariant someVariant(FuzzedDataProvider& in, int32_t cols) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    HeadlessHost host(300, 200);
+    HeadlessHost host(fuzz::deepOrLight(300, 200), fuzz::deepOrLight(200, 100));
     Tabulon& grid = host.control();
     HeadlessContainer& container = TabulonAccess::container(host);
 
@@ -241,11 +243,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Loads first and maps then, so that most inputs reach mapped columns.
     const bool startLoaded = in.remaining_bytes() > 0;
-    for (int op = 0; op < 40 && in.remaining_bytes() > 0; ++op) {
-        const int kind = op == 0 && startLoaded ? 0 : op == 1 ? 1 : in.ConsumeIntegralInRange(0, 5);
+    for (int op = 0; op < fuzz::deepOrLight(40, 8) && in.remaining_bytes() > 0; ++op) {
+        const int kind = op == 0 && startLoaded ? 0 : op == 1 ? 1 : in.ConsumeIntegralInRange(0, 6);
         switch (kind) {
             case 0: {  // a load: the mappings fit its width or are reset
-                const int columns = in.ConsumeIntegralInRange(0, 12);
+                const int columns = in.ConsumeIntegralInRange(0, fuzz::deepOrLight(12, 6));
                 const std::string file = fuzz::delimitedFile(in, in.ConsumeIntegralInRange<std::size_t>(0, 4), columns,
                                                              '\t', [&](int) { return std::string("v"); });
                 {
@@ -316,6 +318,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 mappings = split(asText(joined(given)), "\t");
                 if (split(grid.GetAllFieldMappings(), "\t").size() != given.size())
                     fail("a field list's names given to the columns came back as another count of mappings");
+                break;
+            }
+            case 4: {  // one column: taken where the mappings have it and the name holds no tab
+                const int32_t col = in.ConsumeIntegralInRange(-2, static_cast<int32_t>(mappings.size()) + 2);
+                std::string name = someName(in);
+                if (in.ConsumeIntegralInRange(0, 5) == 0) name.insert(name.size() / 2, "\t");
+                const std::string text = asText(name);
+                const bool taken = col >= 0 && static_cast<std::size_t>(col) < mappings.size() &&
+                                   text.find('\t') == std::string::npos;
+                if (grid.SetFieldMappingForCol(col, name) != taken)
+                    fail("SetFieldMappingForCol(" + std::to_string(col) + ") answered otherwise");
+                if (taken) mappings[static_cast<std::size_t>(col)] = text;
+                check({Variant(col), static_cast<double>(col), col});
                 break;
             }
             default: {

@@ -108,6 +108,20 @@ TEST_F(HostProgramTest, HeaderMappingAndMatchBeforeTheFirstLine) {
     EXPECT_NE(r.err.find("matched 1 of 2 lines by works number"), std::string::npos) << r.err;
 }
 
+// A press on the mapping strip right of the file's three columns opens the
+// field list for a column without a mapping: a fault the control goes past,
+// which a debug build of the program shows and a release build keeps quiet.
+TEST_F(HostProgramTest, DebugBuildsShowTheFaultsTheControlGoesPast) {
+    const Outcome r = run({"t.csv", "--script", "-"}, "click 560 35\ncall GetAllFieldMappings\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "(Ignore)\t(Ignore)\t(Ignore)\n");
+#ifdef NDEBUG
+    EXPECT_EQ(r.err.find("fault"), std::string::npos) << r.err;
+#else
+    EXPECT_NE(r.err.find("marlwick-host: fault: no mapping for that column (raised at "), std::string::npos) << r.err;
+#endif
+}
+
 TEST_F(HostProgramTest, ScriptErrorsStopWithScriptLineMessage) {
     // A mistake found before the first line (its words, a member's name,
     // kind and argument count, an output's folder) runs nothing; one found

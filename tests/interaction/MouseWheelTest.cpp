@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "interaction/modWheelHook.h"
+#include "support/Fault.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {
@@ -69,7 +70,7 @@ TEST_F(MouseWheelTest, AWindowThatIsGoneIsNotOver) {
         ListBox list(10, 10, "Gone");
         gone = list.hWnd();
     }
-    EXPECT_FALSE(step([&] { modWheelHook::IsPointOverWindow(gone, 0, 0); }));
+    EXPECT_THROW(modWheelHook::IsPointOverWindow(gone, 0, 0), Fault);
     EXPECT_EQ(modWheelHook::IsPointOverWindow(container.List1().hWnd(), host.screenLeft(), host.screenTop()), kTrue);
 }
 

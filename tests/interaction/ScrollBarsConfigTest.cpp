@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/FaultWatch.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {

@@ -28,6 +28,7 @@
 #include "host/window/Dialogs.h"
 #include "host/window/MainWindow.h"
 #include "marlwick/qt/TabulonWidget.h"
+#include "support/FaultWatch.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFile.h"
 
@@ -405,6 +406,9 @@ TEST_F(MainWindowTest, SettingsKeptForTheNextRun) {
 // Form storage reaches the widget's control as it was stored; what it
 // leaves out (the font) stays the widget's own.
 TEST_F(MainWindowTest, StoredPropertiesReachTheGrid) {
+    // Until the windows are laid out the grid is smaller than its scroll
+    // bars are thick, so the bars cannot take their lengths.
+    const test::ExpectFaults tooSmall{"negative"};
     MainWindow w(options, dialogs, settings, "BackColor = 0x00336699\nBorderStyle = 1\n");
     EXPECT_EQ(w.grid().control().BackColor(), 0x00336699u);
     EXPECT_EQ(w.grid().control().BorderStyle(), 1);
@@ -604,5 +608,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    marlwick::test::installFaultWatch();
     return RUN_ALL_TESTS();
 }
