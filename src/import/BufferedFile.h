@@ -1,8 +1,11 @@
 #pragma once
 // A whole file written through AtomicFile a mebibyte at a time: the writers
 // form their records in the buffer, and a write call a record would cost
-// more than forming it.
+// more than forming it. A field too large for the buffer goes to the file
+// in pieces from where the grid keeps it, so a cell of gigabytes costs no
+// copy of itself.
 #include <string>
+#include <string_view>
 
 #include "marlwick/AtomicFile.h"
 
@@ -11,6 +14,9 @@ namespace marlwick::importing {
 class BufferedFile {
 public:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    // A text at least this long is written by append, piece by piece,
+    // rather than formed in the buffer.
+    static constexpr std::size_t kLargeField = kChunk / 4;
 
     bool open(const std::string& path, std::string& error) {
         m_buffer.reserve(kChunk + kChunk / 4);
@@ -25,9 +31,27 @@ public:
         return m_buffer.data() + at;
     }
     void written(const char* end) { m_buffer.resize(static_cast<std::size_t>(end - m_buffer.data())); }
+    // `bytes` after what the buffer holds: a piece of a chunk or more goes
+    // to the file as it is, once the buffer is out. A failure is the file's
+    // to keep: every later write and the commit report it.
+    void append(std::string_view bytes) {
+        std::string ignored;
+        if (bytes.size() < kChunk) {
+            m_buffer.append(bytes);
+            flushIfFull(ignored);
+            return;
+        }
+        flush(ignored);
+        m_file.write(bytes, ignored);
+    }
     // Writes the buffer out once it holds a chunk.
     bool flushIfFull(std::string& error) { return m_buffer.size() < kChunk || flush(error); }
-    bool commit(std::string& error) { return flush(error) && m_file.commit(error); }
+    // Every byte written and on the disk; the file is not in place yet.
+    bool complete(std::string& error) { return flush(error) && m_file.flush(error); }
+    bool commit(std::string& error, IfThere ifThere) { return complete(error) && m_file.commit(error, ifThere); }
+    // The most the buffer ever held (a string keeps its room once it has
+    // grown), so a test can tell a field was not copied into it.
+    std::size_t largestBuffer() const { return m_buffer.capacity(); }
 
 private:
     bool flush(std::string& error) {
