@@ -15,4 +15,16 @@ using CommitHook = std::function<void(const std::string& path)>;
 // Sets the hook (an empty one: none) and returns the one it replaces.
 CommitHook setCommitHook(CommitHook hook);
 
+// A hook for the life of the object, the one before put back after.
+class ScopedCommitHook {
+public:
+    explicit ScopedCommitHook(CommitHook hook) : m_before(setCommitHook(std::move(hook))) {}
+    ~ScopedCommitHook() { setCommitHook(std::move(m_before)); }
+    ScopedCommitHook(const ScopedCommitHook&) = delete;
+    ScopedCommitHook& operator=(const ScopedCommitHook&) = delete;
+
+private:
+    CommitHook m_before;
+};
+
 }  // namespace marlwick
