@@ -149,20 +149,13 @@ private:
         putCsvField(text, marked(text), [&](std::string_view run) { m_file.append(run); });
     }
 
-    // A record too large to form in the buffer, written a field at a time;
-    // a long text goes from where the grid keeps it.
+    // A record too large to form in the buffer, written a field at a time,
+    // each text from where the grid keeps it.
     bool addLarge(const ImportRecord& record, std::string& error) {
         for (std::size_t i = 0; i < record.size(); ++i) {
             if (i) m_file.append(",");
-            if (record[i].isNumber()) {
-                m_file.written(writeNumber(m_file.room(kNumberRoom), record[i]));
-            } else if (record[i].text.size() >= BufferedFile::kLargeField) {
-                appendField(record[i].text);
-            } else {
-                const std::string_view text = record[i].text;
-                m_file.written(writeCsvField(m_file.room(2 * text.size() + 3), text, marked(text)));
-                m_file.flushIfFull(error);
-            }
+            if (record[i].isNumber()) m_file.written(writeNumber(m_file.room(kNumberRoom), record[i]));
+            else appendField(record[i].text);
         }
         m_file.append("\n");
         return m_file.flushIfFull(error);

@@ -40,10 +40,6 @@ void putJsonString(std::string_view text, Put&& put) {
     put("\"");
 }
 
-void appendJsonString(std::string& out, std::string_view text) {
-    putJsonString(text, [&](std::string_view piece) { out.append(piece); });
-}
-
 class JsonWriter final : public RecordWriter {
 public:
     bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists ifExists,
@@ -52,32 +48,30 @@ public:
         if (!m_file.open(path, error)) return false;
         for (const ImportField& f : fields) {
             std::string key;
-            appendJsonString(key, f.name);
+            putJsonString(f.name, [&](std::string_view piece) { key.append(piece); });
             m_keys.push_back(key + ": ");
         }
-        m_file.buffer() += '[';
+        m_file.append("[");
         return m_file.flushIfFull(error);
     }
 
+    // Each piece through the buffer, which a long text's runs pass by.
     bool add(const ImportRecord& record, std::string& error) override {
-        std::string& out = m_file.buffer();
-        out += m_first ? "\n  {" : ",\n  {";
+        auto put = [this](std::string_view piece) { m_file.append(piece); };
+        put(m_first ? "\n  {" : ",\n  {");
         m_first = false;
         for (std::size_t i = 0; i < record.size() && i < m_keys.size(); ++i) {
-            if (i) out += ", ";
-            out += m_keys[i];
-            if (record[i].isNumber()) appendNumber(out, record[i]);
-            else if (record[i].text.size() < BufferedFile::kLargeField) appendJsonString(out, record[i].text);
-            else putJsonString(record[i].text, [&](std::string_view piece) { m_file.append(piece); });
-            // A record of many long texts is not held whole either.
-            if (!m_file.flushIfFull(error)) return false;
+            if (i) put(", ");
+            put(m_keys[i]);
+            if (record[i].isNumber()) m_file.written(writeNumber(m_file.room(kNumberRoom), record[i]));
+            else putJsonString(record[i].text, put);
         }
-        out += '}';
+        put("}");
         return m_file.flushIfFull(error);
     }
 
     bool complete(std::string& error) override {
-        if (!m_ended) m_file.buffer() += m_first ? "]\n" : "\n]\n";
+        if (!m_ended) m_file.append(m_first ? "]\n" : "\n]\n");
         m_ended = true;
         return m_file.complete(error);
     }
