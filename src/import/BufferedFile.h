@@ -32,9 +32,13 @@ public:
     // to the file as it is. A failure is the file's to keep: every later
     // write, and the commit, report it.
     void append(std::string_view bytes) {
+        if (bytes.size() >= kChunk) {
+            flush(m_failure);
+            m_file.write(bytes, m_failure);
+            return;
+        }
         makeRoom(bytes.size());
-        if (bytes.size() < kChunk) m_buffer.append(bytes);
-        else m_file.write(bytes, m_failure);
+        m_buffer.append(bytes);
     }
     // Writes the buffer out once it holds a chunk.
     bool flushIfFull(std::string& error) { return m_buffer.size() < kChunk || flush(error); }

@@ -89,6 +89,8 @@ TEST(CsvFormulaTest, TextsThatWouldRunGetALeadingApostrophe) {
 TEST(LargeFieldTest, ALongTextIsWrittenWithoutACopyOfItself) {
     const std::size_t size = 8 << 20;
     std::string plain(size, 'a');
+    // Just over a chunk: the buffer's room would take it after a few bytes.
+    const std::string justOver(BufferedFile::kChunk + 1, 'b');
     std::string quotes(size, 'a');
     for (std::size_t i = 0; i < size; i += 1000) quotes[i] = '"';
     quotes[1] = ',';
@@ -110,8 +112,9 @@ TEST(LargeFieldTest, ALongTextIsWrittenWithoutACopyOfItself) {
     const std::size_t bound = 2 * BufferedFile::kChunk;
     {
         SCOPED_TRACE("CSV as it is, quoted, after an apostrophe");
-        const Written w = write(*makeCsvWriter(), kOneText, {{text(plain)}, {text(quotes)}, {text(formula)}});
-        EXPECT_TRUE(w.bytes == "T\n" + plain + "\n" + csvQuoted(quotes) + "\n'" + formula + "\n");
+        const Written w =
+            write(*makeCsvWriter(), kOneText, {{text(justOver)}, {text(plain)}, {text(quotes)}, {text(formula)}});
+        EXPECT_TRUE(w.bytes == "T\n" + justOver + "\n" + plain + "\n" + csvQuoted(quotes) + "\n'" + formula + "\n");
         EXPECT_EQ(w.formulas, 1u);
         EXPECT_LT(w.largestBuffer, bound);
     }
