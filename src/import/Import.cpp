@@ -9,6 +9,7 @@
 
 #include "import/OutputCommit.h"
 #include "import/RecordWriter.h"
+#include "import/SqliteWriter.h"
 #include "marlwick/ImportFiles.h"
 #include "marlwick/ImportRecords.h"
 #include "marlwick/MappingHelp.h"
@@ -81,10 +82,9 @@ bool moreThanFourDecimals(std::string_view text) {
     return digits > 4;
 }
 
-bool matchedToEmployee(const Tabulon& grid, int32_t row) {
-    const std::array<std::string_view, 5> employee = grid.employeeForLine(row);
-    return !employee[EMPGUID].empty() || !employee[EmpName].empty();
-}
+using EmployeeTexts = std::array<std::string_view, 5>;
+
+bool matchedToEmployee(const EmployeeTexts& employee) { return !employee[EMPGUID].empty() || !employee[EmpName].empty(); }
 
 std::string columnTitle(const Tabulon& grid, int32_t column) {
     if (grid.HasHeaders()) {
@@ -92,6 +92,45 @@ std::string columnTitle(const Tabulon& grid, int32_t column) {
         if (!trimmed(header).empty()) return quoted(header);
     }
     return "column " + std::to_string(column + 1);
+}
+
+std::size_t varintSize(uint64_t value) {
+    std::size_t bytes = 1;
+    while (value >>= 7) ++bytes;
+    return std::min<std::size_t>(bytes, 9);
+}
+
+// SQLite holds a text, and a row, of at most its length limit: a longer one
+// is refused when it is bound, after the rows before it, so it is refused
+// here, before any. A row's size is its record's as SQLite forms it: a
+// header of one number a value, then the values (a number at most 8 bytes).
+bool fitsSqlite(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row, const EmployeeTexts& employee,
+                std::size_t limit, std::string& error) {
+    const std::string line = "line " + std::to_string(lineShown(grid, row));
+    const std::string what = "; uncheck the line, or import to CSV or JSON";
+    uint64_t header = 0;
+    uint64_t body = 0;
+    for (const ImportField& f : fields) {
+        if (f.kind == FieldKind::Line || f.kind == FieldKind::Amount) {
+            header += 1;
+            body += 8;
+            continue;
+        }
+        const std::string_view text = f.kind == FieldKind::Employee ? employee[f.employee] : grid.cellText(row, f.column);
+        if (text.size() > limit) {
+            error = line + " " + (f.kind == FieldKind::Employee ? "field " + quoted(f.name) : columnTitle(grid, f.column)) +
+                    ": a text of " + plural(text.size(), "byte", "bytes") + ", more than SQLite holds (" +
+                    plural(limit, "byte", "bytes") + ")" + what;
+            return false;
+        }
+        header += varintSize(2 * uint64_t{text.size()} + 13);
+        body += text.size();
+    }
+    const uint64_t record = varintSize(header) + header + body;
+    if (record <= limit) return true;
+    error = line + ": a record of " + plural(record, "byte", "bytes") + ", more than SQLite holds in a row (" +
+            plural(limit, "byte", "bytes") + ")" + what;
+    return false;
 }
 
 bool checkAmountFields(const ImportRequest& request, const std::vector<ImportField>& fields, std::string& error) {
@@ -193,11 +232,15 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
     std::size_t badCount = 0;
     const int32_t first = grid.HasHeaders() ? 1 : 0;
     summary.lines = grid.Cols() > 0 ? static_cast<std::size_t>(grid.Rows() + 1 - first) : 0;
+    const bool sqlite = request.format == OutputFormat::Sqlite;
+    const std::size_t sqliteLimit = sqlite ? sqliteLengthLimit() : 0;
     for (int32_t r = 0; r <= grid.Rows(); ++r) {
         if (!grid.GetChecked(r)) continue;
         ++summary.checked;
-        if (matchedToEmployee(grid, r)) ++summary.matched;
+        const EmployeeTexts employee = grid.employeeForLine(r);
+        if (matchedToEmployee(employee)) ++summary.matched;
         else ++summary.unmatched;
+        if (sqlite && !fitsSqlite(grid, fields, r, employee, sqliteLimit, error)) return {};
         for (const ImportField* f : amounts) {
             const std::string_view text = grid.cellText(r, f->column);
             if (notAnAmount(grid, r, f->column, text)) {
