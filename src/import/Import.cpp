@@ -273,6 +273,10 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     }
     const std::vector<ImportField> fields = importFields(grid, request.amountFields);
     const std::size_t total = outcome.summary.checked;
+    // Whether the output's name was taken when the checks passed: one
+    // taken since is another import's.
+    struct stat output {};
+    const bool outputWasThere = ::stat(request.path.c_str(), &output) == 0;
     if (request.starting) request.starting(outcome.summary);
     std::unique_ptr<RecordWriter> writer = makeRecordWriter(request.format, request.csvFormulas);
     auto failed = [&](const std::string& why) {
@@ -301,7 +305,8 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     }
     if (cancelled() || !writer->complete(error)) return outcome.cancelled ? outcome : failed(error);
     std::string mappingsError;
-    if (!commitWithMappings(*writer, request, savedMappingsText(grid), error, mappingsError)) return failed(error);
+    if (!commitWithMappings(*writer, request, outputWasThere, savedMappingsText(grid), error, mappingsError))
+        return failed(error);
     if (request.progress) request.progress(total, total);
     outcome.ok = true;
     outcome.records = total;

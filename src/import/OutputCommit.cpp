@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "marlwick/AtomicFile.h"
 
@@ -19,23 +20,30 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// An exclusive lock on a folder for the life of the object; none where the
-// folder cannot be opened to read (the commit goes on without it, as an
-// import alone in the folder would).
+// An exclusive lock on a folder while taken, and at most for the life of
+// the object; none where the folder cannot be opened to read (the commit
+// goes on without it, as an import alone in the folder would).
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& folder) : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FolderLock() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
+    explicit FolderLock(std::string folder) : m_folder(std::move(folder)) { take(); }
+    ~FolderLock() { release(); }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    void take() {
+        if (m_fd >= 0) return;
+        m_fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    void release() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
 private:
-    int m_fd;
+    std::string m_folder;
+    int m_fd = -1;
 };
 
 bool there(const std::string& path) {
@@ -52,27 +60,35 @@ std::string alreadyExists(const std::string& path) {
            "); --if-exists replace, or name another output";
 }
 
-bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, std::string_view mappings,
-                        std::string& error, std::string& mappingsError) {
+bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, bool outputWasThere,
+                        std::string_view mappings, std::string& error, std::string& mappingsError) {
     const std::string mappingsPath = mappingsPathFor(request.path);
     AtomicFile file;
-    bool saving = file.open(mappingsPath, mappingsError) && file.write(mappings, mappingsError) && file.flush(mappingsError);
-    // A database's writer claimed its new file at the start: only a CSV or
-    // JSON output's name can have been taken since the check.
-    const bool mustBeNew = request.ifExists == IfExists::Fail && request.format != OutputFormat::Sqlite;
+    const bool saving =
+        file.open(mappingsPath, mappingsError) && file.write(mappings, mappingsError) && file.flush(mappingsError);
     FolderLock lock(folderOf(request.path));
-    if (mustBeNew && there(request.path)) {
+    // A name taken since the check is another import's that won: its
+    // output and mappings stay. A CSV or JSON output that may not replace
+    // is refused here; a database's writer refuses it at its claim.
+    const bool appeared = !outputWasThere && there(request.path);
+    if (appeared && request.ifExists != IfExists::Replace && request.format != OutputFormat::Sqlite) {
         error = alreadyExists(request.path);
         return false;
     }
-    if (::unlink(mappingsPath.c_str()) != 0 && errno != ENOENT) {
+    if (!appeared && ::unlink(mappingsPath.c_str()) != 0 && errno != ENOENT) {
         error = mappingsPath + ": " + std::strerror(errno) + "; the mappings there would be left beside the new output";
         return false;
     }
+    // A file's commit is a link or a rename, done under the lock. A
+    // database's may wait for another connection, so the lock is not held
+    // meanwhile; two imports into one database are kept apart by its own.
+    if (request.format == OutputFormat::Sqlite) lock.release();
     if (!writer.finish(error)) {
-        if (mustBeNew && there(request.path)) error = alreadyExists(request.path);
+        if (request.ifExists != IfExists::Replace && request.format != OutputFormat::Sqlite && there(request.path))
+            error = alreadyExists(request.path);
         return false;
     }
+    lock.take();
     if (saving && file.takeModeOf(request.path, mappingsError)) file.commit(mappingsError);
     return true;
 }

@@ -15,16 +15,17 @@ namespace marlwick::importing {
 std::string alreadyExists(const std::string& path);
 
 // Under a lock on the output's folder, which every import into it takes in
-// turn: a new output's name checked once more (a file that appeared there
-// since the check refuses the import and is left as it is), the old
-// mappings removed, the output put in place (writer.finish), then the new
-// mappings linked beside it. The mappings are written and on the disk
-// before the lock is taken, so a kill between the steps leaves an output
-// without mappings, never with another import's. False with `error` when
-// the output could not be put in place (nothing changed then but the old
-// mappings gone); `mappingsError` says why the mappings could not be saved
-// when the output is in place without them.
-bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, std::string_view mappings,
-                        std::string& error, std::string& mappingsError);
+// turn: the output's name looked at once more (a file that appeared there
+// since the check, `outputWasThere` false, is another import's: a CSV or
+// JSON output that may not replace is refused and it and its mappings are
+// left as they are), the old mappings removed, the output put in place
+// (writer.finish), then the new mappings linked beside it. The mappings are
+// written and on the disk before the lock is taken, so a kill between the
+// steps leaves an output without mappings, never with another import's.
+// False with `error` when the output could not be put in place;
+// `mappingsError` says why the mappings could not be saved when the output
+// is in place without them.
+bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, bool outputWasThere,
+                        std::string_view mappings, std::string& error, std::string& mappingsError);
 
 }  // namespace marlwick::importing
