@@ -55,6 +55,9 @@ public:
     // the folder, so that the new name lasts. With IfThere::Refuse a file
     // at the path by then is left as it is and the commit fails with EEXIST.
     bool commit(std::string& error, IfThere ifThere = IfThere::Replace);
+    // Where the file goes once open is called: the path with its links
+    // followed.
+    const std::string& target() const { return m_path; }
     // The errno of the last failure, for a caller that answers by its kind
     // (access refused, a file that appeared, another failure).
     int errorNumber() const { return m_errno; }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
 #include "host/ValueText.h"
 #include "marlwick/TypeLibrary.h"
 
@@ -23,19 +24,6 @@ std::string statusText(int32_t status) {
     char hex[32];
     std::snprintf(hex, sizeof hex, "failed with status 0x%08X", static_cast<uint32_t>(status));
     return hex;
-}
-
-// One result a line: a line break or backslash inside a text is written as
-// the script's own escape.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
 }
 
 const char* opWord(ScriptOp op) { return op == ScriptOp::Call ? "call " : op == ScriptOp::Get ? "get " : "let "; }
@@ -106,11 +94,7 @@ bool ScriptRunner::member(const ScriptCommand& c, std::string& error) {
         error = opWord(c.op) + c.member + ": " + statusText(status);
         return false;
     }
-    if (c.op == ScriptOp::Get || (c.op == ScriptOp::Call && !result.isEmpty())) {
-        const std::string line = oneLine(variantText(result)) + "\n";
-        std::fwrite(line.data(), 1, line.size(), m_out);
-        std::fflush(m_out);
-    }
+    if (c.op == ScriptOp::Get || (c.op == ScriptOp::Call && !result.isEmpty())) writeResultLine(m_out, result);
     return true;
 }
 
@@ -154,17 +138,18 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
         if (!written || std::rename(part.c_str(), c.path.c_str()) != 0) {
             const int why = errno;
             std::remove(part.c_str());
-            error = "screenshot: cannot write " + c.path + ": " +
+            error = "screenshot: cannot write " + shownPath(c.path) + ": " +
                     (why ? std::strerror(why) : "the picture could not be encoded");
             return false;
         }
-        std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", c.path.c_str());
+        std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", shownPath(c.path).c_str());
         break;
     }
     case ScriptOp::Match: std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key).c_str()); break;
     case ScriptOp::Import: {
         importing::ImportOutcome outcome = m_session.importTo(c.path, c.format);
-        if (!outcome.ok) {
+        if (!outcome.ok || outcome.mappingsFailed) {
+            m_failureStatus = outcome.ok ? kExitSideFileFailed : kExitFailed;
             error = outcome.message;
             return false;
         }
@@ -205,20 +190,20 @@ int runScript(Session& session, std::string_view text, const std::string& name, 
     const std::optional<std::vector<ScriptCommand>> commands = readScript(text, mistake);
     if (!commands) {
         std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), mistake.line, mistake.message.c_str());
-        return 1;
+        return kExitFailed;
     }
     if (!checkScript(*commands, mistake)) {
         std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), mistake.line, mistake.message.c_str());
-        return 1;
+        return kExitFailed;
     }
     ScriptRunner runner(session, out, messages);
     for (const ScriptCommand& c : *commands) {
         if (std::string error; !runner.run(c, error)) {
             std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), c.line, error.c_str());
-            return 1;
+            return runner.failureStatus();
         }
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace marlwick::host

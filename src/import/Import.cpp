@@ -13,6 +13,7 @@
 #include "marlwick/ImportFiles.h"
 #include "marlwick/ImportRecords.h"
 #include "marlwick/MappingHelp.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 namespace {
@@ -161,29 +162,31 @@ bool checkAmountFields(const ImportRequest& request, const std::vector<ImportFie
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The output and the mappings beside it: neither may be the input, under any
-// name, nor anything there but a regular file.
-bool checkOutputFile(const std::string& path, const ImportRequest& request, std::string& error) {
+// The output, or the mappings beside it, may not be the input under any
+// name; the output may not be anything there but a regular file (mappings
+// that cannot be saved are reported once the records are written).
+bool checkOutputFile(const std::string& path, bool mustBeAFile, const ImportRequest& request, std::string& error) {
     struct stat out {};
     struct stat in {};
     if (::stat(path.c_str(), &out) != 0) return true;
     if (!request.inputPath.empty() && ::stat(request.inputPath.c_str(), &in) == 0 && sameFile(out, in)) {
-        error = path + ": is the file being imported (" + request.inputPath + "); name another output";
+        error = shownPath(path) + ": is the file being imported (" + shownPath(request.inputPath) + "); name another output";
         return false;
     }
-    if (!S_ISREG(out.st_mode)) {
-        error = path + ": not a regular file; name another output";
+    if (mustBeAFile && !S_ISREG(out.st_mode)) {
+        error = shownPath(path) + ": not a regular file; name another output";
         return false;
     }
     return true;
 }
 
 bool checkOutput(const ImportRequest& request, std::string& error) {
-    if (!checkOutputFile(request.path, request, error) || !checkOutputFile(mappingsPathFor(request.path), request, error))
+    if (!checkOutputFile(request.path, true, request, error) ||
+        !checkOutputFile(mappingsPathFor(request.path), false, request, error))
         return false;
     if (request.format == OutputFormat::Sqlite) return true;  // the writer looks at the table
     if (request.ifExists == IfExists::Append) {
-        error = request.path + ": --if-exists append adds rows to a SQLite table only; replace the file or name another";
+        error = shownPath(request.path) + ": --if-exists append adds rows to a SQLite table only; replace the file or name another";
         return false;
     }
     struct stat out {};
@@ -258,7 +261,7 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
                 "); uncheck those lines, empty the cells or leave the field out of the amounts";
         return {};
     }
-    summary.where = request.path;
+    summary.where = shownPath(request.path);
     if (request.format == OutputFormat::Sqlite) summary.where += std::string(" (table ") + kSqliteTable + ")";
     return summary;
 }
@@ -289,7 +292,7 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
         if (!request.cancelled || !request.cancelled()) return false;
         outcome.cancelled = true;
         outcome.message = "import cancelled after " + std::to_string(written) + " of " +
-                          plural(total, "record", "records") + "; " + request.path + " left as it was";
+                          plural(total, "record", "records") + "; " + shownPath(request.path) + " left as it was";
         return true;  // the writer, unfinished, leaves nothing behind
     };
     ImportRecord record;  // one for every line, so its texts keep their storage
@@ -303,6 +306,7 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
             if (cancelled()) return outcome;
         }
     }
+    if (request.committing) request.committing();
     if (cancelled() || !writer->complete(error)) return outcome.cancelled ? outcome : failed(error);
     std::string mappingsError;
     if (!commitWithMappings(*writer, request, outputWasThere, savedMappingsText(grid), error, mappingsError))
@@ -314,10 +318,12 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     outcome.summary.formulas = writer->formulasQuoted();
     outcome.message = summaryText(outcome.summary) + "; imported " + plural(total, "record", "records") + " into " +
                       outcome.summary.where;
-    if (!mappingsError.empty())
-        outcome.message += "; the mappings could not be saved: " + mappingsError;
-    else
-        outcome.message += "; mappings saved in " + mappingsPathFor(request.path);
+    if (!mappingsError.empty()) {
+        outcome.mappingsFailed = true;
+        outcome.message += "; but the mappings could not be saved: " + mappingsError;
+    } else {
+        outcome.message += "; mappings saved in " + shownPath(mappingsPathFor(request.path));
+    }
     return outcome;
 }
 

@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "import/Utf16Text.h"
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 namespace {
@@ -28,30 +30,48 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 File openForReading(const std::string& path, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": is a directory";
+        error = shownPath(path) + ": is a directory";
         return nullptr;
     }
     File file(std::fopen(path.c_str(), "rb"));
-    if (!file) error = path + ": " + std::strerror(errno);
+    if (!file) error = shownPath(path) + ": " + std::strerror(errno);
     return file;
 }
 
 }  // namespace
 
-std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy) {
+std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy, bool keepLf) {
     File file = openForReading(path, error);
     if (!file) return std::nullopt;
-    if (copy && !copy->open(path, error)) return std::nullopt;
     FileScan scan;
     std::vector<char> buffer(kChunk);
     std::size_t n = 0;
-    bool copying = copy != nullptr;
+    bool copying = copy != nullptr && !keepLf;
+    if (copying && !copy->open(path, error)) return std::nullopt;
+    // The flags and the head are of the text: the bytes, or what UTF-16
+    // bytes hold, decoded as they come.
+    auto scanText = [&scan](const char* text, std::size_t size) {
+        if (scan.head.size() < kHead) scan.head.append(text, std::min(size, kHead - scan.head.size()));
+        if (!scan.carriageReturn && std::memchr(text, '\r', size)) scan.carriageReturn = true;
+        if (!scan.lineFeed && std::memchr(text, '\n', size)) scan.lineFeed = true;
+        if (!scan.nulByte && std::memchr(text, '\0', size)) scan.nulByte = true;
+    };
+    std::optional<Utf16Decoder> utf16;
+    std::string decoded;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-        if (scan.head.size() < kHead) scan.head.append(buffer.data(), std::min(n, kHead - scan.head.size()));
+        if (scan.size == 0 && (scan.utf16 = utf16Order(std::string_view(buffer.data(), n)))) {
+            utf16.emplace(*scan.utf16);
+            if (copying) copy->discard();
+            copying = false;  // made from the text once it is known whole
+        }
         scan.size += n;
-        if (!scan.carriageReturn && std::memchr(buffer.data(), '\r', n)) scan.carriageReturn = true;
-        if (!scan.lineFeed && std::memchr(buffer.data(), '\n', n)) scan.lineFeed = true;
-        if (!scan.nulByte && std::memchr(buffer.data(), '\0', n)) scan.nulByte = true;
+        if (utf16) {
+            decoded.clear();
+            utf16->decode(std::string_view(buffer.data(), n), decoded);
+            scanText(decoded.data(), decoded.size());
+            continue;
+        }
+        scanText(buffer.data(), n);
         // A carriage return or a NUL byte anywhere means no copy is wanted.
         if (copying && (scan.carriageReturn || scan.nulByte)) {
             copy->discard();
@@ -60,8 +80,14 @@ std::optional<FileScan> scanFile(const std::string& path, std::string& error, Cr
         if (copying && !copy->append(buffer.data(), n, error)) return std::nullopt;
     }
     if (std::ferror(file.get())) {
-        error = path + ": " + std::strerror(errno);
+        error = shownPath(path) + ": " + std::strerror(errno);
         return std::nullopt;
+    }
+    if (utf16) {
+        decoded.clear();
+        utf16->finish(decoded);
+        scanText(decoded.data(), decoded.size());
+        if (copy && !copy->writeUtf16(path, *scan.utf16, !keepLf && scan.lfLineEnds(), error)) return std::nullopt;
     }
     if (copying && !scan.lfLineEnds()) copy->discard();
     return scan;
@@ -150,7 +176,7 @@ bool CrLfCopy::open(const std::string& source, std::string& error) {
         std::string pattern = folder + "/marlwick-crlf-XXXXXX";
         fd = ::mkstemp(pattern.data());
         if (fd < 0) {
-            error = "cannot create a temporary copy of " + source + ": " + std::strerror(errno);
+            error = "cannot create a temporary copy of " + shownPath(source) + ": " + std::strerror(errno);
             return false;
         }
         m_path = m_named = pattern;
@@ -171,11 +197,15 @@ bool CrLfCopy::append(const char* data, std::size_t n, std::string& error) {
         m_converted += "\r\n";
         p = lf + 1;
     }
-    for (std::size_t done = 0; done < m_converted.size();) {
-        const ssize_t w = ::write(m_fd, m_converted.data() + done, m_converted.size() - done);
+    return writeAll(m_converted.data(), m_converted.size(), error);
+}
+
+bool CrLfCopy::writeAll(const char* data, std::size_t n, std::string& error) {
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t w = ::write(m_fd, data + done, n - done);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
-            error = "cannot write a temporary copy of " + m_source + ": " + std::strerror(w < 0 ? errno : ENOSPC);
+            error = "cannot write a temporary copy of " + shownPath(m_source) + ": " + std::strerror(w < 0 ? errno : ENOSPC);
             return false;
         }
         done += static_cast<std::size_t>(w);
@@ -200,7 +230,7 @@ bool CrLfCopy::write(const std::string& source, std::string& error) {
     while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
         if (!append(buffer.data(), n, error)) return false;
     if (std::ferror(in.get())) {
-        error = "cannot write a temporary copy of " + source + ": " + std::strerror(errno);
+        error = "cannot write a temporary copy of " + shownPath(source) + ": " + std::strerror(errno);
         return false;
     }
     return true;

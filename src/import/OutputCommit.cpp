@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "marlwick/AtomicFile.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 namespace {
@@ -56,7 +57,7 @@ bool there(const std::string& path) {
 std::string alreadyExists(const std::string& path) {
     struct stat info {};
     const std::size_t size = ::stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    return path + ": already exists (" + std::to_string(size) + (size == 1 ? " byte" : " bytes") +
+    return shownPath(path) + ": already exists (" + std::to_string(size) + (size == 1 ? " byte" : " bytes") +
            "); --if-exists replace, or name another output";
 }
 
@@ -75,8 +76,14 @@ bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, bool
         error = alreadyExists(request.path);
         return false;
     }
-    if (!appeared && ::unlink(mappingsPath.c_str()) != 0 && errno != ENOENT) {
-        error = mappingsPath + ": " + std::strerror(errno) + "; the mappings there would be left beside the new output";
+    // The old mappings are the file the new ones would replace (a link's
+    // target); a folder or a FIFO there is no import's, and the new ones are
+    // not saved over it.
+    const std::string old = file.target().empty() ? mappingsPath : file.target();
+    struct stat info {};
+    if (!appeared && ::lstat(old.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(old.c_str()) != 0 &&
+        errno != ENOENT) {
+        error = shownPath(mappingsPath) + ": " + std::strerror(errno) + "; the mappings there would be left beside the new output";
         return false;
     }
     // A file's commit is a link or a rename, done under the lock. A

@@ -21,6 +21,7 @@
 #include "import/RecordWriter.h"
 #include "import/TemporaryDatabase.h"
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 namespace {
@@ -79,11 +80,11 @@ public:
         // SQLite would take a pipe or a device for a disk that fails, and a
         // link to nothing would be there for the new database to take.
         if (there && !S_ISREG(file.st_mode)) {
-            error = path + ": not a regular file; name another output";
+            error = shownPath(path) + ": not a regular file; name another output";
             return false;
         }
         if (!there && ::lstat(path.c_str(), &file) == 0) {
-            error = path + ": a symbolic link to nothing; name another output";
+            error = shownPath(path) + ": a symbolic link to nothing; name another output";
             return false;
         }
         removeStaleTemporaries(path);
@@ -125,7 +126,7 @@ public:
         if (!existing.empty() && ifExists == IfExists::Fail) {
             int64_t rows = 0;
             if (!rowCount(rows, error)) return false;
-            error = path + ": table " + kSqliteTable + " already holds " + rowsText(rows) + "; --if-exists replace or append";
+            error = shownPath(path) + ": table " + kSqliteTable + " already holds " + rowsText(rows) + "; --if-exists replace or append";
             return false;
         }
         if (!existing.empty() && ifExists == IfExists::Replace) {
@@ -135,7 +136,7 @@ public:
         if (!existing.empty() && !sameShape) {
             std::string columns;
             for (const auto& [name, type] : existing) columns += (columns.empty() ? "" : ", ") + name + " " + type;
-            error = path + ": table " + kSqliteTable + " has other columns (" + columns + "); left as it is";
+            error = shownPath(path) + ": table " + kSqliteTable + " has other columns (" + columns + "); left as it is";
             return false;
         }
         if (existing.empty() && !exec(create, error)) return false;
@@ -162,7 +163,7 @@ public:
                 break;
             }
             if (bound != SQLITE_OK) {
-                error = m_path + ": line " + valueText(record[0]) + ", field " + quotedName(m_names[i]) + ": " +
+                error = shownPath(m_path) + ": line " + valueText(record[0]) + ", field " + quotedName(m_names[i]) + ": " +
                         sqlite3_errmsg(m_db);
                 return rolledBack(error);
             }
@@ -184,7 +185,7 @@ public:
         switch (m_temporary->claim(error)) {
         case TemporaryDatabase::Claim::Done: m_temporary.reset(); return true;
         case TemporaryDatabase::Claim::Taken:
-            error = m_path + ": appeared while this import ran (" + whatIsAt(m_path) +
+            error = shownPath(m_path) + ": appeared while this import ran (" + whatIsAt(m_path) +
                     "); name another output, or import again with --if-exists replace or append";
             return false;
         case TemporaryDatabase::Claim::Failed: return false;
@@ -204,7 +205,7 @@ private:
             return true;
         }
         if ((rc & 0xff) != SQLITE_BUSY) return fail(error);
-        error = m_path + ": in use by another connection, still after " + durationText(sqliteSettings().busyTimeoutMs) +
+        error = shownPath(m_path) + ": in use by another connection, still after " + durationText(sqliteSettings().busyTimeoutMs) +
                 "; import again once it is done";
         return false;
     }
@@ -232,7 +233,7 @@ private:
     }
 
     bool fail(std::string& error) {
-        error = m_path + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot open the database");
+        error = shownPath(m_path) + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot open the database");
         return rolledBack(error);
     }
 
@@ -240,7 +241,7 @@ private:
     // message that nothing was written is true when it is read.
     bool rolledBack(std::string& error) {
         if (!abandon())
-            error += "; its journal " + m_path + "-journal is left, to roll the database back when a program next opens it to write";
+            error += "; its journal " + shownPath(m_path + "-journal") + " is left, to roll the database back when a program next opens it to write";
         return false;
     }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "marlwick/PathText.h"
+
 namespace marlwick::importing {
 namespace {
 namespace fs = std::filesystem;
@@ -109,7 +111,7 @@ bool TemporaryDatabase::create(const std::string& output, std::string& error) {
         std::string name = output + std::string(kMark) + std::string(kRandomLetters, 'X');
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // 0600 until it is complete
         if (fd < 0) {
-            error = output + ": " + std::strerror(errno);
+            error = shownPath(output) + ": " + std::strerror(errno);
             return false;
         }
         // A file system without these locks cannot give a sweep one either.
@@ -121,7 +123,7 @@ bool TemporaryDatabase::create(const std::string& output, std::string& error) {
         }
         ::close(fd);
     }
-    error = output + ": no temporary name beside it stayed the import's";
+    error = shownPath(output) + ": no temporary name beside it stayed the import's";
     return false;
 }
 
@@ -131,7 +133,7 @@ void TemporaryDatabase::startWriteBack() const {
 
 TemporaryDatabase::Claim TemporaryDatabase::claim(std::string& error) {
     auto failed = [&] {
-        error = m_output + ": " + std::strerror(errno);
+        error = shownPath(m_output) + ": " + std::strerror(errno);
         return Claim::Failed;
     };
     // On the disk whole before it has the output's name, and the name on

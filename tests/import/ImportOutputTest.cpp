@@ -165,14 +165,12 @@ TEST_F(ImportOutputTest, AReplacedOutputAndItsMappingsKeepTheOldModeAndOwner) {
     }
 }
 
-// The mappings' name gets the output's checks before a byte is written:
-// the input under it (by name or by link) and anything there that is no
-// regular file; so does the output's own name, a FIFO there (which a check
-// that opened it would wait on for ever) included.
-TEST_F(ImportOutputTest, TheOutputAndItsMappingsMayBeNeitherTheInputNorAnythingButAFile) {
+// The mappings' name gets the output's same-file check before a byte is
+// written: the input under it, by name or by link. The output's name may
+// also hold nothing but a regular file: a FIFO there (which a check that
+// opened it would wait on for ever) is refused.
+TEST_F(ImportOutputTest, TheOutputAndItsMappingsAreNeverTheInputAndTheOutputIsAFile) {
     ASSERT_EQ(::mkfifo((dir.path() / "fifo.csv").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((dir.path() / "f.csv.mappings").c_str(), 0600), 0);
-    fs::create_directory(dir.path() / "d.csv.mappings");
     const std::string in = dir.path() / "t.csv.mappings";
     fs::rename(input, in);
     input = in;
@@ -188,8 +186,6 @@ TEST_F(ImportOutputTest, TheOutputAndItsMappingsMayBeNeitherTheInputNorAnythingB
         {"t.csv", OutputFormat::Csv, "t.csv.mappings" + itself},
         {"h.csv", OutputFormat::Csv, "h.csv.mappings" + itself},
         {"s.json", OutputFormat::Json, "s.json.mappings" + itself},
-        {"f.csv", OutputFormat::Csv, "f.csv.mappings: not a regular file; name another output"},
-        {"d.csv", OutputFormat::Csv, "d.csv.mappings: not a regular file; name another output"},
         {"fifo.csv", OutputFormat::Csv, "fifo.csv: not a regular file; name another output"},
         {"fifo.csv", OutputFormat::Json, "fifo.csv: not a regular file; name another output"},
         {"fifo.csv", OutputFormat::Sqlite, "fifo.csv: not a regular file; name another output"},
@@ -206,14 +202,36 @@ TEST_F(ImportOutputTest, TheOutputAndItsMappingsMayBeNeitherTheInputNorAnythingB
     EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo.csv"));
 }
 
+// Something at the mappings' name that is no file is no import's mappings:
+// the records are written, it is left as it is, and the outcome says the
+// mappings were not saved.
+TEST_F(ImportOutputTest, MappingsThatCannotTakeTheirNameAreReportedAndWhatIsThereKept) {
+    ASSERT_EQ(::mkfifo((dir.path() / "f.csv.mappings").c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "d.csv.mappings");
+    for (auto [name, why] : {std::pair{"f.csv", "not a regular file"}, std::pair{"d.csv", "is a directory"}}) {
+        const ImportOutcome outcome = runImport(grid, request(dir.path() / name, OutputFormat::Csv));
+        EXPECT_TRUE(outcome.ok && outcome.mappingsFailed) << outcome.message;
+        EXPECT_NE(outcome.message.find("; but the mappings could not be saved: " + (dir.path() / name).string() +
+                                       ".mappings: " + why),
+                  std::string::npos)
+            << outcome.message;
+        EXPECT_EQ(readText(dir.path() / name).substr(0, 5), "Line,");
+    }
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "f.csv.mappings"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "d.csv.mappings"));
+}
+
 // A link as the output is written through to its target, wherever that is,
-// and stays a link; the mappings go beside the name the import was given.
+// and stays a link; the mappings go beside the name the import was given,
+// through a link there too.
 TEST_F(ImportOutputTest, ALinkedOutputIsWrittenThroughToItsTarget) {
     fs::create_directory(dir.path() / "kept");
     const std::string target = dir.write("kept/real.csv", "old\n");
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
     fs::create_symlink(target, dir.path() / "out.csv");
     fs::create_symlink("kept/new.json", dir.path() / "dangling.json");
+    dir.write("kept/saved.mappings", "old mappings\n");
+    fs::create_symlink("kept/saved.mappings", dir.path() / "out.csv.mappings");
     ASSERT_TRUE(runImport(grid, request(dir.path() / "out.csv", OutputFormat::Csv, IfExists::Replace)).ok);
     ASSERT_TRUE(runImport(grid, request(dir.path() / "dangling.json", OutputFormat::Json)).ok);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "out.csv"));
@@ -221,8 +239,9 @@ TEST_F(ImportOutputTest, ALinkedOutputIsWrittenThroughToItsTarget) {
     EXPECT_EQ(readText(target).substr(0, 5), "Line,");
     EXPECT_EQ(statOf(target).st_mode & 07777, 0600u);
     EXPECT_EQ(readText(dir.path() / "kept/new.json").substr(0, 3), "[\n ");
-    EXPECT_EQ(namesIn(dir.path() / "kept"), (std::vector<std::string>{"new.json", "real.csv"}));
-    EXPECT_EQ(readText(dir.path() / "out.csv.mappings"), kOurMappings);
+    EXPECT_EQ(namesIn(dir.path() / "kept"), (std::vector<std::string>{"new.json", "real.csv", "saved.mappings"}));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "out.csv.mappings"));
+    EXPECT_EQ(readText(dir.path() / "kept/saved.mappings"), kOurMappings);
     EXPECT_EQ(readText(dir.path() / "dangling.json.mappings"), kOurMappings);
 }
 

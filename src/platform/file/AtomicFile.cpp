@@ -1,5 +1,6 @@
 #include "marlwick/AtomicFile.h"
 
+#include "marlwick/PathText.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,11 +21,11 @@ bool canCreateOutput(const std::string& path, std::string& error) {
     if (folder.empty()) folder = ".";
     std::error_code ec;
     if (!fs::exists(folder, ec))
-        error = path + ": folder " + folder.string() + " does not exist";
+        error = shownPath(path) + ": folder " + shownPath(folder.string()) + " does not exist";
     else if (!fs::is_directory(folder, ec))
-        error = path + ": " + folder.string() + " is not a folder";
+        error = shownPath(path) + ": " + shownPath(folder.string()) + " is not a folder";
     else if (fs::is_directory(path, ec))
-        error = path + ": is a directory";
+        error = shownPath(path) + ": is a directory";
     else
         return true;
     return false;
@@ -117,7 +118,7 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::fail(int errorNumber, std::string& error) {
     m_errno = errorNumber;
-    error = m_name + ": " + std::strerror(errorNumber);
+    error = shownPath(m_name) + ": " + std::strerror(errorNumber);
     return false;
 }
 
@@ -139,7 +140,7 @@ bool AtomicFile::openWith(const std::string& path, const unsigned* permissions, 
     const bool there = ::stat(m_path.c_str(), &old) == 0;
     if (there && !S_ISREG(old.st_mode)) {
         m_errno = EINVAL;
-        error = m_name + ": not a regular file";
+        error = shownPath(m_name) + ": not a regular file";
         return false;
     }
     // Unnamed until it is complete, so no end of the process leaves it
