@@ -516,6 +516,24 @@ TEST_F(HostProgramTest, FormStorageReadAtStartWrittenAtExit) {
     EXPECT_EQ(r.out, "1\n255\n");
 }
 
+// A form file that is a link is written to where it points, and stays a
+// link; the import's CSV writes a formula as it is when told to keep it.
+TEST_F(HostProgramTest, FormThroughALinkAndFormulasKept) {
+    fs::create_directory(dir.path() / "kept");
+    fs::create_symlink("kept/form.txt", dir.path() / "form.txt");
+    dir.write("f.csv", "Works No,Name\r\n=1+2,@x\r\n");
+    for (const char* formulas : {"quote", "keep"}) {
+        Outcome r = run({"f.csv", "--headers", "--form", "form.txt", "--csv-formulas", formulas, "--script", "-"},
+                        "let BorderStyle 1\ncall SetAllFieldMappings \"Works No\\t(Ignore)\"\ncall SelectAll\nimport " +
+                            std::string(formulas) + ".csv\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "form.txt"));
+    EXPECT_NE(readText(path("kept/form.txt")).find("BorderStyle"), std::string::npos);
+    EXPECT_EQ(readText(path("quote.csv")), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2)\n1,,,,,'=1+2\n");
+    EXPECT_EQ(readText(path("keep.csv")), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2)\n1,,,,,=1+2\n");
+}
+
 TEST_F(HostProgramTest, FormRefusesAtStartAFileThatIsNoFormStore) {
     const std::string value(10 << 20, 'v');
     struct Case {
