@@ -7,6 +7,7 @@
 #include "interaction/SurfaceGeometry.h"
 #include "mapping/FieldNames.h"
 #include "matching/Matching.h"
+#include "platform/window/WindowSystem.h"
 #include "render/GridPainter.h"
 #include "support/Checked.h"
 #include "support/Fault.h"
@@ -25,6 +26,7 @@ DropDownLists::~DropDownLists() {
 
 void DropDownLists::ShowMappingList(const GridGeometry& geo, int32_t x) {
     ListBox& list = m_surface.List1();
+    m_typed.clear();
     int32_t col = 0;
     Point at;
     step([&] { col = geo.mappingColumnAt(x); });
@@ -37,7 +39,10 @@ void DropDownLists::ShowMappingList(const GridGeometry& geo, int32_t x) {
     // Selecting the column's mapping raises the list's click at once, while
     // the list is already recorded as open: the flag has it ignored. A column
     // without an entry leaves the selection as it was.
+    // As a drop-down, a column mapped to no listed field opens with nothing
+    // selected, so the first Down selects the first field.
     g.m_bSettingList = kTrue;
+    if (g.m_bKeyboardNavigation) step([&] { list.ListIndex(-1); });
     step([&] { list.Text(g.m_strMappings.at(static_cast<std::size_t>(g.m_iMapListCol))); });
     g.m_bSettingList = kFalse;
     step([&] { list.Left(at.x); });
@@ -48,17 +53,19 @@ void DropDownLists::ShowMappingList(const GridGeometry& geo, int32_t x) {
 
 void DropDownLists::ShowEmployeeList(const GridGeometry& geo, int32_t y) {
     ListBox& list = m_surface.List2();
+    m_typed.clear();
     Point at;
     step([&] { at.y = geo.employeeListOrigin(y).y; });
     step([&] { at.x = geo.employeeListOrigin(y).x; });
     step([&] { g.m_iEmpListRow = geo.employeeRowAt(y); });
     step([&] { g.m_bEmpListOpen = kTrue; });
     step([&] {
-        // A line without a match leaves the selection its last use left.
+        // A line without a match leaves the selection its last use left; as
+        // a drop-down, it opens with nothing selected.
         const std::string name = matching::employeeField(g, g.m_iEmpListRow, EmpName);
-        if (name.empty()) return;
         g.m_bSettingList = kTrue;
-        step([&] { list.Text(matching::employeeField(g, g.m_iEmpListRow, EmpName)); });
+        if (g.m_bKeyboardNavigation) step([&] { list.ListIndex(-1); });
+        if (!name.empty()) step([&] { list.Text(name); });
         g.m_bSettingList = kFalse;
     });
     step([&] { list.Left(at.x); });
@@ -167,6 +174,77 @@ void DropDownLists::employeeChosen() {
 void DropDownLists::onListKeyPress(ListBox& list, int16_t& keyAscii) {
     const MessageScope scope(g, m_surface);
     if (keyAscii == kKeyEscape) step([&] { list.Visible(false); });
+}
+
+template <typename Move>
+void DropDownLists::browse(ListBox& list, Move move) {
+    g.m_bSettingList = kTrue;
+    step([&] { move(list); });
+    g.m_bSettingList = kFalse;
+}
+
+bool DropDownLists::onListKeyDown(ListBox& list, int16_t keyCode, int16_t shift) {
+    if (!g.m_bKeyboardNavigation) return false;
+    const MessageScope scope(g, m_surface);
+    if (keyCode == kKeyUp && (shift & kAltMask) != 0) {
+        commitSelection(list);
+        return true;
+    }
+    bool moved = false;
+    browse(list, [&](ListBox& l) { moved = l.moveByKey(keyCode); });
+    if (moved) m_typed.clear();
+    return moved;
+}
+
+bool DropDownLists::onListCharacter(ListBox& list, int16_t keyAscii) {
+    if (!g.m_bKeyboardNavigation) return false;
+    const MessageScope scope(g, m_surface);
+    switch (keyAscii) {
+        case kKeyReturn:
+        case kKeySpace: commitSelection(list); return true;
+        case kKeyEscape: closeList(list); return true;
+        default: break;
+    }
+    if (keyAscii < 33 || keyAscii > 126) return false;
+    typeAhead(list, static_cast<char>(keyAscii));
+    return true;
+}
+
+// The letters typed within kTypeAheadMs of each other make one prefix,
+// looked for from the selection on, so a longer prefix stays on an item that
+// still fits; a letter repeated alone steps on among the items it begins.
+void DropDownLists::typeAhead(ListBox& list, char typed) {
+    const int64_t now = list.system() ? list.system()->now() : 0;
+    if (now - m_lastTypedMs > kTypeAheadMs) m_typed.clear();
+    m_lastTypedMs = now;
+    m_typed += typed;
+    const bool repeated = m_typed.find_first_not_of(m_typed.front()) == std::string::npos;
+    const int32_t from = list.ListIndex() + (repeated ? 1 : 0);
+    int32_t found = list.findByPrefix(m_typed, from);
+    if (found < 0 && repeated) found = list.findByPrefix(m_typed.substr(0, 1), from);
+    if (found >= 0) browse(list, [&](ListBox& l) { l.ListIndex(found); });
+}
+
+void DropDownLists::commitSelection(ListBox& list) {
+    m_typed.clear();
+    if (list.ListIndex() < 0) {
+        closeList(list);
+        return;
+    }
+    if (&list == &m_surface.List1()) {
+        mappingChosen();
+    } else if (&list == &m_surface.List2()) {
+        employeeChosen();
+    }
+}
+
+void DropDownLists::closeList(ListBox& list) {
+    m_typed.clear();
+    if (&list == &m_surface.List1()) {
+        closeMappingList();
+    } else if (&list == &m_surface.List2()) {
+        closeEmployeeList();
+    }
 }
 
 void DropDownLists::onListLostFocus(ListBox& list) {
