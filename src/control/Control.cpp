@@ -54,6 +54,7 @@ bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
     // Column widths belong to the document they were set for.
     g.m_colWidths.clear();
     g.m_iSizingCol = -1;
+    g.m_handMatches.clear();
     step([&] { mapping::fitToColumns(g); });
     step([&] { LayoutRectangles(); });
     step([&] { document::SelectAll(g, m_surface); });

@@ -157,6 +157,7 @@ void DropDownLists::employeeChosen() {
         require(g.m_iEmpListRow >= 0 && static_cast<std::size_t>(g.m_iEmpListRow) < g.m_iEmpMatch.size(),
                 "no such line");
         int32_t& match = g.m_iEmpMatch[static_cast<std::size_t>(g.m_iEmpListRow)];
+        g.m_handMatches.set(g.m_iEmpListRow, true);
         if (match == employee) return;
         match = employee;
         g.m_changes.matches.add(g.m_iEmpListRow);

@@ -14,6 +14,7 @@
 #include "state/ColumnWidths.h"
 #include "state/MappingArray.h"
 #include "state/EmployeeTable.h"
+#include "state/HandMatches.h"
 #include "platform/Geometry.h"
 #include "support/Bool16.h"
 
@@ -84,6 +85,7 @@ struct GridState {
     int32_t m_iSizingFromWidth = 0;      // the column's width when it began
     Point m_ptLastPress;                 // the last press, for the double click that follows it
     Cursor m_eCursor = Cursor::Arrow;    // the shape last asked of the container
+    HandMatches m_handMatches;           // lines matched in the employee list since the load or their run
 
     // The first data row: 1 with a header line, 0 without.
     int32_t firstDataRow() const { return m_bHasHeaders != 0 ? 1 : 0; }
