@@ -210,6 +210,14 @@ bool Tabulon::KeyboardNavigation() const {
 }
 void Tabulon::KeyboardNavigation(bool value) { guarded([&] { m_impl->KeyboardNavigation(value); }); }
 
+bool Tabulon::EmployeeListDetails() const {
+    return guarded(false, [&] { return m_impl->state().m_bEmployeeListDetails; });
+}
+void Tabulon::EmployeeListDetails(bool value) { asMessage(*m_impl, [&] { m_impl->EmployeeListDetails(value); }); }
+
+bool Tabulon::FitLineNumbers() const { return guarded(false, [&] { return m_impl->state().m_bFitLineNumbers; }); }
+void Tabulon::FitLineNumbers(bool value) { asMessage(*m_impl, [&] { m_impl->FitLineNumbers(value); }); }
+
 int32_t Tabulon::CurrentLine() const { return guarded(-1, [&] { return m_impl->state().m_iCurLine; }); }
 int32_t Tabulon::CurrentColumn() const { return guarded(-1, [&] { return m_impl->state().m_iCurCol; }); }
 

@@ -190,6 +190,15 @@ void expectCount(const std::vector<Token>& t, std::size_t min, std::size_t max, 
 // (between commas), SetAllFieldMappings's one a column (between tabs). A name
 // the import could not write or the mappings file could not hold back is
 // refused here, before anything runs.
+// The grid's extensions' switches, by the script's word for each.
+std::optional<ScriptOp> extensionSwitch(const std::string& name) {
+    if (name == "allowcolumnresize") return ScriptOp::AllowColumnResize;
+    if (name == "keyboardnavigation") return ScriptOp::KeyboardNavigation;
+    if (name == "employeelistdetails") return ScriptOp::EmployeeListDetails;
+    if (name == "fitlinenumbers") return ScriptOp::FitLineNumbers;
+    return std::nullopt;
+}
+
 void checkFieldNames(const std::string& command, const ScriptCommand& c) {
     const bool list = sameMemberName(c.member, "SetMapList");
     if (!list && !sameMemberName(c.member, "SetAllFieldMappings")) return;
@@ -283,9 +292,9 @@ ScriptCommand command(const std::vector<Token>& t) {
         if (!format)
             throw LineError{"import " + excerpt(c.path) + ": no format from its extension (.csv, .json, .sqlite, .db)"};
         c.format = *format;
-    } else if (name == "allowcolumnresize" || name == "keyboardnavigation") {
+    } else if (const std::optional<ScriptOp> extension = extensionSwitch(name)) {
         expectCount(t, 1, 1, name + " true|false");
-        c.op = name == "allowcolumnresize" ? ScriptOp::AllowColumnResize : ScriptOp::KeyboardNavigation;
+        c.op = *extension;
         c.flag = flagArg(t[1], name);
     } else if (name == "columnwidth") {
         expectCount(t, 2, 2, "columnwidth COL PIXELS");

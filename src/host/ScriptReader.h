@@ -31,6 +31,8 @@ enum class ScriptOp {
     // The grid's extensions, which the dispatch interface does not carry:
     AllowColumnResize,                 // true | false
     KeyboardNavigation,                // true | false
+    EmployeeListDetails,               // true | false
+    FitLineNumbers,                    // true | false
     ColumnWidth,                       // COL PIXELS
     SetChecked,                        // LINE true | false
     CheckMatched,                      // check the matched lines only
@@ -43,7 +45,7 @@ struct ScriptCommand {
     std::vector<Variant> values;   // Call, Get, Let: the arguments in order
     std::vector<double> numbers;   // the input commands' and Resize's numbers, checked for range
     std::string path;              // Screenshot, Import
-    bool flag = false;             // AllowColumnResize, KeyboardNavigation, SetChecked
+    bool flag = false;             // the extensions' switches, SetChecked
     GridMatchKey key = eNoMatch;   // Match
     OutputFormat format = OutputFormat::Csv;  // Import
 };

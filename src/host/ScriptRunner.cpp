@@ -108,6 +108,8 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     case ScriptOp::FocusAway: host.focusAway(); break;
     case ScriptOp::AllowColumnResize: host.control().AllowColumnResize(c.flag); break;
     case ScriptOp::KeyboardNavigation: host.control().KeyboardNavigation(c.flag); break;
+    case ScriptOp::EmployeeListDetails: host.control().EmployeeListDetails(c.flag); break;
+    case ScriptOp::FitLineNumbers: host.control().FitLineNumbers(c.flag); break;
     case ScriptOp::ColumnWidth:
         // Shown at once, as the script's next picture expects.
         host.control().ColumnWidth(static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]));

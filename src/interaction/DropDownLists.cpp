@@ -1,5 +1,6 @@
 #include "interaction/DropDownLists.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,12 +10,14 @@
 #include "matching/Matching.h"
 #include "platform/window/WindowSystem.h"
 #include "render/GridPainter.h"
+#include "render/Primitives.h"
 #include "support/Checked.h"
 #include "support/Fault.h"
 
 namespace marlwick {
 
-DropDownLists::DropDownLists(GridState& state, ControlSurface& surface) : g(state), m_surface(surface) {
+DropDownLists::DropDownLists(GridState& state, ControlSurface& surface)
+    : g(state), m_surface(surface), m_list2Width(surface.List2().Width()) {
     m_surface.List1().setListener(this);
     m_surface.List2().setListener(this);
 }
@@ -64,8 +67,9 @@ void DropDownLists::ShowEmployeeList(const GridGeometry& geo, int32_t y) {
         // a drop-down, it opens with nothing selected.
         const std::string name = matching::employeeField(g, g.m_iEmpListRow, EmpName);
         g.m_bSettingList = kTrue;
-        if (g.m_bKeyboardNavigation) step([&] { list.ListIndex(-1); });
-        if (!name.empty()) step([&] { list.Text(name); });
+        if (g.m_bEmployeeListDetails) step([&] { selectMatchOf(list, g.m_iEmpListRow); });
+        else if (g.m_bKeyboardNavigation) step([&] { list.ListIndex(-1); });
+        if (!name.empty() && !g.m_bEmployeeListDetails) step([&] { list.Text(name); });
         g.m_bSettingList = kFalse;
     });
     step([&] { list.Left(at.x); });
@@ -82,18 +86,68 @@ void DropDownLists::fillFieldList() {
     for (const std::string& name : g.m_strFieldList) step([&] { list.AddItem(name); });
 }
 
+namespace {
+
+// A name with the employee's works and PPS numbers after it, those there are.
+std::string detailedItem(const EmployeeRecords& records, std::size_t employee) {
+    std::string item(records.field(employee, EmpName));
+    std::string numbers;
+    for (const EmpArray field : {EMPWorks, EmpPPS}) {
+        const std::string_view number = records.field(employee, field);
+        if (number.empty()) continue;
+        if (!numbers.empty()) numbers += ", ";
+        numbers += number;
+    }
+    if (!numbers.empty()) item += "  (" + numbers + ")";
+    return item;
+}
+
+}  // namespace
+
 void DropDownLists::fillEmployeeList() {
     ListBox& list = m_surface.List2();
     list.Clear();
+    if (list.Width() != m_list2Width) step([&] { list.resize(m_list2Width, list.Height()); });
     // The records stay readable whatever the list's calls do to the table.
     const std::shared_ptr<const EmployeeRecords> records = g.m_strEmployees.records();
     if (!records) return;
+    if (g.m_bEmployeeListDetails) step([&] {
+        list.AddItem(kNoEmployeeItem);
+        list.ItemData(list.NewIndex(), -1);
+    });
     for (const int32_t employee : g.m_strEmployees.listed()) {
         step([&] {
-            list.AddItem(records->field(static_cast<std::size_t>(employee), EmpName));
+            const auto at = static_cast<std::size_t>(employee);
+            list.AddItem(g.m_bEmployeeListDetails ? detailedItem(*records, at) : records->field(at, EmpName));
             list.ItemData(list.NewIndex(), employee);
         });
     }
+    if (g.m_bEmployeeListDetails) step([&] { widenForItems(list); });
+}
+
+// Wide enough that each item's numbers show beside its name: the widest
+// item, the frame, a little room and the list's own scroll bar; never
+// narrower than the list was made.
+void DropDownLists::widenForItems(ListBox& list) {
+    const ListBoxGeometry geo = list.geometry();
+    const int64_t frame = geo.bounds().width64() - (geo.itemArea().width64() + geo.scrollBarRect().width64());
+    int64_t widest = 0;
+    for (int32_t i = 0; i < list.ListCount(); ++i)
+        widest = std::max<int64_t>(widest, gridTextWidth(m_surface.hDC(), list.List(i)));
+    const int64_t wanted = widest + frame + 2 * kItemRoom + ListBoxGeometry::kScrollBarWidth;
+    list.resize(static_cast<int32_t>(std::clamp<int64_t>(wanted, m_list2Width, 32767)), list.Height());
+}
+
+// The item whose data is the line's employee, "(no employee)" (-1) for a
+// line matched to nobody.
+void DropDownLists::selectMatchOf(ListBox& list, int32_t line) {
+    int32_t employee = -1;
+    if (line >= 0 && static_cast<std::size_t>(line) < g.m_iEmpMatch.size())
+        employee = g.m_iEmpMatch[static_cast<std::size_t>(line)] - 1;
+    int32_t found = -1;
+    for (int32_t i = 0; i < list.ListCount() && found < 0; ++i)
+        if (list.ItemData(i) == employee) found = i;
+    list.ListIndex(found);
 }
 
 void DropDownLists::closeMappingList() {
@@ -153,7 +207,9 @@ void DropDownLists::employeeChosen() {
     step([&] {
         const int32_t picked = m_surface.List2().ListIndex();
         require(picked >= 0, "no employee picked");
-        const int32_t employee = Checked32(g.m_strEmployees.listed().at(static_cast<std::size_t>(picked))) + 1;
+        // The items' data are the employees (-1 for "(no employee)"), the
+        // one the list was filled with.
+        const int32_t employee = Checked32(m_surface.List2().ItemData(picked)) + 1;
         require(g.m_iEmpListRow >= 0 && static_cast<std::size_t>(g.m_iEmpListRow) < g.m_iEmpMatch.size(),
                 "no such line");
         int32_t& match = g.m_iEmpMatch[static_cast<std::size_t>(g.m_iEmpListRow)];

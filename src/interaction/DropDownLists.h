@@ -56,6 +56,7 @@ public:
     bool onListCharacter(ListBox& list, int16_t keyAscii) override;
 
     static constexpr int64_t kTypeAheadMs = 1000;
+    static constexpr const char* kNoEmployeeItem = "(no employee)";
 
 private:
     void closeMappingList();
@@ -66,6 +67,9 @@ private:
     // it; with nothing selected the list just closes.
     void commitSelection(ListBox& list);
     void closeList(ListBox& list);
+    void selectMatchOf(ListBox& list, int32_t line);
+    void widenForItems(ListBox& list);
+    static constexpr int32_t kItemRoom = 4;  // each side of the widest item
     // Moves the selection as the control's own setting, so no click stores it.
     template <typename Move>
     void browse(ListBox& list, Move move);
@@ -73,6 +77,7 @@ private:
 
     GridState& g;
     ControlSurface& m_surface;
+    const int32_t m_list2Width;  // the width List2 was made with
     std::string m_typed;        // the letters typed so far into the open list
     int64_t m_lastTypedMs = 0;  // when the last of them came
 };

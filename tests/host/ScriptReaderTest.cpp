@@ -76,8 +76,9 @@ TEST(ScriptReaderTest, InputPictureMatchAndImportCommands) {
 
 TEST(ScriptReaderTest, TheGridExtensionsCommands) {
     const std::vector<ScriptCommand> s = commandsOf(
-        "allowcolumnresize true\nkeyboardnavigation false\ncolumnwidth 3 -1\nsetchecked 2 false\ncheckmatched\n");
-    ASSERT_EQ(s.size(), 5u);
+        "allowcolumnresize true\nkeyboardnavigation false\ncolumnwidth 3 -1\nsetchecked 2 false\ncheckmatched\n"
+        "employeelistdetails true\nfitlinenumbers false\n");
+    ASSERT_EQ(s.size(), 7u);
     EXPECT_EQ(s[0].op, ScriptOp::AllowColumnResize);
     EXPECT_TRUE(s[0].flag);
     EXPECT_EQ(s[1].op, ScriptOp::KeyboardNavigation);
@@ -86,6 +87,10 @@ TEST(ScriptReaderTest, TheGridExtensionsCommands) {
     EXPECT_EQ(s[3].numbers, (std::vector<double>{2}));
     EXPECT_FALSE(s[3].flag);
     EXPECT_EQ(s[4].op, ScriptOp::CheckMatched);
+    EXPECT_EQ(s[5].op, ScriptOp::EmployeeListDetails);
+    EXPECT_TRUE(s[5].flag);
+    EXPECT_EQ(s[6].op, ScriptOp::FitLineNumbers);
+    EXPECT_FALSE(s[6].flag);
 }
 
 TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
