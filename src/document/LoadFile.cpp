@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "textengine/DelimitedLoader.h"
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 #include "textengine/TextDecoding.h"
 #include "platform/file/FileInput.h"
 #include "platform/file/HugePages.h"

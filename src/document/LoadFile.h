@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "textengine/LoadThreads.h"
+#include "parallel/LoadThreads.h"
 #include "marlwick/Enums.h"
 #include "support/ByteBuffer.h"
 #include "state/GridState.h"

@@ -14,7 +14,7 @@
 
 #include "marlwick/Enums.h"
 #include "state/CellTable.h"
-#include "textengine/LoadThreads.h"
+#include "parallel/LoadThreads.h"
 #include "textengine/TextDecoding.h"
 
 namespace marlwick {

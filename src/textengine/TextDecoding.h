@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "textengine/ByteBlocks.h"
-#include "textengine/LoadThreads.h"
+#include "parallel/LoadThreads.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {
