@@ -4,7 +4,7 @@
 # Each folder of src/ is a layer; a file may include its own layer and those
 # below it. The public headers (include/marlwick/) are the bottom: they
 # include only each other, so a host never sees an internal type.
-set(layers marlwick support platform lookup parallel state textengine document mapping matching render interaction control import qt host)
+set(layers marlwick support platform lookup parallel textengine state document mapping matching render interaction control import qt host)
 # The import library, the Qt widget and the host program are built as any
 # host is, on the public headers: beside those they include only their own folder's files.
 set(public_only_layers import qt host)

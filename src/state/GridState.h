@@ -8,7 +8,7 @@
 
 #include "marlwick/Enums.h"
 #include "marlwick/Input.h"
-#include "state/CellTable.h"
+#include "textengine/CellTable.h"
 #include "state/ColumnWidths.h"
 #include "state/MappingArray.h"
 #include "state/EmployeeTable.h"

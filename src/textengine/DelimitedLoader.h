@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "marlwick/Enums.h"
-#include "state/CellTable.h"
+#include "textengine/CellTable.h"
 #include "parallel/LoadThreads.h"
 #include "textengine/TextDecoding.h"
 
