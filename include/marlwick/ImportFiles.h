@@ -1,12 +1,11 @@
 #pragma once
 // Whole small files read with a one-line error; every file is written whole
-// through the control library's AtomicFile (marlwick/AtomicFile.h), the one
-// the registry file uses too.
+// through the control library's OutputFile (marlwick/OutputFile.h).
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "marlwick/AtomicFile.h"
+#include "marlwick/OutputFile.h"
 
 namespace marlwick::importing {
 

@@ -1,10 +1,10 @@
 #pragma once
-// A whole file written through AtomicFile a mebibyte at a time: the writers
+// A whole file written through OutputFile a mebibyte at a time: the writers
 // form their records in the buffer, and a write call a record would cost
 // more than forming it.
 #include <string>
 
-#include "marlwick/AtomicFile.h"
+#include "marlwick/OutputFile.h"
 
 namespace marlwick::importing {
 
@@ -36,7 +36,7 @@ private:
         return ok;
     }
 
-    AtomicFile m_file;
+    OutputFile m_file;
     std::string m_buffer;
 };
 

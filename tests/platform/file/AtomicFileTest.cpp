@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "marlwick/AtomicFile.h"
+#include "platform/file/AtomicFile.h"
 #include "support/TempFile.h"
 
 namespace marlwick {

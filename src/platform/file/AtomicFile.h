@@ -11,11 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace marlwick {
+#include "marlwick/OutputFile.h"
 
-// Whether a file can be created at `path`: its folder exists and is a
-// folder, and `path` is no directory; false with `error` saying why.
-bool canCreateOutput(const std::string& path, std::string& error);
+namespace marlwick {
 
 class AtomicFile {
 public:
@@ -54,12 +52,5 @@ private:
     bool m_failed = false;
     int m_errno = 0;
 };
-
-// An unnamed file in `folder` (O_TMPFILE) opened with `flags` (O_WRONLY or
-// O_RDWR) and the ordinary file mode; -1 with errno set.
-int openUnnamedFile(const std::string& folder, int flags);
-
-// Writes `bytes` to `path` through an AtomicFile.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace marlwick
