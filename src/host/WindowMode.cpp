@@ -7,6 +7,7 @@
 
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
+#include "host/window/FirstFrameLog.h"
 #include "host/XDisplayCheck.h"
 #include "host/window/MainWindow.h"
 #include "marlwick/qt/TabulonWidget.h"
@@ -44,6 +45,7 @@ int runWindow(const Options& options, std::string& storedProperties) {
     AppSettings settings(AppSettings::defaultPath());
     QtDialogs dialogs;
     MainWindow window(options, dialogs, settings, storedProperties);
+    logFirstFrame(window.grid());
     window.show();
     std::string error;
     if (!window.start(error)) {

@@ -112,7 +112,6 @@ private:
     bool m_importing = false;
     bool m_cancelRequested = false;
     bool m_closeAfterImport = false;
-    bool m_firstFrameLogged = false;
 
     QMenu* m_recentMenu = nullptr;
     QAction* m_actions[static_cast<int>(HostCommand::Quit) + 1] = {};
