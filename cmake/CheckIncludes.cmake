@@ -4,6 +4,7 @@
 # Each folder of src/ is a layer; a file may include its own layer and those
 # below it. The public headers (include/marlwick/) are the bottom: they
 # include only each other, so a host never sees an internal type.
+cmake_policy(VERSION 3.25)
 set(layers marlwick support platform lookup parallel textengine state document mapping matching render interaction control import qt host)
 # The import library, the Qt widget and the host program are built as any
 # host is, on the public headers: beside those they include only their own folder's files.
@@ -57,12 +58,14 @@ foreach(file IN LISTS files)
 
   file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS lines)
+    # Both forms: "layer/File.h" and <layer/File.h> name the same file when
+    # its first folder is a layer; any other <...> is a system or library header.
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(target ${CMAKE_MATCH_1})
-    elseif(line MATCHES "#[ \t]*include[ \t]*<(marlwick/[^>]+)>")
-      set(target ${CMAKE_MATCH_1})
+    elseif(line MATCHES "#[ \t]*include[ \t]*<([^>/]+)/([^>]+)>" AND CMAKE_MATCH_1 IN_LIST layers)
+      set(target ${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
     else()
-      continue()  # a system or library header
+      continue()
     endif()
     string(REGEX MATCH "^[^/]+" target_layer "${target}")
     list(FIND layers "${target_layer}" target_rank)
