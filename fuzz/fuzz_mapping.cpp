@@ -29,6 +29,7 @@
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "marlwick/Variant.h"
+#include "platform/container/HeadlessContainer.h"
 
 namespace {
 

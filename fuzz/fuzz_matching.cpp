@@ -20,6 +20,7 @@
 #include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
+#include "state/GridState.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 // The two scroll bars: ranged, paged, placed and shown at the end of every paint
 // pass; a change of a bar's value moves the first shown row or column and
 // repaints.
-#include "render/GridGeometry.h"
 #include "state/GridState.h"
 
 namespace marlwick {
+
+class GridGeometry;
 
 class ControlSurface;
 
