@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     control.SetAllFieldMappings("Works No\tEmployee Name\tPPS No");
-    control.MatchWith(marlwick::eWorksNo);
-    grid->refresh();
+    control.MatchWith(marlwick::eWorksNo);  // shown once the dialog's loop turns: no refresh()
 
     if (args.contains("--accept")) QTimer::singleShot(0, &dialog, &QDialog::accept);
     if (dialog.exec() != QDialog::Accepted) return 1;

@@ -12,6 +12,7 @@
 
 #include "marlwick/Events.h"
 #include "marlwick/Frame.h"
+#include "marlwick/GridChanges.h"
 #include "marlwick/Image.h"
 #include "marlwick/Input.h"
 #include "marlwick/Tabulon.h"
@@ -56,8 +57,18 @@ public:
     Cursor cursor() const;
     void setCursorListener(std::function<void(Cursor)> listener);
     // Hears the current line and column (marlwick::Tabulon::CurrentLine,
-    // CurrentColumn) each time either changes; an empty function for none.
+    // CurrentColumn) once a message moved either; an empty function for none.
     void setCurrentCellListener(std::function<void(int32_t line, int32_t column)> listener);
+    // Hears what each message the control handled changed (marlwick/
+    // GridChanges.h): a host's call, or a person's press, key, pick or
+    // scroll. One notification a message, after it is done, never an empty
+    // one; a listener may call the control, and what that changes comes in
+    // a notification of its own. An empty function for none.
+    void setChangeListener(std::function<void(const GridChanges& changes)> listener);
+    // Hears the end of each paint pass, for a host with an event loop of its
+    // own: the picture changed, and present() at the loop's next turn shows
+    // it. An empty function for none.
+    void setPaintListener(std::function<void()> listener);
     // Receives the control's events; nullptr for none.
     void setEventSink(TabulonEvents* sink);
     // Reads amounts with the separators of this locale ("" = the environment's).

@@ -60,6 +60,12 @@ struct ImportRequest {
     // Asked between batches; true stops the import, leaving the old output
     // as it was.
     std::function<bool()> cancelled;
+    // Called once every record is written, just before the commit that
+    // cannot be undone (the last flush and the rename, or COMMIT); then
+    // `cancelled` is asked once more and the output committed. From this
+    // call on, a host lets nothing cancel the import, so a committed one is
+    // never reported as cancelled.
+    std::function<void()> committing;
 };
 
 // "13 lines, 12 checked, 10 matched, 2 checked lines match no employee",
@@ -67,8 +73,11 @@ struct ImportRequest {
 std::string summaryText(const ImportSummary& summary);
 
 struct ImportOutcome {
-    bool ok = false;
+    bool ok = false;  // the records were committed to the output
     bool cancelled = false;
+    // The records were committed, but the mappings file beside them could
+    // not be saved (the message says why).
+    bool mappingsFailed = false;
     std::size_t records = 0;
     ImportSummary summary;
     std::string message;  // one line: the summary and where it went, or what failed

@@ -9,8 +9,8 @@
 #include "interaction/ScrollBars.h"
 #include "interaction/SurfaceGeometry.h"
 #include "mapping/FieldMapping.h"
+#include "matching/Matching.h"
 #include "render/GridPainter.h"
-#include "render/Layout.h"
 #include "support/Checked.h"
 #include "support/Fault.h"
 
@@ -24,8 +24,14 @@ Control::Control(ControlSurface& surface) : m_surface(surface) {
     g.m_iLeftCol = 0;
     g.m_iTextMarginX = 2;
     g.m_iTextMarginY = 1;
-    m_surface.VScroll1().onChange = [this] { guarded([&] { OnVScrollChange(g, m_surface); }); };
-    m_surface.HScroll1().onChange = [this] { guarded([&] { OnHScrollChange(g, m_surface); }); };
+    m_surface.VScroll1().onChange = [this] {
+        const MessageScope scope(g, m_surface);
+        guarded([&] { OnVScrollChange(g, m_surface); });
+    };
+    m_surface.HScroll1().onChange = [this] {
+        const MessageScope scope(g, m_surface);
+        guarded([&] { OnHScrollChange(g, m_surface); });
+    };
 }
 
 Control::~Control() {
@@ -38,6 +44,12 @@ Control::~Control() {
 // repaints.
 bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
     if (!document::loadFile(g, strFilename, eFormat)) return false;
+    // Every line and column may be new: their checks, matches and widths
+    // are all announced with the load (the mappings when they are reset).
+    g.m_changes.loaded = true;
+    g.m_changes.checks.addAll();
+    g.m_changes.matches.addAll();
+    g.m_changes.widths.addAll();
     // Column widths belong to the document they were set for.
     g.m_colWidths.clear();
     g.m_iSizingCol = -1;
@@ -47,16 +59,27 @@ bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
     // A file without any line has no flag, so SelectAll repaints nothing;
     // the old picture must not stay on screen.
     if (g.m_bChecked.empty()) step([&] { m_surface.Refresh(); });
-    step([&] { resetCurrentCell(g, m_surface); });
+    step([&] { resetCurrentCell(g); });
     return true;
 }
 
-void Control::LayoutRectangles() {
-    const SurfaceSizes sizes = surfaceSizes(m_surface);
-    marlwick::LayoutRectangles(g, m_surface.hDC(), sizes);
-}
+void Control::LayoutRectangles() { layOut(g, m_surface); }
 
 void Control::Refresh() { m_surface.Refresh(); }
+
+void Control::HasHeaders(bool value) {
+    if (!document::HasHeaders(g, value)) return;
+    step([&] { ConfigureScrollBars(g, m_surface); });
+    m_surface.Refresh();
+}
+
+void Control::SetMapList(std::string_view strIn) {
+    if (mapping::SetMapList(g, strIn)) m_lists.fillFieldList();
+}
+
+void Control::SetEmpList(std::string_view strIn) {
+    if (matching::SetEmpList(g, m_surface, strIn)) m_lists.fillEmployeeList();
+}
 
 GridGeometry Control::geometry() { return geometryOf(g, m_surface); }
 
@@ -76,16 +99,18 @@ void Control::PaintGrid() {
     step([&] { painter.DrawGridLines(); });
     step([&] { painter.DrawCells(); });
     if (g.m_bKeyboardNavigation && m_surface.hasFocus()) step([&] { painter.DrawFocus(); });
-    step([&] { ConfigureScrollBars(g, m_surface, geo); });
+    if (g.m_bHScroll != 0 && g.m_bVScroll != 0) step([&] { painter.FillScrollCorner(geo.scrollCorner()); });
 }
 
 void Control::OnInitProperties() {
+    const MessageScope scope(g, m_surface);
     properties::InitProperties(m_surface);
     g.m_bAllowColumnResize = false;
     g.m_bKeyboardNavigation = false;
 }
 
 void Control::OnReadProperties(const FormStorage& storage) {
+    const MessageScope scope(g, m_surface);
     properties::ReadProperties(m_surface, storage);
     g.m_bAllowColumnResize = storage.readFlag(properties::kAllowColumnResize).value_or(false);
     g.m_bKeyboardNavigation = storage.readFlag(properties::kKeyboardNavigation).value_or(false);
@@ -108,11 +133,13 @@ void Control::KeyboardNavigation(bool value) {
 }
 
 void Control::OnResize() {
+    const MessageScope scope(g, m_surface);
     step([&] { LayoutRectangles(); });
     step([&] { m_surface.Refresh(); });
 }
 
 void Control::OnShow() {
+    const MessageScope scope(g, m_surface);
     step([&] { LayoutRectangles(); });
     step([&] { PaintGrid(); });
     step([&] { m_surface.DoEvents(); });
@@ -122,41 +149,60 @@ void Control::OnPaint() {
     step([&] { PaintGrid(); });
 }
 
-void Control::OnMouseDown(MouseArgs& args) { MouseDown(g, m_surface, m_lists, args); }
+void Control::OnMouseDown(MouseArgs& args) {
+    const MessageScope scope(g, m_surface);
+    MouseDown(g, m_surface, m_lists, args);
+}
 
 void Control::OnMouseMove(MouseArgs& args) {
+    const MessageScope scope(g, m_surface);
     if (g.m_bAllowColumnResize)
         step([&] { columnSizingMove(g, m_surface, Point{roundToInt32(args.X), roundToInt32(args.Y)}); });
     m_surface.RaiseEvent(evMouseMove, {.mouse = &args});
 }
 
 void Control::OnMouseUp(MouseArgs& args) {
+    const MessageScope scope(g, m_surface);
     if (g.m_iSizingCol >= 0)
         step([&] { endColumnSizing(g, m_surface, Point{roundToInt32(args.X), roundToInt32(args.Y)}); });
     m_surface.RaiseEvent(evMouseUp, {.mouse = &args});
 }
 
-void Control::OnClick() { m_surface.RaiseEvent(evClick, {}); }
+void Control::OnClick() {
+    const MessageScope scope(g, m_surface);
+    m_surface.RaiseEvent(evClick, {});
+}
 
 void Control::OnDblClick() {
+    const MessageScope scope(g, m_surface);
     if (g.m_bAllowColumnResize) step([&] { fitColumnAtLastPress(g, m_surface); });
     m_surface.RaiseEvent(evDblClick, {});
 }
 
 // The host hears the key first and may take it (a KeyCode set to 0).
 void Control::OnKeyDown(KeyArgs& args) {
+    const MessageScope scope(g, m_surface);
     m_surface.RaiseEvent(evKeyDown, {.key = &args});
     if (g.m_bKeyboardNavigation && args.KeyCode != 0)
         step([&] { NavigateKey(g, m_surface, m_lists, args.KeyCode, args.Shift); });
 }
-void Control::OnKeyPress(KeyArgs& args) { m_surface.RaiseEvent(evKeyPress, {.key = &args}); }
-void Control::OnKeyUp(KeyArgs& args) { m_surface.RaiseEvent(evKeyUp, {.key = &args}); }
+void Control::OnKeyPress(KeyArgs& args) {
+    const MessageScope scope(g, m_surface);
+    m_surface.RaiseEvent(evKeyPress, {.key = &args});
+}
+void Control::OnKeyUp(KeyArgs& args) {
+    const MessageScope scope(g, m_surface);
+    m_surface.RaiseEvent(evKeyUp, {.key = &args});
+}
 // The focus rectangle shows only while the surface has the focus.
 void Control::OnFocusChanged() {
     if (g.m_bKeyboardNavigation) step([&] { m_surface.Refresh(); });
 }
 
 // The focus left the surface and its lists for another window.
-void Control::OnLostFocus() { m_lists.closeVisible(); }
+void Control::OnLostFocus() {
+    const MessageScope scope(g, m_surface);
+    m_lists.closeVisible();
+}
 
 }  // namespace marlwick

@@ -10,6 +10,7 @@
 #include "marlwick/Enums.h"
 #include "marlwick/Tabulon.h"
 #include "interaction/DropDownLists.h"
+#include "interaction/MessageScope.h"
 #include "platform/container/ControlSurface.h"
 #include "platform/container/SurfaceClient.h"
 #include "state/GridState.h"
@@ -30,11 +31,21 @@ public:
     const GridState& state() const { return g; }
     ControlSurface& surface() { return m_surface; }
 
+    // One message, for a host's call: what it changes is announced once,
+    // when it is done (and the message it runs inside of, if any, is done).
+    [[nodiscard]] MessageScope message() { return MessageScope(g, m_surface); }
+
     // True after a load; false when the file could not be read or does not
     // fit the 32-bit counts, and then the document is unchanged.
     bool OpenFile(std::string_view strFilename, ImportFormats eFormat);
     void LayoutRectangles();
     void Refresh();
+    // The header-line switch: the first shown row and the vertical bar's
+    // range follow, then the grid is repainted.
+    void HasHeaders(bool value);
+    // The lists' items are the state's; List1 and List2 show them.
+    void SetMapList(std::string_view strIn);
+    void SetEmpList(std::string_view strIn);
 
     // Where everything lies for the current state and client size.
     GridGeometry geometry();
@@ -68,7 +79,8 @@ public:
     void OnLostFocus() override;
 
 private:
-    // The whole picture: the painter's procedures in order, then the bars.
+    // The whole picture: the painter's procedures in order, then the square
+    // between the bars. It reads the state and the bars, and sets neither.
     void PaintGrid();
 
     GridState g;

@@ -20,11 +20,22 @@ std::atomic<uint64_t> nextHostSerial{1};
 }  // namespace
 
 struct HeadlessHost::Parts {
-    Parts(int32_t width, int32_t height) : container(width, height) {}
+    Parts(int32_t width, int32_t height) : container(width, height) {
+        container.setChangeListener([this](const GridChanges& changes) { announce(changes); });
+    }
     HeadlessContainer container;
     std::unique_ptr<Tabulon> control;
     const uint64_t serial = nextHostSerial++;
     uint64_t presents = 0;
+    std::function<void(const GridChanges&)> changeListener;
+    std::function<void(int32_t, int32_t)> currentCellListener;
+
+    // The current cell's own listener hears first, then the whole change.
+    void announce(const GridChanges& changes) {
+        if (changes.currentCell && currentCellListener)
+            currentCellListener(control->CurrentLine(), control->CurrentColumn());
+        if (changeListener) changeListener(changes);
+    }
 };
 
 HeadlessHost::HeadlessHost(int32_t width, int32_t height)
@@ -95,7 +106,15 @@ void HeadlessHost::setCursorListener(std::function<void(Cursor)> listener) {
 }
 
 void HeadlessHost::setCurrentCellListener(std::function<void(int32_t line, int32_t column)> listener) {
-    m_parts->container.setCurrentCellListener(std::move(listener));
+    m_parts->currentCellListener = std::move(listener);
+}
+
+void HeadlessHost::setChangeListener(std::function<void(const GridChanges& changes)> listener) {
+    m_parts->changeListener = std::move(listener);
+}
+
+void HeadlessHost::setPaintListener(std::function<void()> listener) {
+    m_parts->container.setPaintListener(std::move(listener));
 }
 
 void HeadlessHost::setEventSink(TabulonEvents* sink) { m_parts->container.setEventSink(sink); }

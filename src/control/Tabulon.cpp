@@ -19,6 +19,27 @@
 #include "support/Fault.h"
 
 namespace marlwick {
+namespace {
+
+// A member that may change what the control holds is one message: all it
+// changes is announced once, when it is done.
+template <class Impl, class R, class F>
+R asMessage(Impl& impl, R fallback, F&& body) {
+    return guarded(fallback, [&] {
+        const MessageScope message = impl.message();
+        return body();
+    });
+}
+
+template <class Impl, class F>
+void asMessage(Impl& impl, F&& body) {
+    guarded([&] {
+        const MessageScope message = impl.message();
+        body();
+    });
+}
+
+}  // namespace
 
 Tabulon::Tabulon(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 Tabulon::~Tabulon() = default;
@@ -44,15 +65,13 @@ int32_t Tabulon::CheckedRowsCount() const {
     return guarded(0, [&] { return document::CheckedRowsCount(m_impl->state()); });
 }
 
-void Tabulon::SelectAll() { guarded([&] { document::SelectAll(m_impl->state(), m_impl->surface()); }); }
-void Tabulon::SelectNone() { guarded([&] { document::SelectNone(m_impl->state(), m_impl->surface()); }); }
+void Tabulon::SelectAll() { asMessage(*m_impl, [&] { document::SelectAll(m_impl->state(), m_impl->surface()); }); }
+void Tabulon::SelectNone() { asMessage(*m_impl, [&] { document::SelectNone(m_impl->state(), m_impl->surface()); }); }
 bool Tabulon::HasHeaders() const { return guarded(false, [&] { return document::HasHeaders(m_impl->state()); }); }
-void Tabulon::HasHeaders(bool value) {
-    guarded([&] { document::HasHeaders(m_impl->state(), m_impl->surface(), value); });
-}
+void Tabulon::HasHeaders(bool value) { asMessage(*m_impl, [&] { m_impl->HasHeaders(value); }); }
 
 bool Tabulon::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
-    return guarded(false, [&] { return m_impl->OpenFile(strFilename, eFormat); });
+    return asMessage(*m_impl, false, [&] { return m_impl->OpenFile(strFilename, eFormat); });
 }
 
 std::optional<LoadMemory> estimateLoadMemory(std::string_view path, ImportFormats format) {
@@ -68,12 +87,10 @@ int32_t Tabulon::MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, i
                    [&] { return marlwick::MouseWheel(m_impl->surface(), MouseKeys, Rotation, Xpos, Ypos); });
 }
 
-void Tabulon::LayoutRectangles() { guarded([&] { m_impl->LayoutRectangles(); }); }
+void Tabulon::LayoutRectangles() { asMessage(*m_impl, [&] { m_impl->LayoutRectangles(); }); }
 void Tabulon::Refresh() { guarded([&] { m_impl->Refresh(); }); }
 
-void Tabulon::SetMapList(std::string_view strIn) {
-    guarded([&] { mapping::SetMapList(m_impl->surface().List1(), strIn); });
-}
+void Tabulon::SetMapList(std::string_view strIn) { asMessage(*m_impl, [&] { m_impl->SetMapList(strIn); }); }
 
 std::string Tabulon::GetFieldMappingForCol(const Variant& iCol) const {
     return guarded(std::string(kIgnoreField), [&] { return mapping::GetFieldMappingForCol(m_impl->state(), iCol); });
@@ -84,22 +101,20 @@ std::string Tabulon::GetAllFieldMappings() const {
 }
 
 void Tabulon::SetAllFieldMappings(std::string_view strIn) {
-    guarded([&] { mapping::SetAllFieldMappings(m_impl->state(), m_impl->surface(), strIn); });
+    asMessage(*m_impl, [&] { mapping::SetAllFieldMappings(m_impl->state(), m_impl->surface(), strIn); });
 }
 
-void Tabulon::SetEmpList(std::string_view strIn) {
-    guarded([&] { matching::SetEmpList(m_impl->state(), m_impl->surface(), strIn); });
-}
+void Tabulon::SetEmpList(std::string_view strIn) { asMessage(*m_impl, [&] { m_impl->SetEmpList(strIn); }); }
 
 GridMatchKey Tabulon::MatchWith() const {
     return guarded(eNoMatch, [&] { return matching::MatchWith(m_impl->state()); });
 }
 
 void Tabulon::MatchWith(int32_t value) {
-    guarded([&] { matching::MatchWith(m_impl->state(), m_impl->surface(), value); });
+    asMessage(*m_impl, [&] { matching::MatchWith(m_impl->state(), m_impl->surface(), value); });
 }
 
-void Tabulon::MatchUp() { guarded([&] { matching::MatchUp(m_impl->state(), m_impl->surface()); }); }
+void Tabulon::MatchUp() { asMessage(*m_impl, [&] { matching::MatchUp(m_impl->state(), m_impl->surface()); }); }
 
 int32_t Tabulon::FindBy(std::string_view strFind, EmpArray iKey) {
     return guarded(int32_t{-1}, [&] { return matching::FindBy(m_impl->state(), m_impl->surface(), strFind, iKey); });
@@ -142,7 +157,10 @@ void Tabulon::BackStyle(int16_t value) { guarded([&] { properties::BackStyle(m_i
 int16_t Tabulon::BorderStyle() const {
     return guarded(kBorderNone, [&] { return m_impl->surface().BorderStyle(); });
 }
-void Tabulon::BorderStyle(int16_t value) { guarded([&] { properties::BorderStyle(m_impl->surface(), value); }); }
+// A new border lays the grid out again, as a resize does.
+void Tabulon::BorderStyle(int16_t value) {
+    asMessage(*m_impl, [&] { properties::BorderStyle(m_impl->surface(), value); });
+}
 
 // --- Extensions ----------------------------------------------------------------
 
@@ -153,7 +171,7 @@ int32_t Tabulon::ColumnWidth(int32_t col) const {
     return guarded(0, [&] { return marlwick::ColumnWidth(m_impl->state(), col); });
 }
 void Tabulon::ColumnWidth(int32_t col, int32_t pixels) {
-    guarded([&] { marlwick::ColumnWidth(m_impl->state(), m_impl->surface(), col, pixels); });
+    asMessage(*m_impl, [&] { marlwick::ColumnWidth(m_impl->state(), m_impl->surface(), col, pixels); });
 }
 
 bool Tabulon::KeyboardNavigation() const {
@@ -165,7 +183,7 @@ int32_t Tabulon::CurrentLine() const { return guarded(-1, [&] { return m_impl->s
 int32_t Tabulon::CurrentColumn() const { return guarded(-1, [&] { return m_impl->state().m_iCurCol; }); }
 
 void Tabulon::SetChecked(int32_t iRow, bool value) {
-    guarded([&] { marlwick::SetChecked(m_impl->state(), m_impl->surface(), iRow, value); });
+    asMessage(*m_impl, [&] { marlwick::SetChecked(m_impl->state(), m_impl->surface(), iRow, value); });
 }
 
 TabulonHit Tabulon::HitTest(float x, float y) const {

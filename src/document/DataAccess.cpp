@@ -36,9 +36,13 @@ int32_t CheckedRowsCount(const GridState& g) {
 }
 
 namespace {
+// Only the lines that were otherwise are recorded as changed.
 void setDataRows(GridState& g, Bool16 value) {
-    for (std::size_t r = static_cast<std::size_t>(g.firstDataRow()); r < g.m_bChecked.size(); ++r)
+    for (std::size_t r = static_cast<std::size_t>(g.firstDataRow()); r < g.m_bChecked.size(); ++r) {
+        if (g.m_bChecked[r] == value) continue;
         g.m_bChecked[r] = value;
+        g.m_changes.checks.add(static_cast<int32_t>(r));
+    }
 }
 }  // namespace
 
@@ -56,12 +60,13 @@ void SelectNone(GridState& g, ControlSurface& surface) {
 
 bool HasHeaders(const GridState& g) { return g.m_bHasHeaders != 0; }
 
-void HasHeaders(GridState& g, ControlSurface& surface, bool value) {
+bool HasHeaders(GridState& g, bool value) {
     const int32_t v = value ? -1 : 0;
-    if (v == g.m_bHasHeaders) return;
+    if (v == g.m_bHasHeaders) return false;
     g.m_bHasHeaders = v;
     g.m_iTopRow = v != 0 ? 1 : 0;
-    surface.Refresh();
+    g.m_changes.headerLine = true;
+    return true;
 }
 
 }  // namespace marlwick::document

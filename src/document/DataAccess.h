@@ -28,8 +28,9 @@ int32_t CheckedRowsCount(const GridState& g);
 void SelectAll(GridState& g, ControlSurface& surface);
 void SelectNone(GridState& g, ControlSurface& surface);
 bool HasHeaders(const GridState& g);
-// Switching the header line moves the first shown row to the first data row.
-void HasHeaders(GridState& g, ControlSurface& surface, bool value);
+// Switching the header line moves the first shown row to the first data row;
+// true when it switched (the caller repaints).
+bool HasHeaders(GridState& g, bool value);
 
 }  // namespace document
 }  // namespace marlwick

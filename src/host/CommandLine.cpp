@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/HostCommands.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::host {
 namespace {
@@ -60,7 +61,7 @@ public:
             std::string_view arg = args[i];
             if (arg.size() < 2 || arg.substr(0, 2) != "--") {
                 if (arg.size() > 1 && arg[0] == '-') fail("unknown option " + std::string(arg));
-                else if (!m_options.file.empty()) fail("more than one file given: " + std::string(arg));
+                else if (!m_options.file.empty()) fail("more than one file given: " + shownPath(arg));
                 else if (arg.empty()) fail("an empty file name");
                 else m_options.file = std::string(arg);
                 continue;
@@ -197,7 +198,7 @@ private:
             fail("--if-exists needs --out (or a script that imports)");
         if (!m_outFormatGiven && !m_options.outFile.empty()) {
             if (std::optional<OutputFormat> f = outputFormatOf(m_options.outFile)) m_options.outFormat = *f;
-            else fail("--out " + m_options.outFile + ": no format from its extension (.csv, .json, .sqlite, .db); give --format");
+            else fail("--out " + shownPath(m_options.outFile) + ": no format from its extension (.csv, .json, .sqlite, .db); give --format");
         }
         if (!m_options.scriptFile.empty()) m_options.headless = true;
     }
@@ -267,6 +268,11 @@ write the checked lines out.
   --headless            no window (the default when there is no display)
   --script FILE|-       runs a script headless (- reads standard input)
   --help                this text
+
+Exit status: 0 done; 1 something failed (an import that failed wrote
+nothing); 2 a bad command line; 3 done, every import's records written, but
+the mappings beside an output or the --form file could not be saved; 130 or
+143 an import cancelled by SIGINT or SIGTERM (the old output as it was).
 
 Keys in the window:
 )";

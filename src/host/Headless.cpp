@@ -2,13 +2,19 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
+#include "host/ExitStatus.h"
 #include "host/ScriptRunner.h"
 #include "host/Startup.h"
 
@@ -23,9 +29,35 @@ public:
     void busy(bool) override {}
 };
 
-volatile std::sig_atomic_t g_signal = 0;
+// While an import runs: 0, the signal that cancelled it, or kCommitting
+// once its commit has begun. One atomic word, so a signal handled on any
+// thread either cancels before the commit or comes too late, never both.
+constexpr int kCommitting = -1;
+std::atomic<int> g_state{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free word");
 
-extern "C" void noteSignal(int signal) { g_signal = signal; }
+extern "C" void noteSignal(int signal) {
+    // Only the first: a second signal, or one during the commit, changes nothing.
+    int expected = 0;
+    g_state.compare_exchange_strong(expected, signal);
+}
+
+// MARLWICK_RAISE_AT_COMMIT=MOMENT:SIGNAL (before or during; INT or TERM)
+// raises the signal on the importing thread at that moment of the commit,
+// so the tests reach it exactly: "before" still cancels, "during" is too late.
+void raiseForTest(std::string_view moment) {
+    const char* asked = std::getenv("MARLWICK_RAISE_AT_COMMIT");
+    if (!asked) return;
+    const std::string_view setting(asked);
+    const std::size_t colon = setting.find(':');
+    if (colon == std::string_view::npos || setting.substr(0, colon) != moment) return;
+    const std::string_view name = setting.substr(colon + 1);
+    const int signal = name == "INT" ? SIGINT : name == "TERM" ? SIGTERM : 0;
+    if (signal == 0) return;
+    std::fprintf(stderr, "marlwick-host: MARLWICK_RAISE_AT_COMMIT: SIG%.*s %.*s the commit\n",
+                 static_cast<int>(name.size()), name.data(), static_cast<int>(moment.size()), moment.data());
+    std::raise(signal);
+}
 
 class SignalCancel final : public ImportCancel {
 public:
@@ -39,9 +71,19 @@ public:
         } else {
             sigaction(SIGINT, &m_oldInt, nullptr);
             sigaction(SIGTERM, &m_oldTerm, nullptr);
+            // A signal that came during the commit is dropped: the import
+            // was done, and says so.
+            int committing = kCommitting;
+            g_state.compare_exchange_strong(committing, 0);
         }
     }
-    bool cancelled() override { return g_signal != 0; }
+    bool cancelled() override { return g_state.load() > 0; }
+    void committing() override {
+        raiseForTest("before");
+        int expected = 0;
+        g_state.compare_exchange_strong(expected, kCommitting);
+        raiseForTest("during");
+    }
 
 private:
     struct sigaction m_oldInt {};
@@ -55,7 +97,7 @@ ImportCancel& signalCancel() {
     return cancel;
 }
 
-int cancellingSignal() { return g_signal; }
+int cancellingSignal() { return std::max(g_state.load(), 0); }
 
 int runHeadless(Session& session, const Options& options) {
     StderrReporter reporter;
@@ -68,23 +110,24 @@ int runHeadless(Session& session, const Options& options) {
         script = importing::readWholeFile(options.scriptFile, error);
         if (!script) {
             std::fprintf(stderr, "marlwick-host: --script %s\n", error.c_str());
-            return 1;
+            return kExitFailed;
         }
     }
     if (!startSession(session, options, reporter, error)) {
         std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
-        return 1;
+        return kExitFailed;
     }
     if (script) {
-        const std::string name = options.scriptFile == "-" ? "stdin" : options.scriptFile;
+        const std::string name = options.scriptFile == "-" ? "stdin" : shownPath(options.scriptFile);
         if (int status = runScript(session, *script, name, stdout, stderr); status != 0) return status;
     }
     if (!options.outFile.empty()) {
         importing::ImportOutcome outcome = session.importToOutput();
         reporter.status(outcome.message);
-        if (!outcome.ok) return 1;
+        if (!outcome.ok) return kExitFailed;
+        if (outcome.mappingsFailed) return kExitSideFileFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace marlwick::host

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
 #include "host/ValueText.h"
 #include "marlwick/TypeLibrary.h"
 
@@ -154,17 +155,18 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
         if (!written || std::rename(part.c_str(), c.path.c_str()) != 0) {
             const int why = errno;
             std::remove(part.c_str());
-            error = "screenshot: cannot write " + c.path + ": " +
+            error = "screenshot: cannot write " + shownPath(c.path) + ": " +
                     (why ? std::strerror(why) : "the picture could not be encoded");
             return false;
         }
-        std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", c.path.c_str());
+        std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", shownPath(c.path).c_str());
         break;
     }
     case ScriptOp::Match: std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key).c_str()); break;
     case ScriptOp::Import: {
         importing::ImportOutcome outcome = m_session.importTo(c.path, c.format);
-        if (!outcome.ok) {
+        if (!outcome.ok || outcome.mappingsFailed) {
+            m_failureStatus = outcome.ok ? kExitSideFileFailed : kExitFailed;
             error = outcome.message;
             return false;
         }
@@ -205,20 +207,20 @@ int runScript(Session& session, std::string_view text, const std::string& name, 
     const std::optional<std::vector<ScriptCommand>> commands = readScript(text, mistake);
     if (!commands) {
         std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), mistake.line, mistake.message.c_str());
-        return 1;
+        return kExitFailed;
     }
     if (!checkScript(*commands, mistake)) {
         std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), mistake.line, mistake.message.c_str());
-        return 1;
+        return kExitFailed;
     }
     ScriptRunner runner(session, out, messages);
     for (const ScriptCommand& c : *commands) {
         if (std::string error; !runner.run(c, error)) {
             std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), c.line, error.c_str());
-            return 1;
+            return runner.failureStatus();
         }
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace marlwick::host

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ExitStatus.h"
 #include "host/ScriptReader.h"
 #include "host/Session.h"
 #include "marlwick/Automation.h"
@@ -18,6 +19,10 @@ public:
 
     // False with `error` saying what failed; the script stops there.
     bool run(const ScriptCommand& command, std::string& error);
+    // The exit status for the last command that failed: kExitSideFileFailed
+    // when it was an import whose records were written but whose mappings
+    // were not, kExitFailed for anything else.
+    int failureStatus() const { return m_failureStatus; }
 
 private:
     bool member(const ScriptCommand& command, std::string& error);
@@ -26,6 +31,7 @@ private:
     TabulonDispatch m_dispatch;
     std::FILE* m_out;
     std::FILE* m_messages;
+    int m_failureStatus = kExitFailed;
 };
 
 // Checks a read script whole against what its lines will meet, before the
@@ -35,8 +41,9 @@ private:
 bool checkScript(const std::vector<ScriptCommand>& commands, ScriptError& error);
 
 // Reads, checks and runs a whole script; `name` is how errors name it
-// ("NAME:LINE: message" on `messages`). Returns the exit status: 0, or 1
-// when the script had an error.
+// ("NAME:LINE: message" on `messages`). Returns the exit status: 0, 1 when
+// the script had an error, 3 when it stopped at an import whose records
+// were written but whose mappings were not.
 int runScript(Session& session, std::string_view text, const std::string& name, std::FILE* out, std::FILE* messages);
 
 }  // namespace marlwick::host

@@ -113,11 +113,14 @@ importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat
             m_status("importing " + std::to_string(summary.checked) + (summary.checked == 1 ? " record" : " records") +
                      " into " + summary.where + ": " + importing::summaryText(summary));
         };
-    if (!m_cancel) return importing::runImport(grid(), request);
-    request.cancelled = [this] { return m_cancel->cancelled(); };
-    m_cancel->running(true);
+    if (m_cancel) {
+        request.cancelled = [this] { return m_cancel->cancelled(); };
+        request.committing = [this] { m_cancel->committing(); };
+        m_cancel->running(true);
+    }
     importing::ImportOutcome outcome = importing::runImport(grid(), request);
-    m_cancel->running(false);
+    if (m_cancel) m_cancel->running(false);
+    if (outcome.ok) m_imported.push_back(counted(static_cast<int64_t>(outcome.records), "record") + " into " + outcome.summary.where);
     return outcome;
 }
 

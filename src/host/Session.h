@@ -19,6 +19,8 @@ public:
     virtual ~ImportCancel() = default;
     virtual void running(bool on) = 0;
     virtual bool cancelled() = 0;
+    // The import is about to commit its output: nothing may cancel it now.
+    virtual void committing() = 0;
 };
 
 class Session {
@@ -59,6 +61,8 @@ public:
     void setCancel(ImportCancel* cancel) { m_cancel = cancel; }
     // Where an import says what it is about to write.
     void setStatus(std::function<void(std::string_view)> status) { m_status = std::move(status); }
+    // The imports written so far, each "2 records into o.csv".
+    const std::vector<std::string>& imported() const { return m_imported; }
 
     // SelectAll, SelectNone, the three matches and Import; "" for Help,
     // Open, ImportAs and Quit, which belong to the window.
@@ -74,6 +78,7 @@ private:
     std::vector<std::string> m_targetFields;
     ImportCancel* m_cancel = nullptr;
     std::function<void(std::string_view)> m_status;
+    std::vector<std::string> m_imported;
 };
 
 // The mapping name of a key's column ("Works No", "Employee Name", "PPS No").

@@ -10,6 +10,7 @@
 #include "marlwick/ImportFiles.h"
 #include "marlwick/LineEnds.h"
 #include "marlwick/MappingHelp.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::host {
 namespace {
@@ -38,9 +39,9 @@ std::string gibibytes(uint64_t bytes) {
 std::string refusedLoad(const std::string& file, const std::string& path, ImportFormats format) {
     const std::optional<LoadMemory> memory = estimateLoadMemory(path, format);
     if (memory && !memory->fits())
-        return "not enough memory to load " + file + " (needs about " + gibibytes(memory->neededBytes) + ", " +
+        return "not enough memory to load " + shownPath(file) + " (needs about " + gibibytes(memory->neededBytes) + ", " +
                gibibytes(*memory->availableBytes) + " available)";
-    return file + ": the grid could not load it (too large for its counts, or unreadable)";
+    return shownPath(file) + ": the grid could not load it (too large for its counts, or unreadable)";
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     std::optional<importing::FileScan> scan = importing::scanFile(options.file, error, options.keepLf ? nullptr : &copy);
     if (!scan) return false;
     if (scan->nulByte) {
-        error = options.file + ": not a text file (it holds NUL bytes)";
+        error = shownPath(options.file) + ": not a text file (it holds NUL bytes)";
         return false;
     }
     ImportFormats format = options.format;
@@ -63,10 +64,10 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     std::string path = options.file;
     const bool convert = scan->lfLineEnds() && !options.keepLf;
     if (convert) {
-        reporter.status(options.file + ": lines end in LF alone; loading a copy with CR LF line ends");
+        reporter.status(shownPath(options.file) + ": lines end in LF alone; loading a copy with CR LF line ends");
         path = copy.path();
     }
-    reporter.status("loading " + options.file + " (" + sizeText(scan->size) + ")...");
+    reporter.status("loading " + shownPath(options.file) + " (" + sizeText(scan->size) + ")...");
     reporter.busy(true);
     const auto start = std::chrono::steady_clock::now();
     const bool loaded = grid.OpenFile(path, format);
@@ -76,7 +77,7 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
         error = refusedLoad(options.file, path, format);
         return false;
     }
-    reporter.loaded(std::filesystem::path(options.file).filename().string() + ": " +
+    reporter.loaded(shownPath(std::filesystem::path(options.file).filename().string()) + ": " +
                     counted(grid.Rows() + 1, "line") + ", " + counted(grid.Cols(), "column") + ", loaded in " +
                     std::to_string(ms.count()) + " ms" + (convert ? " (LF line ends converted)" : ""));
     return true;
@@ -154,13 +155,13 @@ bool readFormStorage(const std::string& path, std::string& text, std::string& er
         return false;
     }
     if (bytes->find('\0') != std::string::npos) {
-        error = "--form " + path + ": not a form store, left as it is (it holds NUL bytes)";
+        error = "--form " + shownPath(path) + ": not a form store, left as it is (it holds NUL bytes)";
         return false;
     }
     if (const std::size_t line = firstForeignLine(*bytes)) {
         std::string_view shown(*bytes);
         for (std::size_t i = 1; i < line; ++i) shown.remove_prefix(shown.find('\n') + 1);
-        error = "--form " + path + ": not a form store, left as it is (line " + std::to_string(line) + ": " +
+        error = "--form " + shownPath(path) + ": not a form store, left as it is (line " + std::to_string(line) + ": " +
                 excerpt(trimmed(shown.substr(0, shown.find('\n')))) + ")";
         return false;
     }
@@ -173,7 +174,7 @@ bool loadFieldList(Session& session, const std::string& path, std::string& error
     std::optional<std::vector<std::string>> parsed;
     if (text) parsed = importing::parseFieldList(*text, error);
     if (!parsed) {
-        error = "--fields " + (text ? path + ": " : std::string()) + error;
+        if (text) error = shownPath(path) + ": " + error;
         return false;
     }
     // The control adds no "unmapped" item itself; without it a person
@@ -187,12 +188,9 @@ bool loadFieldList(Session& session, const std::string& path, std::string& error
 
 bool loadEmployees(Session& session, const std::string& path, std::string& error) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
-    if (!text) {
-        error = "--employees " + error;
-        return false;
-    }
+    if (!text) return false;
     if (const std::size_t line = lineWithoutTab(*text)) {
-        error = "--employees " + path + ": line " + std::to_string(line) +
+        error = shownPath(path) + ": line " + std::to_string(line) +
                 " holds no tab; an employee is a line of identifier, name, works number and PPS number "
                 "separated by tabs";
         return false;
@@ -208,10 +206,7 @@ bool loadEmployees(Session& session, const std::string& path, std::string& error
 
 std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
-    if (!text) {
-        error = "--mappings " + error;
-        return std::nullopt;
-    }
+    if (!text) return std::nullopt;
     return importing::parseSavedMappings(*text);
 }
 
@@ -237,18 +232,43 @@ void applyMatch(Session& session, GridMatchKey key, Reporter& reporter) {
     else reporter.status("--match: no column is mapped to " + keyFieldName(key) + "; lines not matched");
 }
 
+std::string optionError(StartPiece piece, const std::string& error) {
+    switch (piece) {
+    case StartPiece::FieldList: return "--fields " + error;
+    case StartPiece::Employees: return "--employees " + error;
+    case StartPiece::Mappings: return "--mappings " + error;
+    case StartPiece::File: break;
+    }
+    return error;
+}
+
 bool startSession(Session& session, const Options& options, Reporter& reporter, std::string& error) {
     Tabulon& grid = session.grid();
     grid.HasHeaders(options.headers);
-    if (!options.fieldsFile.empty() && !loadFieldList(session, options.fieldsFile, error)) return false;
-    if (!options.employeesFile.empty() && !loadEmployees(session, options.employeesFile, error)) return false;
+    // Whether to go on after a piece: it was used, or the reporter goes on without it.
+    const auto goOn = [&](bool used, StartPiece piece) {
+        if (!used && !reporter.goOnWithout(piece, error)) {
+            error = optionError(piece, error);
+            return false;
+        }
+        error.clear();
+        return true;
+    };
+    if (!options.fieldsFile.empty() && !goOn(loadFieldList(session, options.fieldsFile, error), StartPiece::FieldList))
+        return false;
+    if (!options.employeesFile.empty() &&
+        !goOn(loadEmployees(session, options.employeesFile, error), StartPiece::Employees))
+        return false;
 
     // Read before the file, which may take minutes to load.
     std::optional<importing::SavedMappings> saved;
-    if (!options.mappingsFile.empty() && !(saved = readMappingsFile(options.mappingsFile, error))) return false;
+    if (!options.mappingsFile.empty() &&
+        !goOn((saved = readMappingsFile(options.mappingsFile, error)).has_value(), StartPiece::Mappings))
+        return false;
 
-    if (!options.file.empty() && !loadFile(grid, options, reporter, error)) return false;
-    session.setInputFile(options.file);
+    const bool loaded = !options.file.empty() && loadFile(grid, options, reporter, error);
+    if (!options.file.empty() && !goOn(loaded, StartPiece::File)) return false;
+    session.setInputFile(loaded ? options.file : std::string());
     applyHelp(session, saved ? &*saved : nullptr, reporter);
     applyMatch(session, options.match, reporter);
     return true;

@@ -13,6 +13,9 @@
 
 namespace marlwick::host {
 
+// The pieces of the start-up that name a file.
+enum class StartPiece { FieldList, Employees, Mappings, File };
+
 // Where the start-up says what it is doing: the window's title, or standard
 // error headless.
 class Reporter {
@@ -24,10 +27,19 @@ public:
     virtual void loaded(std::string_view summary) { status(summary); }
     // Around work that runs inside one call of the control (the load).
     virtual void busy(bool on) = 0;
+    // A piece that cannot be used (`error` names its file): true goes on
+    // without it, as the window does once it has shown it; false stops the
+    // start-up there, as headless, where the program ends with the error.
+    virtual bool goOnWithout(StartPiece, const std::string& /*error*/) { return false; }
 };
 
-// False with `error` (one line naming the file or option) when something
-// the command line names cannot be used.
+// A piece's error as the command line gave the file: "--fields " + error
+// for the lists and the saved mappings, the error itself for the file.
+std::string optionError(StartPiece piece, const std::string& error);
+
+// False with `error` (one line naming the file and its option) when
+// something the command line names cannot be used and the reporter does
+// not go on without it.
 bool startSession(Session& session, const Options& options, Reporter& reporter, std::string& error);
 
 // The pieces of the start-up, for a window that opens each on its own. Each

@@ -1,7 +1,6 @@
 #include "host/WindowMode.h"
 
 #include <QApplication>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -30,7 +29,7 @@ bool windowAvailable() {
     return xDisplayReachable();
 }
 
-int runWindow(const Options& options, std::string& storedProperties) {
+int runWindow(const Options& options, WindowRun& run) {
     // Each control pixel shown zoom x zoom times: Qt scales the whole window,
     // and the grid follows the device pixel ratio in whole numbers.
     if (options.zoom > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(options.zoom));
@@ -44,16 +43,15 @@ int runWindow(const Options& options, std::string& storedProperties) {
 
     AppSettings settings(AppSettings::defaultPath());
     QtDialogs dialogs;
-    MainWindow window(options, dialogs, settings, storedProperties);
+    MainWindow window(options, dialogs, settings, run.storedProperties);
     logFirstFrame(window.grid());
     window.show();
-    std::string error;
-    if (!window.start(error)) {
-        std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
-        return 1;
-    }
+    // Whatever fails to start is shown and left out: the window always opens.
+    if (!run.formError.empty()) window.showStartError(run.formError);
+    window.start();
     const int status = QApplication::exec();
-    storedProperties = window.grid().host().storedProperties();
+    run.storedProperties = window.grid().host().storedProperties();
+    run.imported = window.session().imported();
     return status;
 }
 

@@ -26,28 +26,75 @@ private:
 }  // namespace
 
 WorkState workState(const Tabulon& grid) {
-    WorkState state;
+    WorkTracker tracker;
+    tracker.reset(grid);
+    return tracker.state();
+}
+
+void WorkTracker::reset(const Tabulon& grid) {
+    m_lines.clear();
+    m_lineHashes = 0;
+    m_state = WorkState{};
+    m_first = grid.HasHeaders() ? 1 : 0;
+    readMappings(grid);
+    // Without columns there is no line to count.
+    if (grid.Cols() > 0 && grid.Rows() >= 0) {
+        m_lines.resize(static_cast<std::size_t>(grid.Rows()) + 1);
+        for (int32_t r = 0; r <= grid.Rows(); ++r) reread(grid, r);
+    }
+    m_state.fingerprint = m_mappingsHash ^ m_lineHashes;
+}
+
+void WorkTracker::follow(const Tabulon& grid, const GridChanges& changes) {
+    if (changes.loaded || changes.employeeList || changes.checks.all() || changes.matches.all()) return reset(grid);
+    if (changes.headerLine) {
+        // Only line 0 is a data line with one setting and not the other.
+        if (!m_lines.empty()) count(0, -1);
+        m_first = grid.HasHeaders() ? 1 : 0;
+        if (!m_lines.empty()) count(0, +1);
+    }
+    for (const IndexSet* lines : {&changes.checks, &changes.matches})
+        for (const IndexSet::Run& run : lines->runs())
+            for (int64_t r = run.first; r <= run.last && r < static_cast<int64_t>(m_lines.size()); ++r)
+                if (r >= 0) reread(grid, static_cast<int32_t>(r));
+    if (!changes.mappings.empty()) readMappings(grid);
+    m_state.fingerprint = m_mappingsHash ^ m_lineHashes;
+}
+
+void WorkTracker::reread(const Tabulon& grid, int32_t row) {
+    Line& line = m_lines[static_cast<std::size_t>(row)];
+    count(row, -1);
+    m_lineHashes ^= line.hash;
+    const Variant id = grid.GetEmployeeDataForLine(row, EMPGUID);
+    const std::string* text = id.asString();
+    line.checked = grid.GetChecked(row);
+    line.matched = text && !text->empty();
+    Hash hash;
+    hash.add(std::to_string(row));
+    hash.add(line.checked ? "1" : "0");
+    hash.add(line.matched ? std::string_view(*text) : std::string_view());
+    line.hash = hash.value();
+    line.read = true;
+    m_lineHashes ^= line.hash;
+    count(row, +1);
+}
+
+// Adds (sign 1) or takes out (-1) what a line counts for; a line not read
+// yet counts for nothing (and its hash is 0, which XOR takes out as nothing).
+void WorkTracker::count(int32_t row, int64_t sign) {
+    const Line& line = m_lines[static_cast<std::size_t>(row)];
+    if (!line.read) return;
+    const bool data = row >= m_first;
+    m_state.lines += sign * data;
+    m_state.checked += sign * line.checked;
+    m_state.matched += sign * (line.matched && data);
+    m_state.checkedUnmatched += sign * (line.checked && !line.matched);
+}
+
+void WorkTracker::readMappings(const Tabulon& grid) {
     Hash hash;
     hash.add(grid.GetAllFieldMappings());
-    if (grid.Cols() == 0) {
-        state.fingerprint = hash.value();
-        return state;
-    }
-    const int32_t first = grid.HasHeaders() ? 1 : 0;
-    for (int32_t r = 0; r <= grid.Rows(); ++r) {
-        const bool checked = grid.GetChecked(r);
-        const Variant id = grid.GetEmployeeDataForLine(r, EMPGUID);
-        const std::string* text = id.asString();
-        const bool matched = text && !text->empty();
-        hash.add(checked ? "1" : "0");
-        hash.add(matched ? std::string_view(*text) : std::string_view());
-        if (r >= first) ++state.lines;
-        state.checked += checked;
-        state.matched += matched && r >= first;
-        state.checkedUnmatched += checked && !matched;
-    }
-    state.fingerprint = hash.value();
-    return state;
+    m_mappingsHash = hash.value();
 }
 
 std::string workCountsText(const WorkState& state) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/CommandLine.h"
+#include "host/ExitStatus.h"
 #include "marlwick/ImportFiles.h"
 #include "host/Headless.h"
 #include "host/Session.h"
@@ -16,16 +17,30 @@
 
 namespace {
 
-int run(const marlwick::host::Options& options) {
-    using namespace marlwick::host;
+using namespace marlwick::host;
+
+// The form storage could not be written at exit: everything else was done,
+// every import's records included, and the line says so.
+std::string formNotSaved(const std::string& error, const std::vector<std::string>& imported) {
+    std::string line = "--form " + error + "; the grid's appearance was not saved";
+    for (std::size_t i = 0; i < imported.size(); ++i)
+        line += (i ? "; " : ", but the records were written: ") + imported[i];
+    return line;
+}
+
+int run(const Options& options) {
     std::string error;
     std::string stored;
-    if (!readFormStorage(options.formFile, stored, error)) {
+    // A form file refused at start is left as it is: never written at exit.
+    const bool formRead = readFormStorage(options.formFile, stored, error);
+    const bool headless = options.headless || !windowAvailable();
+    if (!formRead && headless) {
         std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
-        return 1;
+        return kExitFailed;
     }
-    int status = 0;
-    if (options.headless || !windowAvailable()) {
+    int status = kExitDone;
+    std::vector<std::string> imported;
+    if (headless) {
         marlwick::HeadlessHost host(options.width, options.height, stored);
         Session session(host, options);
         session.setCancel(&signalCancel());
@@ -34,16 +49,22 @@ int run(const marlwick::host::Options& options) {
         });
         status = runHeadless(session, options);
         stored = host.storedProperties();
+        imported = session.imported();
     } else {
-        status = runWindow(options, stored);
+        WindowRun window;
+        window.storedProperties = stored;
+        if (!formRead) window.formError = error;
+        status = runWindow(options, window);
+        stored = std::move(window.storedProperties);
+        imported = std::move(window.imported);
     }
     // The import said it was cancelled; the status says by what, as a
     // shell's would for a process the signal ended.
     if (const int signal = cancellingSignal(); signal != 0) return 128 + signal;
-    if (status == 0 && !options.formFile.empty() &&
-        !marlwick::writeFileAtomically(options.formFile, stored, error)) {
-        std::fprintf(stderr, "marlwick-host: --form %s\n", error.c_str());
-        return 1;
+    const bool done = status == kExitDone || status == kExitSideFileFailed;
+    if (done && formRead && !options.formFile.empty() && !marlwick::writeFileAtomically(options.formFile, stored, error)) {
+        std::fprintf(stderr, "marlwick-host: %s\n", formNotSaved(error, imported).c_str());
+        return kExitSideFileFailed;
     }
     return status;
 }
@@ -55,17 +76,17 @@ int main(int argc, char** argv) {
     marlwick::host::Options options;
     if (std::string error; !marlwick::host::parseCommandLine(args, options, error)) {
         std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
-        return 2;
+        return kExitCommandLine;
     }
     if (options.help) {
         std::fputs(marlwick::host::helpText().c_str(), stdout);
-        return 0;
+        return kExitDone;
     }
     try {
         return run(options);
     } catch (const std::exception& e) {
         // Nothing the control does throws; this is running out of memory.
         std::fprintf(stderr, "marlwick-host: %s\n", e.what());
-        return 1;
+        return kExitFailed;
     }
 }

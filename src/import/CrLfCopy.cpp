@@ -11,6 +11,7 @@
 
 #include "import/ReadFile.h"
 #include "marlwick/ImportFiles.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 
@@ -31,7 +32,7 @@ bool CrLfCopy::open(const std::string& source, std::string& error) {
         std::string pattern = folder + "/marlwick-crlf-XXXXXX";
         fd = ::mkstemp(pattern.data());
         if (fd < 0) {
-            error = "cannot create a temporary copy of " + source + ": " + std::strerror(errno);
+            error = "cannot create a temporary copy of " + shownPath(source) + ": " + std::strerror(errno);
             return false;
         }
         m_path = m_named = pattern;
@@ -56,7 +57,7 @@ bool CrLfCopy::append(const char* data, std::size_t n, std::string& error) {
         const ssize_t w = ::write(m_fd, m_converted.data() + done, m_converted.size() - done);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
-            error = "cannot write a temporary copy of " + m_source + ": " + std::strerror(w < 0 ? errno : ENOSPC);
+            error = "cannot write a temporary copy of " + shownPath(m_source) + ": " + std::strerror(w < 0 ? errno : ENOSPC);
             return false;
         }
         done += static_cast<std::size_t>(w);
@@ -81,7 +82,7 @@ bool CrLfCopy::write(const std::string& source, std::string& error) {
     while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
         if (!append(buffer.data(), n, error)) return false;
     if (std::ferror(in.get())) {
-        error = "cannot write a temporary copy of " + source + ": " + std::strerror(errno);
+        error = "cannot write a temporary copy of " + shownPath(source) + ": " + std::strerror(errno);
         return false;
     }
     return true;

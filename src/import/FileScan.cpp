@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/ReadFile.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 namespace {
@@ -39,7 +40,7 @@ std::optional<FileScan> scanFile(const std::string& path, std::string& error, Cr
         if (copying && !copy->append(buffer.data(), n, error)) return std::nullopt;
     }
     if (std::ferror(file.get())) {
-        error = path + ": " + std::strerror(errno);
+        error = shownPath(path) + ": " + std::strerror(errno);
         return std::nullopt;
     }
     if (copying && !scan.lfLineEnds()) copy->discard();

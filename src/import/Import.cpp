@@ -8,9 +8,11 @@
 #include <cstring>
 
 #include "import/RecordWriter.h"
+#include "import/SqliteWriter.h"
 #include "marlwick/ImportFiles.h"
 #include "marlwick/ImportRecords.h"
 #include "marlwick/MappingHelp.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::importing {
 namespace {
@@ -80,10 +82,9 @@ bool moreThanFourDecimals(std::string_view text) {
     return digits > 4;
 }
 
-bool matchedToEmployee(const Tabulon& grid, int32_t row) {
-    const std::array<std::string_view, 5> employee = grid.employeeForLine(row);
-    return !employee[EMPGUID].empty() || !employee[EmpName].empty();
-}
+using EmployeeTexts = std::array<std::string_view, 5>;
+
+bool matchedToEmployee(const EmployeeTexts& employee) { return !employee[EMPGUID].empty() || !employee[EmpName].empty(); }
 
 std::string columnTitle(const Tabulon& grid, int32_t column) {
     if (grid.HasHeaders()) {
@@ -91,6 +92,45 @@ std::string columnTitle(const Tabulon& grid, int32_t column) {
         if (!trimmed(header).empty()) return quoted(header);
     }
     return "column " + std::to_string(column + 1);
+}
+
+std::size_t varintSize(uint64_t value) {
+    std::size_t bytes = 1;
+    while (value >>= 7) ++bytes;
+    return std::min<std::size_t>(bytes, 9);
+}
+
+// SQLite holds a text, and a row, of at most its length limit: a longer one
+// is refused when it is bound, after the rows before it, so it is refused
+// here, before any. A row's size is its record's as SQLite forms it: a
+// header of one number a value, then the values (a number at most 8 bytes).
+bool fitsSqlite(const Tabulon& grid, const std::vector<ImportField>& fields, int32_t row, const EmployeeTexts& employee,
+                std::size_t limit, std::string& error) {
+    const std::string line = "line " + std::to_string(lineShown(grid, row));
+    const std::string what = "; uncheck the line, or import to CSV or JSON";
+    uint64_t header = 0;
+    uint64_t body = 0;
+    for (const ImportField& f : fields) {
+        if (f.kind == FieldKind::Line || f.kind == FieldKind::Amount) {
+            header += 1;
+            body += 8;
+            continue;
+        }
+        const std::string_view text = f.kind == FieldKind::Employee ? employee[f.employee] : grid.cellText(row, f.column);
+        if (text.size() > limit) {
+            error = line + " " + (f.kind == FieldKind::Employee ? "field " + quoted(f.name) : columnTitle(grid, f.column)) +
+                    ": a text of " + plural(text.size(), "byte", "bytes") + ", more than SQLite holds (" +
+                    plural(limit, "byte", "bytes") + ")" + what;
+            return false;
+        }
+        header += varintSize(2 * uint64_t{text.size()} + 13);
+        body += text.size();
+    }
+    const uint64_t record = varintSize(header) + header + body;
+    if (record <= limit) return true;
+    error = line + ": a record of " + plural(record, "byte", "bytes") + ", more than SQLite holds in a row (" +
+            plural(limit, "byte", "bytes") + ")" + what;
+    return false;
 }
 
 bool checkAmountFields(const ImportRequest& request, const std::vector<ImportField>& fields, std::string& error) {
@@ -125,16 +165,17 @@ bool checkOutput(const ImportRequest& request, std::string& error) {
     const bool outThere = ::stat(request.path.c_str(), &out) == 0;
     if (outThere && !request.inputPath.empty() && ::stat(request.inputPath.c_str(), &in) == 0 &&
         out.st_dev == in.st_dev && out.st_ino == in.st_ino) {
-        error = request.path + ": is the file being imported (" + request.inputPath + "); name another output";
+        error = shownPath(request.path) + ": is the file being imported (" + shownPath(request.inputPath) +
+                "); name another output";
         return false;
     }
     if (request.format == OutputFormat::Sqlite) return true;  // the writer looks at the table
     if (request.ifExists == IfExists::Append) {
-        error = request.path + ": --if-exists append adds rows to a SQLite table only; replace the file or name another";
+        error = shownPath(request.path) + ": --if-exists append adds rows to a SQLite table only; replace the file or name another";
         return false;
     }
     if (outThere && request.ifExists == IfExists::Fail) {
-        error = request.path + ": already exists (" + plural(static_cast<std::size_t>(out.st_size), "byte", "bytes") +
+        error = shownPath(request.path) + ": already exists (" + plural(static_cast<std::size_t>(out.st_size), "byte", "bytes") +
                 "); --if-exists replace, or name another output";
         return false;
     }
@@ -178,11 +219,15 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
     std::size_t badCount = 0;
     const int32_t first = grid.HasHeaders() ? 1 : 0;
     summary.lines = grid.Cols() > 0 ? static_cast<std::size_t>(grid.Rows() + 1 - first) : 0;
+    const bool sqlite = request.format == OutputFormat::Sqlite;
+    const std::size_t sqliteLimit = sqlite ? sqliteLengthLimit() : 0;
     for (int32_t r = 0; r <= grid.Rows(); ++r) {
         if (!grid.GetChecked(r)) continue;
         ++summary.checked;
-        if (matchedToEmployee(grid, r)) ++summary.matched;
+        const EmployeeTexts employee = grid.employeeForLine(r);
+        if (matchedToEmployee(employee)) ++summary.matched;
         else ++summary.unmatched;
+        if (sqlite && !fitsSqlite(grid, fields, r, employee, sqliteLimit, error)) return {};
         for (const ImportField* f : amounts) {
             const std::string_view text = grid.cellText(r, f->column);
             if (notAnAmount(grid, r, f->column, text)) {
@@ -200,7 +245,7 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
                 "); uncheck those lines, empty the cells or leave the field out of the amounts";
         return {};
     }
-    summary.where = request.path;
+    summary.where = shownPath(request.path);
     if (request.format == OutputFormat::Sqlite) summary.where += std::string(" (table ") + kSqliteTable + ")";
     return summary;
 }
@@ -227,7 +272,7 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
         if (!request.cancelled || !request.cancelled()) return false;
         outcome.cancelled = true;
         outcome.message = "import cancelled after " + std::to_string(written) + " of " +
-                          plural(total, "record", "records") + "; " + request.path + " left as it was";
+                          plural(total, "record", "records") + "; " + shownPath(request.path) + " left as it was";
         return true;  // the writer, unfinished, leaves nothing behind
     };
     ImportRecord record;  // one for every line, so its texts keep their storage
@@ -241,6 +286,7 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
             if (cancelled()) return outcome;
         }
     }
+    if (request.committing) request.committing();
     if (cancelled() || !writer->finish(error)) return outcome.cancelled ? outcome : failed(error);
     if (request.progress) request.progress(total, total);
     outcome.ok = true;
@@ -249,10 +295,12 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     outcome.message = summaryText(outcome.summary) + "; imported " + plural(total, "record", "records") + " into " +
                       outcome.summary.where;
     const std::string mappingsPath = mappingsPathFor(request.path);
-    if (!writeFileAtomically(mappingsPath, savedMappingsText(grid), error))
-        outcome.message += "; the mappings could not be saved: " + error;
-    else
-        outcome.message += "; mappings saved in " + mappingsPath;
+    if (!writeFileAtomically(mappingsPath, savedMappingsText(grid), error)) {
+        outcome.mappingsFailed = true;
+        outcome.message += "; but the mappings could not be saved: " + error;
+    } else {
+        outcome.message += "; mappings saved in " + shownPath(mappingsPath);
+    }
     return outcome;
 }
 

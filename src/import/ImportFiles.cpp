@@ -6,24 +6,26 @@
 #include <fstream>
 #include <sstream>
 
+#include "marlwick/PathText.h"
+
 namespace marlwick::importing {
 namespace fs = std::filesystem;
 
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
-        error = path + ": is a directory";
+        error = shownPath(path) + ": is a directory";
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = path + ": " + std::strerror(errno);
+        error = shownPath(path) + ": " + std::strerror(errno);
         return std::nullopt;
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad()) {
-        error = path + ": read error";
+        error = shownPath(path) + ": read error";
         return std::nullopt;
     }
     return std::move(bytes).str();

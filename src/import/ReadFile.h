@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "marlwick/PathText.h"
+
 namespace marlwick::importing {
 
 inline constexpr std::size_t kReadChunk = 1 << 20;
@@ -21,11 +23,11 @@ using ReadFile = std::unique_ptr<std::FILE, FileCloser>;
 inline ReadFile openForReading(const std::string& path, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": is a directory";
+        error = shownPath(path) + ": is a directory";
         return nullptr;
     }
     ReadFile file(std::fopen(path.c_str(), "rb"));
-    if (!file) error = path + ": " + std::strerror(errno);
+    if (!file) error = shownPath(path) + ": " + std::strerror(errno);
     return file;
 }
 

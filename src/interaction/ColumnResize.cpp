@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "interaction/ScrollBars.h"
 #include "interaction/SurfaceGeometry.h"
 #include "mapping/FieldMapping.h"
 #include "render/GridPainter.h"
-#include "render/Layout.h"
 #include "render/Primitives.h"
 #include "support/Checked.h"
 #include "support/Fault.h"
@@ -23,8 +23,10 @@ bool applyWidth(GridState& g, ControlSurface& surface, int32_t col, int32_t pixe
     if (pixels == before) return false;
     const bool wasSet = !g.m_colWidths.empty();
     g.m_colWidths.set(col, pixels);
-    if (ColumnWidth(g, col) == before && wasSet == !g.m_colWidths.empty()) return false;
-    step([&] { LayoutRectangles(g, surface.hDC(), surfaceSizes(surface)); });
+    const bool widthChanged = ColumnWidth(g, col) != before;
+    if (widthChanged) g.m_changes.widths.add(col);
+    if (!widthChanged && wasSet == !g.m_colWidths.empty()) return false;
+    layOut(g, surface);
     return true;
 }
 

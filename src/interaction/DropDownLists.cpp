@@ -1,7 +1,9 @@
 #include "interaction/DropDownLists.h"
 
+#include <memory>
 #include <string>
 
+#include "interaction/MessageScope.h"
 #include "interaction/SurfaceGeometry.h"
 #include "mapping/FieldNames.h"
 #include "matching/Matching.h"
@@ -72,6 +74,28 @@ void DropDownLists::ShowEmployeeList(const GridGeometry& geo, int32_t y) {
     step([&] { list.SetFocus(); });
 }
 
+// The items come from the state whole: the lists hold what they show, and
+// nothing is read back from them but the person's pick.
+void DropDownLists::fillFieldList() {
+    ListBox& list = m_surface.List1();
+    list.Clear();
+    for (const std::string& name : g.m_strFieldList) step([&] { list.AddItem(name); });
+}
+
+void DropDownLists::fillEmployeeList() {
+    ListBox& list = m_surface.List2();
+    list.Clear();
+    // The records stay readable whatever the list's calls do to the table.
+    const std::shared_ptr<const EmployeeRecords> records = g.m_strEmployees.records();
+    if (!records) return;
+    for (const int32_t employee : g.m_strEmployees.listed()) {
+        step([&] {
+            list.AddItem(records->field(static_cast<std::size_t>(employee), EmpName));
+            list.ItemData(list.NewIndex(), employee);
+        });
+    }
+}
+
 void DropDownLists::closeMappingList() {
     step([&] { m_surface.List1().Visible(false); });
     g.m_iMapListCol = -1;
@@ -90,6 +114,7 @@ void DropDownLists::closeVisible() {
 }
 
 void DropDownLists::onListClick(ListBox& list) {
+    const MessageScope scope(g, m_surface);
     if (&list == &m_surface.List1()) {
         mappingChosen();
     } else if (&list == &m_surface.List2()) {
@@ -99,12 +124,20 @@ void DropDownLists::onListClick(ListBox& list) {
 
 void DropDownLists::mappingChosen() {
     if (g.m_iMapListCol == -1 || g.m_bMapListOpen == 0 || g.m_bSettingList != 0) return;
-    ListBox& list = m_surface.List1();
+    // The pick is the list's; the name is the field list's.
     std::string chosen;
-    step([&] { chosen = list.Text(); });
+    step([&] {
+        const int32_t picked = m_surface.List1().ListIndex();
+        if (picked >= 0) chosen = g.m_strFieldList.at(static_cast<std::size_t>(picked));
+    });
     // A column beyond the mapping array stores nothing; the band is still
     // redrawn, the list still closes and a key field still matches again.
-    step([&] { g.m_strMappings.set(static_cast<std::size_t>(g.m_iMapListCol), list.Text()); });
+    step([&] {
+        const auto col = static_cast<std::size_t>(g.m_iMapListCol);
+        if (g.m_strMappings.at(col) == chosen) return;
+        g.m_strMappings.set(col, chosen);
+        g.m_changes.mappings.add(g.m_iMapListCol);
+    });
     step([&] {
         const GridGeometry geo = geometryOf(g, m_surface);
         GridPainter(m_surface.hDC(), g, geo).DrawColumnHeaders();
@@ -115,14 +148,19 @@ void DropDownLists::mappingChosen() {
 
 void DropDownLists::employeeChosen() {
     if (g.m_iEmpListRow == -1 || g.m_bEmpListOpen == 0 || g.m_bSettingList != 0) return;
-    ListBox& list = m_surface.List2();
     // No selected item, or a line that does not exist, stores nothing; the
     // column is still redrawn and the list closes.
     step([&] {
-        const int32_t employee = Checked32(list.ItemData(list.ListIndex())) + 1;
+        const int32_t picked = m_surface.List2().ListIndex();
+        require(picked >= 0, "no employee picked");
+        const int32_t employee = Checked32(g.m_strEmployees.listed().at(static_cast<std::size_t>(picked))) + 1;
         require(g.m_iEmpListRow >= 0 && static_cast<std::size_t>(g.m_iEmpListRow) < g.m_iEmpMatch.size(),
                 "no such line");
-        g.m_iEmpMatch[static_cast<std::size_t>(g.m_iEmpListRow)] = employee;
+        int32_t& match = g.m_iEmpMatch[static_cast<std::size_t>(g.m_iEmpListRow)];
+        if (match == employee) return;
+        match = employee;
+        g.m_changes.matches.add(g.m_iEmpListRow);
+        g.m_changes.matchedByHand = true;
     });
     step([&] {
         const GridGeometry geo = geometryOf(g, m_surface);
@@ -134,10 +172,12 @@ void DropDownLists::employeeChosen() {
 // Escape only hides the list; the open flag and the recorded column or line
 // stay until the list loses the focus or opens again.
 void DropDownLists::onListKeyPress(ListBox& list, int16_t& keyAscii) {
+    const MessageScope scope(g, m_surface);
     if (keyAscii == kKeyEscape) step([&] { list.Visible(false); });
 }
 
 void DropDownLists::onListLostFocus(ListBox& list) {
+    const MessageScope scope(g, m_surface);
     if (&list == &m_surface.List1()) {
         closeMappingList();
     } else if (&list == &m_surface.List2()) {

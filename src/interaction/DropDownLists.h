@@ -36,6 +36,11 @@ public:
     // Hides whichever list is visible, List2 first, and resets its state:
     // a press in the data area, or the surface losing the focus.
     void closeVisible();
+    // Fills List1 with the target fields, List2 with the listed employees'
+    // names (each tagged with its employee's index), from the state: the one
+    // way either list gets its items.
+    void fillFieldList();
+    void fillEmployeeList();
 
     void onListClick(ListBox& list) override;
     void onListKeyPress(ListBox& list, int16_t& keyAscii) override;

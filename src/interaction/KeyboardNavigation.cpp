@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interaction/MouseHandling.h"
+#include "interaction/ScrollBars.h"
 #include "interaction/SurfaceGeometry.h"
 #include "support/Checked.h"
 #include "support/Fault.h"
@@ -16,22 +17,13 @@ int64_t clampLine(const GridState& g, int64_t line) {
 
 int64_t clampColumn(const GridState& g, int64_t col) { return std::clamp<int64_t>(col, -1, std::max(g.m_iCols - 1, -1)); }
 
-// Sets the current cell and tells the container; true when it moved.
-bool setCurrent(GridState& g, ControlSurface& surface, int32_t line, int32_t col) {
+// Sets the current cell, announced with the message; true when it moved.
+bool setCurrent(GridState& g, int32_t line, int32_t col) {
     if (line == g.m_iCurLine && col == g.m_iCurCol) return false;
     g.m_iCurLine = line;
     g.m_iCurCol = col;
-    surface.CurrentCellChanged(line, col);
+    g.m_changes.currentCell = true;
     return true;
-}
-
-// Brings a bar to `value` as a person would move it: its change notification
-// moves the grid and repaints. True when the grid moved.
-bool scrollTo(ScrollBar& bar, int32_t& first, int32_t value) {
-    if (value == first) return false;
-    const int32_t before = first;
-    step([&] { bar.Value(value); });
-    return first != before;
 }
 
 // Scrolls so that the current cell is shown whole, where the bars are in
@@ -44,20 +36,20 @@ bool keepInView(GridState& g, ControlSurface& surface) {
         int64_t top = g.m_iTopRow;
         if (g.m_iCurLine < top) top = g.m_iCurLine;
         else if (g.m_iCurLine >= top + whole) top = int64_t{g.m_iCurLine} - whole + 1;
-        moved |= scrollTo(surface.VScroll1(), g.m_iTopRow, static_cast<int32_t>(top));
+        moved |= scrollTo(g, surface, static_cast<int32_t>(top), g.m_iLeftCol);
     }
     if (g.m_bHScroll != 0 && g.m_iCurCol >= 0) {
         const GridGeometry geo = geometryOf(g, surface);
         int32_t left = g.m_iLeftCol;
         if (g.m_iCurCol < left) left = g.m_iCurCol;
         else left = std::max(left, geo.leftColShowing(g.m_iCurCol));
-        moved |= scrollTo(surface.HScroll1(), g.m_iLeftCol, left);
+        moved |= scrollTo(g, surface, g.m_iTopRow, left);
     }
     return moved;
 }
 
 void moveTo(GridState& g, ControlSurface& surface, int64_t line, int64_t col) {
-    const bool changed = setCurrent(g, surface, static_cast<int32_t>(clampLine(g, line)), static_cast<int32_t>(clampColumn(g, col)));
+    const bool changed = setCurrent(g, static_cast<int32_t>(clampLine(g, line)), static_cast<int32_t>(clampColumn(g, col)));
     const bool scrolled = keepInView(g, surface);
     if (changed && !scrolled) surface.Refresh();
 }
@@ -116,12 +108,12 @@ void makeCurrentAt(GridState& g, ControlSurface& surface, const GridHit& hit) {
         case GridPart::LineNumber: break;
         default: return;
     }
-    if (setCurrent(g, surface, hit.row, col)) surface.Refresh();
+    if (setCurrent(g, hit.row, col)) surface.Refresh();
 }
 
-void resetCurrentCell(GridState& g, ControlSurface& surface) {
+void resetCurrentCell(GridState& g) {
     const bool hasLine = g.m_iRows >= g.firstDataRow();
-    setCurrent(g, surface, hasLine ? g.firstDataRow() : -1, hasLine && g.m_iCols > 0 ? 0 : -1);
+    setCurrent(g, hasLine ? g.firstDataRow() : -1, hasLine && g.m_iCols > 0 ? 0 : -1);
 }
 
 }  // namespace marlwick

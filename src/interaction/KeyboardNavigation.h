@@ -7,7 +7,7 @@
 // employee list. A press on a cell, a check box, a line number or an
 // employee cell makes it current. The current cell moves over the data lines
 // (the header line is never one) and over the employee column and the data
-// columns; the container hears of every change.
+// columns; every move is announced with the message that made it.
 #include <cstdint>
 
 #include "interaction/DropDownLists.h"
@@ -25,6 +25,6 @@ bool NavigateKey(GridState& g, ControlSurface& surface, DropDownLists& lists, in
 // A press on `hit` (found before the press changed anything).
 void makeCurrentAt(GridState& g, ControlSurface& surface, const GridHit& hit);
 // After a load: the first data line and the first column, or none.
-void resetCurrentCell(GridState& g, ControlSurface& surface);
+void resetCurrentCell(GridState& g);
 
 }  // namespace marlwick

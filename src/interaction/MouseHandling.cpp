@@ -57,6 +57,7 @@ void ToggleRowCheck(GridState& g, ControlSurface& surface, const GridGeometry& g
     require(static_cast<std::size_t>(row) < g.m_bChecked.size(), "no such line");
     Bool16& flag = g.m_bChecked[static_cast<std::size_t>(row)];
     flag = flag != 0 ? kFalse : kTrue;
+    g.m_changes.checks.add(row);
     // One 13 x 13 box, drawn where the paint pass draws it, from the new
     // flag; if the image cannot be drawn the flag has still changed and the
     // next paint shows it.
@@ -71,6 +72,7 @@ void setCheck(GridState& g, ControlSurface& surface, const GridGeometry& geo, in
     Bool16& flag = g.m_bChecked[static_cast<std::size_t>(row)];
     if ((flag != 0) == value) return;
     flag = value ? kTrue : kFalse;
+    g.m_changes.checks.add(row);
     // A line scrolled out of view shows its flag at the next paint.
     if (geo.rows().contains(row)) step([&] { GridPainter(surface.hDC(), g, geo).DrawRowCheckBox(row); });
 }

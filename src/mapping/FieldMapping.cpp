@@ -1,5 +1,9 @@
 #include "mapping/FieldMapping.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "mapping/FieldNames.h"
 #include "platform/container/ControlSurface.h"
 #include "support/Fault.h"
@@ -7,14 +11,16 @@
 
 namespace marlwick::mapping {
 
-void SetMapList(ListBox& list1, std::string_view strIn) {
+bool SetMapList(GridState& g, std::string_view strIn) {
     const std::string_view s = trimSpaces(strIn);
-    if (s.empty()) return;  // the list keeps its items
+    if (s.empty()) return false;  // the list keeps its items
     // There is no quoting: every comma cuts, and each name stays as it is
     // between the commas, spaces included.
-    const auto names = splitText(s, ",");
-    list1.Clear();
-    for (const std::string_view name : names) step([&] { list1.AddItem(name); });
+    std::vector<std::string> fields;
+    for (const std::string_view name : splitText(s, ",")) fields.emplace_back(name);
+    if (fields != g.m_strFieldList) g.m_changes.fieldList = true;
+    g.m_strFieldList = std::move(fields);
+    return true;
 }
 
 std::string_view columnMapping(const GridState& g, int64_t col) {
@@ -49,16 +55,41 @@ void SetAllFieldMappings(GridState& g, ControlSurface& surface, std::string_view
     const bool built = step([&] {
         for (const std::string_view part : splitText(strIn, "\t")) mappings.push_back(part);
     });
-    if (built) g.m_strMappings = std::move(mappings);
+    if (built) {
+        noteChangedColumns(g, g.m_strMappings, mappings);
+        g.m_strMappings = std::move(mappings);
+    }
     step([&] { surface.Refresh(); });
 }
 
-void ResetFieldMappings(GridState& g) { g.m_strMappings.assign(g.m_strMappings.size(), kIgnoreField); }
+namespace {
+
+// Every column of `count` mapped to "(Ignore)" from now: those that were not
+// change, and so do the columns the array gains or loses.
+void ignoreAll(GridState& g, std::size_t count) {
+    const std::size_t kept = std::min(g.m_strMappings.size(), count);
+    for (std::size_t c = 0; c < kept; ++c)
+        if (g.m_strMappings[c] != kIgnoreField) g.m_changes.mappings.add(static_cast<int32_t>(c));
+    const std::size_t longer = std::max(g.m_strMappings.size(), count);
+    if (longer > kept) g.m_changes.mappings.add(static_cast<int32_t>(kept), static_cast<int32_t>(longer - 1));
+    g.m_strMappings.assign(count, kIgnoreField);
+}
+
+}  // namespace
+
+void ResetFieldMappings(GridState& g) { ignoreAll(g, g.m_strMappings.size()); }
 
 void fitToColumns(GridState& g) {
     if (!g.m_strMappings.empty() && g.m_strMappings.size() == static_cast<std::size_t>(g.m_iCols)) return;
-    g.m_strMappings.assign(static_cast<std::size_t>(g.m_iCols), std::string_view());
-    ResetFieldMappings(g);
+    ignoreAll(g, static_cast<std::size_t>(g.m_iCols));
+}
+
+void noteChangedColumns(GridState& g, const MappingArray& before, const MappingArray& after) {
+    const std::size_t shared = std::min(before.size(), after.size());
+    for (std::size_t c = 0; c < shared; ++c)
+        if (before[c] != after[c]) g.m_changes.mappings.add(static_cast<int32_t>(c));
+    const std::size_t longer = std::max(before.size(), after.size());
+    if (longer > shared) g.m_changes.mappings.add(static_cast<int32_t>(shared), static_cast<int32_t>(longer - 1));
 }
 
 }  // namespace marlwick::mapping

@@ -1,6 +1,6 @@
 #pragma once
-// The mapping members: the target-field list (the items of List1) and the
-// per-column mappings with their tab-separated string form.
+// The mapping members: the target-field list (the state's, which List1
+// shows) and the per-column mappings with their tab-separated string form.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,13 +11,13 @@
 namespace marlwick {
 
 class ControlSurface;
-class ListBox;
 
 namespace mapping {
 
-// Loads the comma-separated target fields into the field list. A list of
-// only spaces changes nothing.
-void SetMapList(ListBox& list1, std::string_view strIn);
+// Takes the comma-separated target fields as the field list; true when it
+// took them (List1 then shows them anew). A list of only spaces changes
+// nothing.
+bool SetMapList(GridState& g, std::string_view strIn);
 std::string GetFieldMappingForCol(const GridState& g, const Variant& iCol);
 std::string GetAllFieldMappings(const GridState& g);
 // Replaces the mappings from a tab-separated string, then repaints.
@@ -29,6 +29,10 @@ void ResetFieldMappings(GridState& g);
 // (also when the new columns mean something else); otherwise there is one
 // "(Ignore)" per column.
 void fitToColumns(GridState& g);
+
+// Records as changed each column whose mapping differs between the two
+// arrays, a column one of them lacks included.
+void noteChangedColumns(GridState& g, const MappingArray& before, const MappingArray& after);
 
 // What a column is mapped to: its entry, or "(Ignore)" for a column without
 // one (a shorter array set by the host, or an index outside the file).

@@ -1,5 +1,5 @@
-// SetEmpList: the employee table and the employee list box, built from the
-// host's employee-list string.
+// SetEmpList: the employee table and the employees the list box offers,
+// built from the host's employee-list string.
 //
 // The new table and the list's items are built aside and installed together
 // at the end. Building runs the message pass (the name keys' sort), and what
@@ -9,7 +9,6 @@
 // always describe the same employees.
 #include <array>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,30 +81,23 @@ EmployeeList parseEmployeeList(std::string_view s, const modSortingFunctions::Me
 
 }  // namespace
 
-void SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn) {
+bool SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn) {
     EmployeeList list;
     const bool built = step([&] {
         const std::string s = withoutQuotes(strIn);
         list = parseEmployeeList(s, [&surface] { surface.DoEvents(); });
     });
-    if (!built) return;
+    if (!built) return false;
 
     // A string that is empty once its quotes are gone leaves no table at all
     // (rather than the previous one), because it also empties List2: the
     // table and the list must never disagree. Matching then finds nothing,
     // and stored matches read as no employee.
-    if (!step([&] { g.m_strEmployees = EmployeeTable(std::move(list.records)); })) return;
-    // The names are read from the records just installed, held here so that
-    // they stay readable whatever the list's calls do to the table.
-    const std::shared_ptr<const EmployeeRecords> records = g.m_strEmployees.records();
-    ListBox& list2 = surface.List2();
-    list2.Clear();
-    for (const int32_t employee : list.named) {
-        step([&] {
-            list2.AddItem(records->field(static_cast<std::size_t>(employee), EmpName));
-            list2.ItemData(list2.NewIndex(), employee);
-        });
-    }
+    return step([&] {
+        EmployeeTable table(std::move(list.records), std::move(list.named));
+        if (!table.sameAs(g.m_strEmployees)) g.m_changes.employeeList = true;
+        g.m_strEmployees = std::move(table);
+    });
 }
 
 }  // namespace marlwick::matching

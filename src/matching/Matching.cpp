@@ -144,7 +144,11 @@ void MatchUp(GridState& g, ControlSurface& surface, const MatchThreads& threads)
             step([&] {
                 const int32_t employee = answers ? matcher.find(r, *answers) : matcher.find(r);
                 require(static_cast<uint64_t>(r) < g.m_iEmpMatch.size(), "no such row");
-                g.m_iEmpMatch[static_cast<std::size_t>(r)] = employee + 1;
+                int32_t& match = g.m_iEmpMatch[static_cast<std::size_t>(r)];
+                if (match == employee + 1) return;
+                match = employee + 1;
+                g.m_changes.matches.add(static_cast<int32_t>(r));
+                g.m_changes.matchedByRun = true;
             });
         }
     });

@@ -17,8 +17,10 @@ class ControlSurface;
 
 namespace matching {
 
-// Builds the employee table and List2's items from the employee-list string.
-void SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn);
+// Builds the employee table and the employees List2 offers from the
+// employee-list string; true when it installed them (List2 then shows them
+// anew).
+bool SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn);
 GridMatchKey MatchWith(const GridState& g);
 // Stores the key (any 32-bit value) and matches every line again.
 void MatchWith(GridState& g, ControlSurface& surface, int32_t value);

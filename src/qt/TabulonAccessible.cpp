@@ -5,6 +5,7 @@
 #include "qt/TabulonAccessible.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
@@ -162,7 +163,6 @@ void installAccessibleFactory() {
 
 TabulonAccessible::TabulonAccessible(TabulonWidget* widget)
     : QAccessibleWidget(widget, QAccessible::Table), m_key(widget) {
-    m_seen = look();
     tables().insert(m_key, this);
 }
 
@@ -271,61 +271,56 @@ void TabulonAccessible::modelChange(QAccessibleTableModelChangeEvent* event) {
     if (event->modelChangeType() == QAccessibleTableModelChangeEvent::ModelReset) dropParts();
 }
 
-TabulonAccessible::Seen TabulonAccessible::look() const {
-    const AccessibleGrid g(tabulon()->control());
-    Seen seen;
-    seen.rows = g.rowCount();
-    seen.columns = g.columnCount();
-    seen.headers = tabulon()->control().HasHeaders();
-    seen.checks.resize(static_cast<std::size_t>(seen.rows));
-    for (int r = 0; r < seen.rows; ++r) seen.checks[static_cast<std::size_t>(r)] = g.checked(r) ? 1 : 0;
-    seen.columnHeaders.reserve(static_cast<std::size_t>(seen.columns));
-    for (int c = 0; c < seen.columns; ++c) seen.columnHeaders.push_back(g.columnHeader(c));
-    return seen;
-}
-
 TabulonAccessible* TabulonAccessible::existing(const TabulonWidget* widget) { return tables().value(widget); }
 
-void TabulonAccessible::noticeChanges(bool listening) {
+void TabulonAccessible::reset() {
+    QAccessibleTableModelChangeEvent reset(tabulon(), QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
+    // The count of lines is in the table's description.
+    QAccessibleEvent described(tabulon(), QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
+void TabulonAccessible::tellEach(Part kind, const IndexSet& set,
+                                 const std::function<void(QAccessibleInterface*)>& event) {
     const AccessibleGrid g(tabulon()->control());
-    const bool reshaped = g.rowCount() != m_seen.rows || g.columnCount() != m_seen.columns ||
-                          tabulon()->control().HasHeaders() != m_seen.headers;
+    const bool lines = kind == Part::RowHeader;
+    const int count = lines ? g.rowCount() : g.columnCount();
+    for (const IndexSet::Run& run : set.runs()) {
+        for (int64_t i = run.first; i <= run.last; ++i) {
+            // A line's row is counted without the header line; a column is
+            // its own index.
+            const int at = lines ? g.rowOf(static_cast<int32_t>(i)) : static_cast<int>(i);
+            if (at < 0) continue;
+            if (at >= count) break;
+            if (QAccessibleInterface* part = this->part(kind, lines ? at : -1, lines ? -1 : at)) event(part);
+        }
+    }
+}
+
+void TabulonAccessible::announce(const GridChanges& c, bool listening) {
     if (!listening) {
-        // Nobody to tell: only new lines are taken in (a load costs its
-        // lines anyway), so that what changes once a screen reader listens
-        // is told line by line.
-        if (reshaped) m_seen = look();
+        // Nobody to tell; parts made for lines that are gone must go all the same.
+        if (c.document()) dropParts();
         return;
     }
-    Seen now = look();
-    if (reshaped) {
-        m_seen = std::move(now);
-        QAccessibleTableModelChangeEvent reset(tabulon(), QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&reset);
-        // The count of lines is in the table's description.
-        QAccessibleEvent described(tabulon(), QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&described);
+    if (c.document() || c.employeeList || c.checks.all() || c.mappings.all() || c.matches.all()) {
+        reset();
         return;
     }
-    for (int r = 0; r < now.rows; ++r) {
-        const auto i = static_cast<std::size_t>(r);
-        if (now.checks[i] == m_seen.checks[i]) continue;
+    tellEach(Part::RowHeader, c.checks, [](QAccessibleInterface* header) {
         QAccessible::State changed;
         changed.checked = true;
-        if (QAccessibleInterface* header = part(Part::RowHeader, r, -1)) {
-            QAccessibleStateChangeEvent event(header, changed);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
-    for (int c = 0; c < now.columns; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        if (now.columnHeaders[i] == m_seen.columnHeaders[i]) continue;
-        if (QAccessibleInterface* header = part(Part::ColumnHeader, -1, c)) {
-            QAccessibleEvent event(header, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
-    m_seen = std::move(now);
+        QAccessibleStateChangeEvent event(header, changed);
+        QAccessible::updateAccessibility(&event);
+    });
+    const auto renamed = [](QAccessibleInterface* header) {
+        QAccessibleEvent event(header, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    };
+    // A row header names the line's employee, a column header its mapping.
+    tellEach(Part::RowHeader, c.matches, renamed);
+    tellEach(Part::ColumnHeader, c.mappings, renamed);
 }
 
 }  // namespace marlwick::qt

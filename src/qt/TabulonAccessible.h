@@ -5,8 +5,9 @@
 // each column's header names its title and mapping.
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QPointer>
-#include <vector>
+#include <functional>
+
+#include "marlwick/GridChanges.h"
 
 namespace marlwick::qt {
 
@@ -28,10 +29,11 @@ public:
     // The table Qt made for the widget, if it made one (a screen reader or
     // the widget's accessible name asked for it).
     static TabulonAccessible* existing(const TabulonWidget* widget);
-    // Called after what a person or the host did: tells a screen reader
-    // that is `listening` of new lines (a load), checks turned on or off
-    // and columns mapped since it last heard.
-    void noticeChanges(bool listening);
+    // What one message changed, for a screen reader that is `listening`: a
+    // new document (a load, the header line) as the table reset, checks
+    // turned on or off and matches made line by line, mappings column by
+    // column; what a set cannot list (all of them) as the table reset too.
+    void announce(const GridChanges& changes, bool listening);
 
     // QAccessibleInterface
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -66,18 +68,13 @@ public:
 private:
     // Forgets every part made (the lines changed).
     void dropParts();
-    // What the screen reader last heard of, to tell it what changed.
-    struct Seen {
-        int rows = -1;
-        int columns = -1;
-        bool headers = false;
-        std::vector<char> checks;
-        std::vector<QString> columnHeaders;
-    };
-    Seen look() const;
+    // The table is to be read anew: every part goes, and a listener hears.
+    void reset();
+    // Each part of `kind` on the lines (row headers) or columns (column
+    // headers) of `set` hears `event`.
+    void tellEach(Part kind, const IndexSet& set, const std::function<void(QAccessibleInterface*)>& event);
 
     mutable QHash<quint64, QAccessible::Id> m_parts;
-    Seen m_seen;
     // The widget, as the key it is kept under (kept after the widget goes).
     const QObject* m_key;
 };

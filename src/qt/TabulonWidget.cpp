@@ -3,7 +3,9 @@
 // update(rect), so a small change repaints that much.
 // Input goes to the host as the platform's messages, after which the widget
 // presents again; the platform's timers become one single-shot QTimer, so
-// an idle widget wakes for nothing.
+// an idle widget wakes for nothing. What changes otherwise (a host's call
+// through control()) is told by the host's change and paint listeners, and
+// presented at the event loop's next turn.
 #include "marlwick/qt/TabulonWidget.h"
 
 #include <QAccessible>
@@ -68,6 +70,7 @@ struct TabulonWidget::Parts final : TabulonEvents {
     // image is a view of the frame's pixels, not a copy: 0x00RRGGBB is Qt's
     // RGB32, whose top byte Qt never reads as alpha.
     void present() {
+        stale = false;
         if (!host.present(frame)) {
             scheduleWork();
             return;
@@ -105,10 +108,49 @@ struct TabulonWidget::Parts final : TabulonEvents {
         present();
     }
 
-    // After what may have changed the lines, their checks or the mappings:
-    // a screen reader listening hears of it.
-    void noticeChanges() {
-        if (TabulonAccessible* table = TabulonAccessible::existing(&widget)) table->noticeChanges(QAccessible::isActive());
+    // The picture changed where the widget's own input did not present it:
+    // presented at the loop's next turn, once for however many changes.
+    bool stale = false;
+    void presentLater() {
+        if (stale) return;
+        stale = true;
+        QMetaObject::invokeMethod(
+            &widget,
+            [this] {
+                if (!stale) return;
+                host.pumpMessages();
+                present();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // A message's changes: a screen reader hears of them, the host's slots
+    // get them, and the picture follows.
+    void announce(const GridChanges& c) {
+        if (TabulonAccessible* table = TabulonAccessible::existing(&widget)) table->announce(c, QAccessible::isActive());
+        if (c.currentCell) focusCurrentCell();
+        emit widget.changed(c);
+        if (!c.checks.empty()) emit widget.checksChanged(c);
+        if (!c.mappings.empty()) emit widget.mappingsChanged(c);
+        if (!c.matches.empty()) emit widget.matchesChanged(c);
+        if (!c.widths.empty()) emit widget.widthsChanged(c);
+        if (c.currentCell) emit widget.currentCellChanged(c);
+        if (c.document()) emit widget.documentChanged(c);
+        if (c.fieldList || c.employeeList) emit widget.listsChanged(c);
+        presentLater();
+    }
+
+    // The accessible focus follows the current cell while the widget has
+    // the focus.
+    void focusCurrentCell() {
+        if (!QAccessible::isActive() || !widget.hasFocus()) return;
+        TabulonAccessible* table = TabulonAccessible::existing(&widget);
+        if (!table) return;
+        Tabulon& grid = host.control();
+        if (QAccessibleInterface* cell = table->cellAt(AccessibleGrid(grid).rowOf(grid.CurrentLine()), grid.CurrentColumn())) {
+            QAccessibleEvent focus(cell, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
     }
 
     // The widget's font is the control's ambient font.
@@ -153,16 +195,21 @@ TabulonWidget::TabulonWidget(QWidget* parent) : QWidget(parent), m_parts(std::ma
     connect(&p.timer, &QTimer::timeout, this, &TabulonWidget::runDueWork);
     p.followFont();
     p.host.setCursorListener([this](Cursor c) { cursorChanged(static_cast<int>(c)); });
-    p.host.setCurrentCellListener([this](int32_t l, int32_t c) { currentCellChanged(l, c); });
     p.host.setEventSink(&p);
-    p.host.setPropertyChangeListener(
-        [this](std::string_view key) { emit propertyChanged(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))); });
+    p.host.setPropertyChangeListener([this](std::string_view key) {
+        emit propertyChanged(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+        m_parts->presentLater();
+    });
+    p.host.setChangeListener([this](const GridChanges& changes) { m_parts->announce(changes); });
+    p.host.setPaintListener([this] { m_parts->presentLater(); });
     p.fit();
 }
 
 TabulonWidget::~TabulonWidget() {
     m_parts->host.setEventSink(nullptr);
     m_parts->host.setPropertyChangeListener({});
+    m_parts->host.setChangeListener({});
+    m_parts->host.setPaintListener({});
 }
 
 Tabulon& TabulonWidget::control() { return m_parts->host.control(); }
@@ -177,7 +224,6 @@ marlwick::TabulonHit TabulonWidget::hitTest(QPointF position) const {
 void TabulonWidget::refresh() {
     m_parts->host.pumpMessages();
     m_parts->present();
-    m_parts->noticeChanges();
 }
 
 QSize TabulonWidget::sizeHint() const { return {640, 400}; }
@@ -185,16 +231,6 @@ QSize TabulonWidget::sizeHint() const { return {640, 400}; }
 void TabulonWidget::runDueWork() {
     m_parts->host.pumpMessages();
     m_parts->present();
-}
-
-void TabulonWidget::currentCellChanged(int line, int column) {
-    if (!QAccessible::isActive() || !hasFocus()) return;
-    TabulonAccessible* table = TabulonAccessible::existing(this);
-    if (!table) return;
-    if (QAccessibleInterface* cell = table->cellAt(AccessibleGrid(control()).rowOf(line), column)) {
-        QAccessibleEvent focus(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
 }
 
 void TabulonWidget::cursorChanged(int shape) {
@@ -266,7 +302,6 @@ void TabulonWidget::mousePressEvent(QMouseEvent* e) {
     p.secondPress = false;
     p.host.mouseDown(button, shiftOf(e->modifiers()), p.clientX(e->position().x()), p.clientY(e->position().y()));
     p.present();
-    p.noticeChanges();
 }
 
 void TabulonWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -283,7 +318,6 @@ void TabulonWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     p.secondPress = true;
     p.host.dblClick();
     p.present();
-    p.noticeChanges();
 }
 
 void TabulonWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -295,7 +329,6 @@ void TabulonWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (button == kLeftButton && !p.secondPress) p.host.click();
     if (button == kLeftButton) p.secondPress = false;
     p.present();
-    p.noticeChanges();
 }
 
 void TabulonWidget::mouseMoveEvent(QMouseEvent* e) {
@@ -342,7 +375,6 @@ void TabulonWidget::keyPressEvent(QKeyEvent* e) {
     if (code) p.host.keyDown(*code, shiftOf(e->modifiers()));
     for (const int16_t c : presses) p.host.keyPress(c);
     p.present();
-    p.noticeChanges();
 }
 
 void TabulonWidget::keyReleaseEvent(QKeyEvent* e) {
@@ -356,7 +388,6 @@ void TabulonWidget::keyReleaseEvent(QKeyEvent* e) {
     }
     p.host.keyUp(*code, shiftOf(e->modifiers()));
     p.present();
-    p.noticeChanges();
 }
 
 void TabulonWidget::focusInEvent(QFocusEvent* e) {

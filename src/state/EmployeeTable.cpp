@@ -46,9 +46,24 @@ EmployeeRecords EmployeeRecordsBuilder::finish() {
     return std::exchange(m_records, EmployeeRecords());
 }
 
-EmployeeTable::EmployeeTable(EmployeeRecords records) {
+bool operator==(const EmployeeRecords& a, const EmployeeRecords& b) {
+    return a.m_fieldEnds == b.m_fieldEnds && a.m_text.size() == b.m_text.size() &&
+           (a.m_text.empty() || std::memcmp(a.m_text.data(), b.m_text.data(), a.m_text.size()) == 0);
+}
+
+EmployeeTable::EmployeeTable(EmployeeRecords records, std::vector<int32_t> listed) {
     require(records.size() <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()), "too many employees");
-    if (!records.empty()) m_records = std::make_shared<const EmployeeRecords>(std::move(records));
+    if (records.empty()) return;
+    for (const int32_t k : listed)
+        require(k >= 0 && static_cast<std::size_t>(k) < records.size(), "listed employee out of range");
+    m_records = std::make_shared<const EmployeeRecords>(std::move(records));
+    m_listed = std::move(listed);
+}
+
+bool EmployeeTable::sameAs(const EmployeeTable& other) const {
+    if (exists() != other.exists()) return false;
+    if (!exists()) return true;
+    return m_listed == other.m_listed && (m_records == other.m_records || *m_records == *other.m_records);
 }
 
 std::string_view EmployeeTable::fieldView(int32_t employee, int32_t column) const {

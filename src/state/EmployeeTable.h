@@ -49,6 +49,9 @@ public:
     // Bytes held, for memory accounting.
     std::size_t bytesHeld() const;
 
+    // The same fields, record by record.
+    friend bool operator==(const EmployeeRecords& a, const EmployeeRecords& b);
+
 private:
     friend class EmployeeRecordsBuilder;
 
@@ -76,11 +79,14 @@ private:
     std::size_t m_textSize = 0;  // bytes of m_records.m_text in use
 };
 
+// The table and the employees the employee list offers (List2's items):
+// those whose line has a name field, in line order. The two are installed
+// together, so the list never names an employee the table does not hold.
 class EmployeeTable {
 public:
     EmployeeTable() = default;
-    // A table of these records; no records gives no table.
-    explicit EmployeeTable(EmployeeRecords records);
+    // A table of these records; no records gives no table (and no list).
+    explicit EmployeeTable(EmployeeRecords records, std::vector<int32_t> listed = {});
 
     bool exists() const { return m_records != nullptr; }
     // Highest employee index, -1 without a table.
@@ -93,9 +99,15 @@ public:
     std::string_view fieldView(int32_t employee, int32_t column) const;
 
     const std::shared_ptr<const EmployeeRecords>& records() const { return m_records; }
+    // The employees listed, by index, in the list's order.
+    const std::vector<int32_t>& listed() const { return m_listed; }
+
+    // The same records and list (a table is not the same as no table).
+    bool sameAs(const EmployeeTable& other) const;
 
 private:
     std::shared_ptr<const EmployeeRecords> m_records;
+    std::vector<int32_t> m_listed;
 };
 
 }  // namespace marlwick

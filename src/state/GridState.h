@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "marlwick/Enums.h"
+#include "marlwick/GridChanges.h"
 #include "marlwick/Input.h"
 #include "textengine/CellTable.h"
 #include "state/ColumnWidths.h"
@@ -25,12 +26,15 @@ struct GridState {
     std::vector<Bool16> m_bChecked;          // per-row "import this line" flag
     std::vector<int32_t> m_iEmpMatch;        // per-row matched employee + 1; 0 = none
     MappingArray m_strMappings;              // per-column target field; "(Ignore)" = not imported
-    EmployeeTable m_strEmployees;            // employee records, EmpArray columns
+    EmployeeTable m_strEmployees;            // employee records, EmpArray columns, and List2's items
     int32_t m_bHasHeaders = 0;               // row 0 is a header line (any non-zero = true)
     GridMatchKey m_eMatchWith = eNoMatch;    // key column used by matching
     std::string m_strDelimiter;              // field separator: a tab after any load
+    // The position shown: the scroll bars display it and move it, never hold it.
     int32_t m_iTopRow = 0;                   // first row shown at the top of the data area
     int32_t m_iLeftCol = 0;                  // first data column shown
+    // The target fields, in the order given; List1 shows them.
+    std::vector<std::string> m_strFieldList;
 
     // --- Layout -------------------------------------------------------------
     Rect m_rcCorner;     // box above the line-number column
@@ -60,6 +64,11 @@ struct GridState {
     Bool16 m_bEmpListOpen = kFalse;  // List2 opened for m_iEmpListRow
     int32_t m_iEmpListRow = 0;       // line List2 was opened for; -1 after a close
     Bool16 m_bSettingList = kFalse;  // the control itself is setting a list's selection
+    Bool16 m_bSettingBars = kFalse;  // the control itself is setting the scroll bars to the position
+
+    // --- Changes announced ----------------------------------------------
+    GridChanges m_changes;           // what the messages being handled changed so far
+    int32_t m_iMessageDepth = 0;     // messages being handled, one inside another
 
     // --- Extensions a host turns on (all off by default) ------------------
     // With both off, nothing below changes what the control draws or does.

@@ -1,5 +1,9 @@
 #include "support/QuotedText.h"
 
+#include <algorithm>
+
+#include "marlwick/PathText.h"
+
 namespace marlwick {
 namespace {
 
@@ -35,6 +39,17 @@ void appendQuotedText(std::string& out, std::string_view text) {
         }
     }
     out += '"';
+}
+
+std::string shownPath(std::string_view path) {
+    const auto special = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F || c == '"';
+    };
+    if (std::none_of(path.begin(), path.end(), special)) return std::string(path);
+    std::string out;
+    appendQuotedText(out, path);
+    return out;
 }
 
 std::optional<std::string> unquotedText(std::string_view s, std::size_t maxBytes) {

@@ -500,7 +500,7 @@ TEST_F(AppearanceEnabled, ADisabledControlTakesNoInputAndItsMembersStillWork) {
     InputRecorder sink;
     host.setEventSink(&sink);
     load("a\tb\r\nc\td\r\n");
-    const Rect box = test::checkBoxOf(grid, 1);
+    const Rect box = test::GridPoints(grid).checkBox(1);
     const float x = static_cast<float>(box.left + box.right) / 2;
     const float y = static_cast<float>(box.top + box.bottom) / 2;
     const auto press = [&] {

@@ -116,7 +116,8 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndKey) {
     const std::string help = helpText();
     for (std::string_view option : {"--comma", "--tab", "--headers", "--size", "--fields", "--employees", "--match",
                                     "--mappings", "--form", "--out", "--format", "--amounts", "--zoom", "--keep-lf",
-                                    "--headless", "--script", "--help", "Ctrl+Shift+A", "Ctrl+S", "F1", "Example:"})
+                                    "--headless", "--script", "--help", "Ctrl+Shift+A", "Ctrl+S", "F1", "Example:",
+                                    "Exit status:", "; 3 done"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -39,6 +39,8 @@ std::string shellQuoted(const std::string& s) {
     return q + "'";
 }
 
+std::string sqliteAsCsv(const std::string& db);
+
 class HostProgramTest : public ::testing::Test {
 protected:
     // Runs the program in the temporary folder with these arguments and
@@ -246,6 +248,51 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
     }
 }
 
+// A line break (or tab, or quote) in a file's name cannot split a message or
+// forge one: every line the program writes is its own, the path quoted and
+// escaped in it, whether the message is an error or a status.
+TEST_F(HostProgramTest, PathsInMessagesKeepEachMessageOnOneLine) {
+    dir.write("l\nf.csv", "Works No,Gross\nW7,1\n");
+    dir.write("j\nk.txt", "not form storage\n");
+    dir.write("taken\t.csv", "x\n");
+    fs::create_directory(path("s\nub"));
+    dir.write("b\nad.script", "get Rows\nwibble\n");
+    const std::string scriptName = "\"b\\nad.script\"";
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        int status;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {{"a\nb.csv", "--headless"}, "", 1, {"\"a\\nb.csv\": No such file or directory"}},
+        {{"t.csv", "--fields", "f\n.txt"}, "", 1, {"--fields \"f\\n.txt\": No such file or directory"}},
+        {{"t.csv", "--form", "j\nk.txt"}, "", 1, {"--form \"j\\nk.txt\": not a form store, left as it is"}},
+        {{"t.csv", "--headers", "--fields", "f.txt", "--out", "no\ndir/o.csv"}, "", 1,
+         {"\"no\\ndir/o.csv\": folder \"no\\ndir\" does not exist"}},
+        {{"t.csv", "--headers", "--fields", "f.txt", "--out", "taken\t.csv"}, "", 1,
+         {"\"taken\\t.csv\": already exists (2 bytes)"}},
+        {{"l\nf.csv", "--headers", "--fields", "f.txt", "--script", "-"}, "import \"s\\nub/o.csv\"\n", 0,
+         {"\"l\\nf.csv\": lines end in LF alone", "loading \"l\\nf.csv\" (", "\"l\\nf.csv\": 2 lines,",
+          "importing 1 record into \"s\\nub/o.csv\": ", "imported 1 record into \"s\\nub/o.csv\"; mappings saved in "
+          "\"s\\nub/o.csv.mappings\""}},
+        {{"t.csv", "--script", "b\nad.script"}, "", 1, {scriptName + ":2: unknown command wibble\n"}},
+        {{"t.csv", "--headers", "--fields", "f.txt", "--script", "-"}, "import \"q\\nd.sqlite\"\nimport \"q\\nd.sqlite\"\n", 1,
+         {"stdin:2: import failed, nothing written: \"q\\nd.sqlite\": table import already holds 2 rows"}},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.args, c.script);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << "\n" << r.err;
+        for (const std::string& text : c.said) EXPECT_NE(r.err.find(text), std::string::npos) << text << "\n" << r.err;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(line.starts_with("marlwick-host: ") || line.starts_with("stdin:") ||
+                        line.starts_with(scriptName + ":"))
+                << "a message split: " << line;
+    }
+    EXPECT_TRUE(fs::exists(path("s\nub/o.csv")));
+}
+
 TEST_F(HostProgramTest, RefusedBeforeTheFileLoadsAndNothingWritten) {
     dir.write("commas.txt", "G1,Mary Smith,W7,1234567T\nG2,Tom Brown,W8,7654321X\n");
     struct Case {
@@ -350,6 +397,102 @@ TEST_F(HostProgramTest, FormRefusesAtStartAFileThatIsNoFormStore) {
     dir.write("form.txt", "# saved\n\nFont {\n  Bold = 1\n}\n");
     Outcome r = run({"t.csv", "--form", "form.txt", "--script", "-"}, "get BorderStyle\n");
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A signal at the commit, raised by the host's own hook at that moment:
+// just before it, the import is cancelled (130 or 143, the old output as it
+// was); once the commit has begun it is too late, and the import is done,
+// exit 0, its result line saying so. An append must never be reported
+// cancelled once its rows are in, or a retry adds them twice.
+TEST_F(HostProgramTest, ASignalCancelsUntilTheCommitAndNotAfter) {
+    const std::vector<std::string> mapped = {"t.csv", "--headers", "--fields", "f.txt"};
+    const std::string oldCsv = "old output\n";
+    struct Case {
+        std::string raise;
+        std::string out;
+        std::string ifExists;
+        int status;
+        std::string line;
+        std::size_t sqliteRows;  // rows in o.sqlite afterwards (it held 2)
+    };
+    const std::vector<Case> cases = {
+        {"before:INT", "o.csv", "replace", 130, "import cancelled after 2 of 2 records; o.csv left as it was", 0},
+        {"before:TERM", "o.csv", "replace", 143, "import cancelled after 2 of 2 records; o.csv left as it was", 0},
+        {"during:INT", "o.csv", "replace", 0, "imported 2 records into o.csv", 0},
+        {"during:TERM", "o.csv", "replace", 0, "imported 2 records into o.csv", 0},
+        {"before:INT", "o.sqlite", "append", 130, "import cancelled after 2 of 2 records; o.sqlite left as it was", 2},
+        {"during:TERM", "o.sqlite", "append", 0, "imported 2 records into o.sqlite (table import)", 4},
+    };
+    for (const Case& c : cases) {
+        dir.write("o.csv", oldCsv);
+        fs::remove(path("o.sqlite"));
+        limits = "";
+        std::vector<std::string> args = mapped;
+        args.insert(args.end(), {"--out", "o.sqlite"});
+        ASSERT_EQ(run(args).status, 0);
+        limits = "export MARLWICK_RAISE_AT_COMMIT=" + c.raise + "; ";
+        args = mapped;
+        args.insert(args.end(), {"--out", c.out, "--if-exists", c.ifExists});
+        Outcome r = run(args);
+        const std::string signal = "SIG" + c.raise.substr(c.raise.find(':') + 1);
+        const std::string moment = c.raise.substr(0, c.raise.find(':'));
+        EXPECT_NE(r.err.find("MARLWICK_RAISE_AT_COMMIT: " + signal + " " + moment + " the commit"), std::string::npos)
+            << c.raise << ": the hook raised nothing\n" << r.err;
+        EXPECT_EQ(r.status, c.status) << c.raise << " " << c.out << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << c.raise << " " << c.out << "\n" << r.err;
+        const bool committed = c.status == 0;
+        EXPECT_EQ(r.err.find(committed ? "cancelled" : "imported 2"), std::string::npos) << r.err;
+        if (c.out == "o.csv") {
+            EXPECT_EQ(readText(path("o.csv")) == oldCsv, !committed) << c.raise;
+        } else {
+            const std::string rows = sqliteAsCsv(path("o.sqlite"));
+            EXPECT_EQ(static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n')), c.sqliteRows + 1)
+                << c.raise << "\n" << rows;
+        }
+    }
+}
+
+// The records are in but a file beside them is not: exit 3, not the 1 of a
+// failed import (which a wrapper would retry, adding the rows twice), and
+// the line says the records were written. The mappings: a folder where the
+// file goes. The form storage: a path no one can create (under /proc), read
+// at start as not there yet, written at exit.
+TEST_F(HostProgramTest, ASideFileNotSavedAfterTheRecordsExitsThree) {
+    fs::create_directory(path("o.csv.mappings"));
+    const std::string unwritable = "/proc/marlwick-form.txt";
+    const std::string form = "marlwick-host: --form " + unwritable + ": ";
+    const std::string notSaved = "; the grid's appearance was not saved";
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        std::vector<std::string> lines;  // on standard error, each whole
+        bool written;                    // o.csv holds the records
+    };
+    const std::vector<Case> cases = {
+        {{"--out", "o.csv"}, "",
+         {"imported 2 records into o.csv; but the mappings could not be saved: o.csv.mappings: is a directory\n"}, true},
+        {{"--script", "-"}, "import o.csv\nscreenshot p.png\n",
+         {"stdin:1: 2 lines, 2 checked, 0 matched, 2 checked lines match no employee; imported 2 records into o.csv; "
+          "but the mappings could not be saved: o.csv.mappings: is a directory\n"},
+         true},
+        {{"--out", "p.csv", "--form", unwritable}, "",
+         {"mappings saved in p.csv.mappings\n", form, notSaved + ", but the records were written: 2 records into p.csv\n"},
+         false},
+        {{"--script", "-", "--form", unwritable}, "import p.csv\nimport p.json\n",
+         {form, notSaved + ", but the records were written: 2 records into p.csv; 2 records into p.json\n"}, false},
+        {{"--script", "-", "--form", unwritable}, "get Rows\n", {form, notSaved + "\n"}, false},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"o.csv", "p.csv", "p.csv.mappings", "p.json", "p.json.mappings"}) fs::remove(path(name));
+        std::vector<std::string> args = {"t.csv", "--headers", "--fields", "f.txt"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = run(args, c.script);
+        EXPECT_EQ(r.status, 3) << c.args[1] << " " << c.script << "\n" << r.err;
+        for (const std::string& line : c.lines) EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+        EXPECT_EQ(readText(path("o.csv")).substr(0, 5), c.written ? "Line," : "") << c.args[1] << " " << c.script;
+        // A script stops at the import whose mappings were not saved.
+        EXPECT_FALSE(fs::exists(path("p.png")));
+    }
 }
 
 TEST_F(HostProgramTest, HelpGoesToStandardOutput) {

@@ -1,8 +1,9 @@
-// The pieces of the host's messages: quoting a person's text, counting, and
-// wrapping a message box's text.
+// The pieces of the host's messages: quoting a person's text, naming a
+// path, counting, and wrapping a message box's text.
 #include <gtest/gtest.h>
 
 #include "host/MessageText.h"
+#include "marlwick/PathText.h"
 
 namespace marlwick::host {
 namespace {
@@ -12,6 +13,28 @@ TEST(MessageTextTest, ExcerptKeepsWholeCharactersOfTheFirstEightyBytes) {
     EXPECT_EQ(excerpt(std::string(81, 'a')), std::string(80, 'a') + "...");
     // A euro sign (3 bytes) across the 80th byte is left out whole.
     EXPECT_EQ(excerpt(std::string(79, 'a') + "\xE2\x82\xAC" + "b"), std::string(79, 'a') + "...");
+}
+
+// A path as a message names it: as it is when ordinary (every message
+// before stays the same), else quoted with what could split or forge a line
+// escaped, as stored texts are.
+TEST(MessageTextTest, PathsWithControlCharactersAreQuotedAndEscaped) {
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"o.csv", "o.csv"},
+        {"/tmp/a folder/Se\xC3\xA1n 1,2.csv", "/tmp/a folder/Se\xC3\xA1n 1,2.csv"},
+        {"back\\slash.csv", "back\\slash.csv"},
+        {"two\nlines.csv", "\"two\\nlines.csv\""},
+        {"cr\r tab\t.csv", "\"cr\\r tab\\t.csv\""},
+        {"say \"hi\".csv", "\"say \\\"hi\\\".csv\""},
+        {"esc\x1b[31m\x7f.csv", "\"esc\\x1B[31m\\x7F.csv\""},
+        {std::string("nul\0x", 5), "\"nul\\x00x\""},
+        // Quoted, every byte outside printable ASCII is escaped, a backslash too.
+        {"Se\xC3\xA1n\\n\n.csv", "\"Se\\xC3\\xA1n\\\\n\\n.csv\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownPath(c.path), c.shown) << c.path;
 }
 
 TEST(MessageTextTest, CountedNounsAreSingularForOne) {

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "host/WorkState.h"
 #include "marlwick/HeadlessHost.h"
 #include "support/TempFile.h"
 
 namespace marlwick::host {
+
+void PrintTo(const WorkState& s, std::ostream* os) {
+    *os << workCountsText(s) << ", " << s.lines << " lines, fingerprint " << s.fingerprint;
+}
+
 namespace {
 
 class WorkStateTest : public ::testing::Test {
@@ -67,6 +73,48 @@ TEST_F(WorkStateTest, FingerprintFollowsChecksMappingsAndMatches) {
         c.back();
         EXPECT_EQ(workState(grid).fingerprint, before) << c.what;
     }
+}
+
+// Following the notifications gives what a whole pass gives, after every
+// kind of change.
+TEST_F(WorkStateTest, TheTrackerFollowsTheNotifications) {
+    WorkTracker tracker;
+    tracker.reset(grid);
+    host.setChangeListener([&](const GridChanges& c) { tracker.follow(grid, c); });
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a check", [&] { grid.SetChecked(2, false); }},
+        {"all checks", [&] { grid.SelectNone(); }},
+        {"all checks back", [&] { grid.SelectAll(); }},
+        {"the header line off, then on", [&] { grid.HasHeaders(false); }},
+        {"line 0 checked as a data line", [&] { grid.SetChecked(0, true); }},
+        {"the header line on", [&] { grid.HasHeaders(true); }},
+        {"a mapping", [&] { grid.SetAllFieldMappings("Works No\tEmployee Name"); }},
+        {"matches", [&] { grid.SetEmpList("G1\tMary Smith\tW9\tP1"), grid.MatchUp(); }},
+        {"another employee list alone", [&] { grid.SetEmpList("G7\tTom Brown\tW9\tP9"); }},
+        {"a load", [&] { ASSERT_TRUE(grid.OpenFile(dir.write("u.txt", "W9\tTom\r\nW7\tMary\r\n"), eTabFormat)); }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        EXPECT_EQ(tracker.state(), workState(grid)) << c.what;
+    }
+}
+
+// A notification's lines are all it reads: a change it is not told of stays
+// unseen, so a click costs a line whatever the file's length.
+TEST_F(WorkStateTest, TheTrackerReadsOnlyTheLinesItIsTold) {
+    grid.SelectAll();
+    WorkTracker tracker;
+    tracker.reset(grid);
+    grid.SetChecked(3, false);  // untold
+    GridChanges told;
+    told.checks.add(1);
+    grid.SetChecked(1, false);
+    tracker.follow(grid, told);
+    EXPECT_EQ(tracker.state().checked, 2) << "lines 2 and 3 as it last read them";
+    EXPECT_EQ(workState(grid).checked, 1);
 }
 
 }  // namespace

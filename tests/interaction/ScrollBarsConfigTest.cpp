@@ -1,6 +1,6 @@
-// The two scroll bars as every paint pass leaves them: range, value, place,
-// visibility, the grey square between them, and the change notification
-// that setting the vertical bar's value raises during the pass.
+// The two scroll bars as the layout and the position leave them: range,
+// value, place, visibility, the grey square the paint pass draws between
+// them, and a pass that only reads them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,50 +105,58 @@ TEST_F(ScrollBarsConfigTest, SwitchingToAHeaderLinePutsLineOneAtTheTop) {
     EXPECT_EQ(vbar.Value(), 1) << "the bar follows at the next pass";
 }
 
-TEST_F(ScrollBarsConfigTest, SettingTheValueDuringThePassRepaintsOnceMore) {
+// The bars show the position; the paint pass reads them and sets nothing, so
+// a move is one pass, whoever makes it.
+TEST_F(ScrollBarsConfigTest, APassOnlyReadsTheBarsAndAMoveIsOnePass) {
     load(numberedLines(40, 2));
     paint();
     ASSERT_TRUE(vbar.Visible());
 
     int before = paints();
-    grid.Refresh();
-    EXPECT_EQ(paints(), before + 1) << "the value is unchanged: no notification";
-
-    g.m_iTopRow = 5;
-    before = paints();
-    grid.Refresh();
-    EXPECT_EQ(vbar.Value(), 5);
+    vbar.Value(5);  // a person moves the bar
     EXPECT_EQ(g.m_iTopRow, 5);
-    EXPECT_EQ(paints(), before + 2) << "the handler stores the same value and asks for one more pass";
+    EXPECT_EQ(paints(), before + 1);
 
-    // A bar the layout needs moves the grid before it is shown, too.
-    vbar.Visible(false);
-    g.m_iTopRow = 7;
     before = paints();
+    grid.HasHeaders(true);  // the control moves the position: the bar follows at once
+    EXPECT_EQ(g.m_iTopRow, 1);
+    EXPECT_EQ(vbar.Value(), 1);
+    EXPECT_EQ(vbar.Min(), 1);
+    EXPECT_EQ(paints(), before + 1) << "setting the bar raised its notification, which moves nothing";
+
+    vbar.Visible(false);
+    vbar.Left(3);
     grid.Refresh();
-    EXPECT_EQ(paints(), before + 2);
-    EXPECT_EQ(vbar.Value(), 7);
-    EXPECT_EQ(g.m_iTopRow, 7);
-    EXPECT_TRUE(vbar.Visible());
+    EXPECT_FALSE(vbar.Visible()) << "painting never sets a bar";
+    EXPECT_EQ(vbar.Left(), 3);
+    grid.LayoutRectangles();
+    EXPECT_TRUE(vbar.Visible()) << "the layout does";
+    EXPECT_EQ(vbar.Left(), 582);
 
     // One the layout does not need moves nothing.
     load(numberedLines(5, 2));
     ASSERT_FALSE(vbar.Visible());
     before = paints();
     vbar.Value(3);
-    EXPECT_EQ(g.m_iTopRow, 7);
+    EXPECT_EQ(g.m_iTopRow, 1);
     EXPECT_EQ(paints(), before);
 }
 
-TEST_F(ScrollBarsConfigTest, AValueOutsideTheRangeIsRefusedAndThePassGoesOn) {
-    load(numberedLines(40, 2));
+// A position the range has no room for (a shorter file, here put in place
+// by hand) is brought into it when the bars are set, and the steps after
+// the value still run.
+TEST_F(ScrollBarsConfigTest, SettingTheBarsKeepsThePositionInTheirRange) {
+    load(numberedLines(40, 8));
     paint();
-    vbar.Value(12);
     g.m_iTopRow = 500;
+    g.m_iLeftCol = -4;
     vbar.Height(5);
-    grid.Refresh();
-    EXPECT_EQ(vbar.Value(), 12) << "the bar keeps its value";
-    EXPECT_EQ(vbar.Height(), 400) << "the steps after the value still ran";
+    grid.LayoutRectangles();
+    EXPECT_EQ(g.m_iTopRow, 39);
+    EXPECT_EQ(vbar.Value(), 39);
+    EXPECT_EQ(g.m_iLeftCol, 0);
+    EXPECT_EQ(hbar.Value(), 0);
+    EXPECT_EQ(vbar.Height(), 382) << "the steps after the value still ran";
     EXPECT_TRUE(vbar.Visible());
 }
 

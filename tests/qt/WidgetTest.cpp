@@ -271,6 +271,90 @@ TEST_F(WidgetTest, TheControlsEventsAreSignals) {
     EXPECT_EQ(heard, expected);
 }
 
+// The control's change notifications as the widget's signals: `changed`
+// with each, then one signal for each kind it holds; nothing for a call
+// that changes nothing.
+TEST_F(WidgetTest, EachKindOfChangeIsItsSignal) {
+    std::vector<std::string> heard;
+    const auto record = [&](auto signal, const char* name) {
+        QObject::connect(&widget, signal, [&heard, name](const GridChanges&) { heard.emplace_back(name); });
+    };
+    record(&TabulonWidget::changed, "changed");
+    record(&TabulonWidget::checksChanged, "checks");
+    record(&TabulonWidget::mappingsChanged, "mappings");
+    record(&TabulonWidget::matchesChanged, "matches");
+    record(&TabulonWidget::widthsChanged, "widths");
+    record(&TabulonWidget::currentCellChanged, "current cell");
+    record(&TabulonWidget::documentChanged, "document");
+    record(&TabulonWidget::listsChanged, "lists");
+    Tabulon& grid = widget.control();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a click on a check box", [&] { QTest::mouseClick(&widget, Qt::LeftButton, {}, kCheckOfLine0); },
+         {"changed", "checks"}},
+        {"mappings with a key field, then matching by it",
+         [&] {
+             grid.SetAllFieldMappings("Works No");
+             grid.MatchWith(eWorksNo);
+         },
+         {"changed", "mappings", "changed", "matches"}},
+        {"a width", [&] { grid.ColumnWidth(2, 200); }, {"changed", "widths"}},
+        {"a key moving the current cell",
+         [&] {
+             grid.KeyboardNavigation(true);
+             QTest::keyClick(&widget, Qt::Key_Down);
+         },
+         {"changed", "current cell"}},
+        {"the header line", [&] { grid.HasHeaders(true); }, {"changed", "document"}},
+        {"a load, the mappings fitted to its columns again", [&] { ASSERT_TRUE(grid.OpenFile(kSheet, eTabFormat)); },
+         {"changed", "checks", "mappings", "matches", "widths", "document"}},
+        {"the employees", [&] { grid.SetEmpList("G1\tMary Smith\tW7\tP1"); }, {"changed", "lists"}},
+        {"what changes nothing",
+         [&] {
+             grid.SelectAll();
+             grid.SetAllFieldMappings("(Ignore)\t(Ignore)\t(Ignore)\t(Ignore)");
+             grid.Refresh();
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        c.act();
+        EXPECT_EQ(heard, c.heard) << c.name;
+    }
+}
+
+// What a host changes through control() is on the screen once Qt's loop
+// has turned, without refresh().
+TEST_F(WidgetTest, ACallThroughControlIsShownWithoutRefresh) {
+    Tabulon& grid = widget.control();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"SetChecked", [&] { grid.SetChecked(1, false); }},
+        {"SelectNone", [&] { grid.SelectNone(); }},
+        {"SetAllFieldMappings", [&] { grid.SetAllFieldMappings("Works No\tEmployee Name"); }},
+        {"HasHeaders", [&] { grid.HasHeaders(true); }},
+        {"OpenFile", [&] { ASSERT_TRUE(grid.OpenFile(MARLWICK_QT_FIXTURES "/short.tsv", eTabFormat)); }},
+        {"a colour, then Refresh", [&] {
+             grid.BackColor(rgb(200, 40, 40));
+             grid.Refresh();
+         }},
+    };
+    for (const auto& c : cases) {
+        const QImage before = shown();
+        c.act();
+        settle();
+        const QImage after = shown();
+        EXPECT_NE(after, before) << c.name << ": the change shows";
+        EXPECT_EQ(after, asQImage(widget.host().snapshot())) << c.name;
+    }
+}
+
 TEST_F(WidgetTest, AHeldScrollArrowRepeatsOnQtsLoop) {
     QTest::mousePress(&widget, Qt::LeftButton, {}, kDownArrow);
     // Past the first repeat's delay: the arrow repeats without more input.

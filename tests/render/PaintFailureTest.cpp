@@ -1,5 +1,6 @@
 // A paint pass over broken state draws what it can, releases every drawing
-// object it made, and always reaches the scroll-bar set-up at its end.
+// object it made, and always reaches its last step (the square between the
+// bars); setting the bars over the same state completes too.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "interaction/ScrollBars.h"
 #include "state/GridState.h"
 #include "support/PaintFixture.h"
 
@@ -31,8 +33,8 @@ protected:
         grid.MatchWith(eWorksNo);
     }
 
-    // Moves both bars away from where the pass would put them, so that
-    // finding them in place proves the pass reached its last procedure.
+    // Moves both bars away from where setting them puts them, so that
+    // finding them in place proves the set-up ran to its end.
     void misplaceBars() {
         container.VScroll1().Left(3);
         container.VScroll1().Visible(g.m_bVScroll == 0);
@@ -178,12 +180,14 @@ class BrokenStateTest : public PaintFailureTest, public ::testing::WithParamInte
 TEST_P(BrokenStateTest, DrawsWhatItCanAndReachesTheBars) {
     loadFullScene();
     GetParam().breakIt(g);
-    misplaceBars();
     const GdiLiveCounts before = gdiLiveCounts();
     grid.Refresh();
     EXPECT_EQ(gdiLiveCounts(), before) << "objects left behind";
-    expectBarsConfigured();
+    EXPECT_TRUE(filledWith(surfaceOnly(), Rect{582, 382, 600, 400}, kGridGrey)) << "the square between the bars";
     if (GetParam().stillDrawn) GetParam().stillDrawn(host.snapshot());
+    misplaceBars();
+    ConfigureScrollBars(g, container);
+    expectBarsConfigured();
 }
 
 std::string caseName(const ::testing::TestParamInfo<BrokenState>& info) {

@@ -1,6 +1,7 @@
 #pragma once
-// Where the grid draws a part, for tests that press on it while testing
-// something else: they need not rebuild when the geometry's header changes.
+// Where the grid draws its parts now, for tests that press on them while
+// testing something else: they need not rebuild when the geometry's header
+// changes. Each call asks the grid's geometry as it is at that moment.
 #include <cstdint>
 
 #include "marlwick/Tabulon.h"
@@ -8,7 +9,19 @@
 
 namespace marlwick::test {
 
-// The check box of `row`, as the grid draws it now.
-Rect checkBoxOf(Tabulon& grid, int32_t row);
+class GridPoints {
+public:
+    explicit GridPoints(Tabulon& grid) : m_grid(grid) {}
+
+    Rect checkBox(int32_t row) const;
+    Rect lineNumberCell(int32_t row) const;
+    Rect employeeCell(int32_t row) const;
+    Rect headerCell(int32_t col) const;
+    Rect mappingBox(int32_t col) const;
+    Rect cellFrame(int32_t row, int32_t col) const;
+
+private:
+    Tabulon& m_grid;
+};
 
 }  // namespace marlwick::test

@@ -1,11 +1,13 @@
 #pragma once
 // A Qt widget that hosts one Tabulon: it shows the control's frames, redrawn
 // by the rectangles that changed, hands the person's mouse, wheel, keys and
-// focus to the control, and raises the control's events as signals. Screen
-// readers read the grid through the widget's accessible table.
+// focus to the control, and raises the control's events and its change
+// notifications as signals. Screen readers read the grid through the
+// widget's accessible table, and hear of its changes.
 #include <QWidget>
 #include <memory>
 
+#include "marlwick/GridChanges.h"
 #include "marlwick/HeadlessHost.h"
 #include "marlwick/Tabulon.h"
 
@@ -17,13 +19,13 @@ public:
     explicit TabulonWidget(QWidget* parent = nullptr);
     ~TabulonWidget() override;
 
-    // Every member and property of the control.
+    // Every member and property of the control. What a call changes is
+    // shown at the event loop's next turn, with no refresh().
     marlwick::Tabulon& control();
     // The headless host inside (tests, snapshots).
     marlwick::HeadlessHost& host();
-    // After the host changed the control through control() (OpenFile,
-    // SelectAll, ...): runs the control's pending messages and repaints what
-    // changed. Input through Qt does this by itself.
+    // Runs the control's pending messages and repaints what changed, at
+    // once, for a caller that cannot wait for the event loop.
     void refresh();
     // The whole-number zoom from the device pixel ratio: one control pixel
     // is this many device pixels.
@@ -46,6 +48,19 @@ signals:
     // The storage key of a property the control reported changed.
     void propertyChanged(const QString& storageKey);
 
+    // What each message the control handled changed (see marlwick/
+    // GridChanges.h): `changed` with every notification, then one signal for
+    // each kind it holds, each with the whole notification. Emitted as the
+    // control announces it, before the picture is repainted.
+    void changed(const marlwick::GridChanges& changes);
+    void checksChanged(const marlwick::GridChanges& changes);     // changes.checks
+    void mappingsChanged(const marlwick::GridChanges& changes);   // changes.mappings
+    void matchesChanged(const marlwick::GridChanges& changes);    // changes.matches, how they were made
+    void widthsChanged(const marlwick::GridChanges& changes);     // changes.widths
+    void currentCellChanged(const marlwick::GridChanges& changes);  // CurrentLine, CurrentColumn
+    void documentChanged(const marlwick::GridChanges& changes);   // a load, the header line
+    void listsChanged(const marlwick::GridChanges& changes);      // the target fields, the employees
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -63,9 +78,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private slots:
-    // Where the control's current cell reaches the widget: the accessible
-    // focus moves to that cell. (The host's current-cell listener calls it.)
-    void currentCellChanged(int line, int column);
     // Where the control's pointer-shape request reaches the widget (the
     // host's cursor listener calls it): 0 the arrow, 1 the column sizer.
     void cursorChanged(int shape);

@@ -32,6 +32,12 @@ void AppSettings::addRecentFile(const QString& file) {
     m_settings.setValue(QStringLiteral("files/recent"), files);
 }
 
+void AppSettings::forgetRecentFile(const QString& file) {
+    QStringList files = recentFiles();
+    files.removeAll(QFileInfo(file).absoluteFilePath());
+    m_settings.setValue(QStringLiteral("files/recent"), files);
+}
+
 QString AppSettings::fieldList() const { return m_settings.value(QStringLiteral("lists/fields")).toString(); }
 
 void AppSettings::setFieldList(const QString& file) {
@@ -43,6 +49,10 @@ QString AppSettings::employeeList() const { return m_settings.value(QStringLiter
 void AppSettings::setEmployeeList(const QString& file) {
     m_settings.setValue(QStringLiteral("lists/employees"), QFileInfo(file).absoluteFilePath());
 }
+
+void AppSettings::forgetFieldList() { m_settings.remove(QStringLiteral("lists/fields")); }
+
+void AppSettings::forgetEmployeeList() { m_settings.remove(QStringLiteral("lists/employees")); }
 
 QByteArray AppSettings::geometry() const { return m_settings.value(QStringLiteral("window/geometry")).toByteArray(); }
 

@@ -26,11 +26,16 @@ public:
     // Most recent first, without repeats.
     QStringList recentFiles() const;
     void addRecentFile(const QString& file);
+    // A file that could not be opened any more is taken off the list.
+    void forgetRecentFile(const QString& file);
 
     QString fieldList() const;
     void setFieldList(const QString& file);
     QString employeeList() const;
     void setEmployeeList(const QString& file);
+    // A list that could not be used is not tried again at the next start.
+    void forgetFieldList();
+    void forgetEmployeeList();
 
     QByteArray geometry() const;
     void setGeometry(const QByteArray& geometry);

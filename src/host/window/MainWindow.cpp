@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 
 #include "host/Headless.h"
@@ -28,6 +29,7 @@
 #include "host/ToolTipText.h"
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
+#include "marlwick/PathText.h"
 #include "marlwick/qt/TabulonWidget.h"
 #include "marlwick/VersionInfo.h"
 
@@ -140,6 +142,10 @@ public:
     void status(std::string_view line) override { m_window.showStatus(std::string(line)); }
     void loaded(std::string_view summary) override { m_window.setDocument(std::string(summary)); }
     void busy(bool on) override { m_window.setBusy(on, QStringLiteral("Loading")); }
+    bool goOnWithout(StartPiece piece, const std::string& error) override {
+        m_window.startPieceFailed(piece, error);
+        return true;
+    }
 
 private:
     MainWindow& m_window;
@@ -160,6 +166,8 @@ MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& se
     m_grid->installEventFilter(this);
     m_grid->setFocus();
     m_session = std::make_unique<Session>(m_grid->host(), options);
+    m_work.reset(m_session->grid());
+    connect(m_grid, &marlwick::qt::TabulonWidget::changed, this, &MainWindow::followWork);
     m_session->setCancel(&signalCancel());
     m_session->setStatus([this](std::string_view line) { showStatus(std::string(line)); });
     m_reporter = std::make_unique<WindowReporter>(*this);
@@ -324,23 +332,44 @@ void MainWindow::placeWindow() {
     }
 }
 
-bool MainWindow::start(std::string& error) {
+bool MainWindow::start() {
     Options options = m_options;
     // Lists the command line does not name: the ones used last, while they are there.
-    if (options.fieldsFile.empty() && QFileInfo::exists(m_settings.fieldList()))
-        options.fieldsFile = m_settings.fieldList().toStdString();
-    if (options.employeesFile.empty() && QFileInfo::exists(m_settings.employeeList()))
-        options.employeesFile = m_settings.employeeList().toStdString();
-    if (!startSession(*m_session, options, *m_reporter, error)) return false;
-    if (!options.fieldsFile.empty()) m_settings.setFieldList(q(options.fieldsFile));
-    if (!options.employeesFile.empty()) m_settings.setEmployeeList(q(options.employeesFile));
-    if (!options.file.empty()) {
+    m_fieldsRemembered = options.fieldsFile.empty() && QFileInfo::exists(m_settings.fieldList());
+    if (m_fieldsRemembered) options.fieldsFile = m_settings.fieldList().toStdString();
+    m_employeesRemembered = options.employeesFile.empty() && QFileInfo::exists(m_settings.employeeList());
+    if (m_employeesRemembered) options.employeesFile = m_settings.employeeList().toStdString();
+    m_leftOut.clear();
+    // The reporter goes on without each piece that fails (startPieceFailed).
+    std::string error;
+    startSession(*m_session, options, *m_reporter, error);
+    // Kept for the next run: what was used.
+    const auto used = [&](const std::string& file, StartPiece piece) {
+        return !file.empty() && std::find(m_leftOut.begin(), m_leftOut.end(), piece) == m_leftOut.end();
+    };
+    if (used(options.fieldsFile, StartPiece::FieldList)) m_settings.setFieldList(q(options.fieldsFile));
+    if (used(options.employeesFile, StartPiece::Employees)) m_settings.setEmployeeList(q(options.employeesFile));
+    if (used(options.file, StartPiece::File)) {
         m_settings.addRecentFile(q(options.file));
         updateRecentMenu();
     }
-    workDone();
     markBaseline();
-    return true;
+    return m_leftOut.empty();
+}
+
+void MainWindow::showStartError(const std::string& error) { showError(QStringLiteral("Start-up"), error); }
+
+void MainWindow::startPieceFailed(StartPiece piece, const std::string& error) {
+    m_leftOut.push_back(piece);
+    const bool fields = piece == StartPiece::FieldList && m_fieldsRemembered;
+    const bool employees = piece == StartPiece::Employees && m_employeesRemembered;
+    if (!fields && !employees) return showStartError(optionError(piece, error));
+    // Not a file the person named this time: the message says where it came
+    // from, and the next start does not try it again.
+    if (fields) m_settings.forgetFieldList();
+    else m_settings.forgetEmployeeList();
+    showStartError(std::string(fields ? "the field list" : "the employee list") +
+                   " kept from the last run cannot be used, and is forgotten: " + error);
 }
 
 void MainWindow::showStatus(const std::string& line) {
@@ -391,7 +420,6 @@ void MainWindow::run(HostCommand command) {
     default: break;
     }
     showStatus(m_session->run(command));
-    workDone();
 }
 
 void MainWindow::openChosen(const QString& title, const QString& kind, void (MainWindow::*use)(const QString&)) {
@@ -403,7 +431,7 @@ void MainWindow::openChosen(const QString& title, const QString& kind, void (Mai
     (this->*use)(path);
 }
 
-bool MainWindow::openDocument(const QString& path) {
+bool MainWindow::openDocument(const QString& path, bool recent) {
     if (m_importing || !mayDropWork()) return false;
     Options options = m_options;
     options.file = path.toStdString();
@@ -414,6 +442,11 @@ bool MainWindow::openDocument(const QString& path) {
     Tabulon& grid = m_session->grid();
     grid.HasHeaders(options.headers);
     if (!loadFile(grid, options, *m_reporter, error)) {
+        if (recent) {
+            m_settings.forgetRecentFile(path);
+            updateRecentMenu();
+            error += "; it is taken off the recent files";
+        }
         showError(QStringLiteral("Open"), error);
         return false;
     }
@@ -424,7 +457,6 @@ bool MainWindow::openDocument(const QString& path) {
     m_settings.addRecentFile(path);
     m_settings.setFolderOf(QStringLiteral("open"), path);
     updateRecentMenu();
-    workDone();
     markBaseline();
     return true;
 }
@@ -434,9 +466,8 @@ void MainWindow::useEmployees(const QString& path) {
     if (!loadEmployees(*m_session, path.toStdString(), error)) return showError(QStringLiteral("Open employees"), error);
     m_settings.setEmployeeList(path);
     const GridMatchKey key = m_session->grid().MatchWith();
-    showStatus("employees from " + QFileInfo(path).fileName().toStdString() +
+    showStatus("employees from " + shownPath(QFileInfo(path).fileName().toStdString()) +
                (key != eNoMatch ? "; " + m_session->match(key) : std::string()));
-    workDone();
 }
 
 void MainWindow::useFieldList(const QString& path) {
@@ -444,9 +475,8 @@ void MainWindow::useFieldList(const QString& path) {
     if (!loadFieldList(*m_session, path.toStdString(), error))
         return showError(QStringLiteral("Open field list"), error);
     m_settings.setFieldList(path);
-    showStatus("fields from " + QFileInfo(path).fileName().toStdString());
+    showStatus("fields from " + shownPath(QFileInfo(path).fileName().toStdString()));
     applyHelp(*m_session, nullptr, *m_reporter);
-    workDone();
 }
 
 void MainWindow::useMappings(const QString& path) {
@@ -454,7 +484,6 @@ void MainWindow::useMappings(const QString& path) {
     const std::optional<importing::SavedMappings> saved = readMappingsFile(path.toStdString(), error);
     if (!saved) return showError(QStringLiteral("Open saved mappings"), error);
     applyHelp(*m_session, &*saved, *m_reporter);
-    workDone();
 }
 
 bool MainWindow::importWork() {
@@ -499,6 +528,7 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
         explicit Cancel(MainWindow& w) : window(w) {}
         void running(bool on) override { signalCancel().running(on); }
         bool cancelled() override { return window.m_cancelRequested || signalCancel().cancelled(); }
+        void committing() override { signalCancel().committing(); }
         MainWindow& window;
     } cancel(*this);
     m_session->setCancel(&cancel);
@@ -516,8 +546,11 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     m_cancelAction->setEnabled(false);
     for (QAction* a : m_workActions) a->setEnabled(true);
     if (outcome.ok) {
-        showStatus(outcome.message);
+        // The records are in, so the work is imported, even when the
+        // mappings beside them could not be saved.
         markBaseline();
+        if (outcome.mappingsFailed) showError(QStringLiteral("Import"), outcome.message);
+        else showStatus(outcome.message);
     } else if (outcome.cancelled) {
         showStatus(outcome.message);
     } else {
@@ -531,16 +564,13 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     return outcome.ok;
 }
 
-bool MainWindow::workChanged() {
-    updateCounts();
-    return m_work.fingerprint != m_baseline;
-}
+bool MainWindow::workChanged() { return m_work.state().fingerprint != m_baseline; }
 
 bool MainWindow::mayDropWork() {
     if (!workChanged()) return true;
     const QString text = QStringLiteral("%1: the checks, mappings or matches changed since the last import.\n\n"
                                         "Import them before going on?")
-                             .arg(m_documentName.isEmpty() ? QStringLiteral("the grid") : m_documentName);
+                             .arg(m_documentName.isEmpty() ? QStringLiteral("the grid") : q(shownPath(m_documentName.toStdString())));
     switch (m_dialogs.askUnsaved(this, text)) {
     case Dialogs::Unsaved::Import: return importWork();
     case Dialogs::Unsaved::Discard: return true;
@@ -591,10 +621,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             showCellToolTip(*static_cast<QHelpEvent*>(event));
             return true;
         }
-        // The person worked on the grid: the counts follow.
-        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease ||
-            event->type() == QEvent::Wheel)
-            workDone();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -605,9 +631,10 @@ void MainWindow::showCellToolTip(const QHelpEvent& help) {
     else QToolTip::showText(help.globalPos(), QString::fromStdString(whole), m_grid);
 }
 
-void MainWindow::workDone() {
-    m_grid->refresh();
-    // Coalesced: one count for a burst of input.
+// The grid's notifications keep the work up to date as it changes (the
+// lines each names, read again); what shows follows once a burst is over.
+void MainWindow::followWork(const GridChanges& changes) {
+    m_work.follow(m_session->grid(), changes);
     if (m_countsPending) return;
     m_countsPending = true;
     QTimer::singleShot(0, this, [this] { updateCounts(); });
@@ -616,16 +643,15 @@ void MainWindow::workDone() {
 void MainWindow::updateCounts() {
     m_countsPending = false;
     if (m_importing) return;
-    m_work = workState(m_session->grid());
-    m_countsLabel->setText(q(workCountsText(m_work)));
+    m_countsLabel->setText(q(workCountsText(m_work.state())));
     setWindowTitle(m_documentName.isEmpty() ? QStringLiteral("Marlwick[*]")
                                             : QStringLiteral("Marlwick - %1[*]").arg(m_documentName));
-    setWindowModified(m_work.fingerprint != m_baseline);
+    setWindowModified(m_work.state().fingerprint != m_baseline);
 }
 
 void MainWindow::markBaseline() {
     updateCounts();
-    m_baseline = m_work.fingerprint;
+    m_baseline = m_work.state().fingerprint;
     setWindowModified(false);
 }
 
@@ -634,7 +660,7 @@ void MainWindow::updateRecentMenu() {
     const QStringList files = m_settings.recentFiles();
     for (const QString& file : files) {
         QAction* a = m_recentMenu->addAction(file);
-        connect(a, &QAction::triggered, this, [this, file] { openDocument(file); });
+        connect(a, &QAction::triggered, this, [this, file] { openDocument(file, true); });
     }
     m_recentMenu->setEnabled(!files.isEmpty() && !m_importing);
 }

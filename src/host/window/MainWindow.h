@@ -7,10 +7,12 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/CommandLine.h"
 #include "host/HostCommands.h"
 #include "host/Session.h"
+#include "host/Startup.h"
 #include "host/WorkState.h"
 
 class QAction;
@@ -41,13 +43,18 @@ public:
     marlwick::qt::TabulonWidget& grid() { return *m_grid; }
     Session& session() { return *m_session; }
 
-    // The command line's start-up (lists, file, mapping help, match). False
-    // with `error` when something it names cannot be used.
-    bool start(std::string& error);
+    // The start-up (lists, file, mapping help, match) from the command line
+    // and, for the lists it does not name, the settings. What cannot be used
+    // is shown in a message box and left out, and the window goes on; a
+    // remembered list is forgotten. False when something was left out.
+    bool start();
+    // An error found before the window, shown as start() shows its own.
+    void showStartError(const std::string& error);
 
     // Opens another file (asking first when work would be lost). False when
-    // it was not opened (refused, or the person stayed).
-    bool openDocument(const QString& path);
+    // it was not opened (refused, or the person stayed). A recent file that
+    // cannot be opened is taken off the recent files.
+    bool openDocument(const QString& path, bool recent = false);
     // Ctrl+S: to the output chosen before, or asks for one. True when the
     // import was written.
     bool importWork();
@@ -83,12 +90,14 @@ private:
     void useFieldList(const QString& path);
     void useMappings(const QString& path);
     void useDocument(const QString& path) { openDocument(path); }
+    // The reporter's answer for a piece of the start-up that cannot be used.
+    void startPieceFailed(StartPiece piece, const std::string& error);
     bool importTo(const std::string& path, OutputFormat format, IfExists ifExists);
     void showError(const QString& title, const std::string& text);
     void showStatus(const std::string& line);
     void setDocument(const std::string& summary);
     void setBusy(bool busy, const QString& what);
-    void workDone();
+    void followWork(const GridChanges& changes);
     void updateCounts();
     // The whole text of a cell, title, mapping or employee the grid cuts off.
     void showCellToolTip(const QHelpEvent& help);
@@ -106,12 +115,16 @@ private:
     IfExists m_outIfExists = IfExists::Fail;
     QString m_documentName;
     QString m_documentSummary;
-    WorkState m_work;
+    WorkTracker m_work;
     uint64_t m_baseline = 0;
     bool m_countsPending = false;
     bool m_importing = false;
     bool m_cancelRequested = false;
     bool m_closeAfterImport = false;
+    // During start(): the lists the settings gave, and what was left out.
+    bool m_fieldsRemembered = false;
+    bool m_employeesRemembered = false;
+    std::vector<StartPiece> m_leftOut;
 
     QMenu* m_recentMenu = nullptr;
     QAction* m_actions[static_cast<int>(HostCommand::Quit) + 1] = {};

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "marlwick/Events.h"
+#include "marlwick/GridChanges.h"
 #include "marlwick/Input.h"
 #include "platform/container/SurfaceClient.h"
 #include "platform/controls/ListBox.h"
@@ -108,8 +109,9 @@ public:
     virtual bool hasFocus() const = 0;
     // The pointer's shape over the surface, as the control asks for it.
     virtual void RequestCursor(Cursor shape) = 0;
-    // The current line or column changed (column -1: the employee column).
-    virtual void CurrentCellChanged(int32_t line, int32_t column) = 0;
+    // What one message changed, once the control has handled it; never
+    // empty.
+    virtual void GridChanged(const GridChanges& changes) = 0;
 };
 
 }  // namespace marlwick

@@ -104,6 +104,7 @@ void HeadlessContainer::paintNow() {
         if (m_client) m_client->OnPaint();
     } while (m_repaintPending);
     m_painting = false;
+    if (m_paintListener) m_paintListener();
 }
 
 void HeadlessContainer::PropertyChanged(std::string_view key) {
@@ -117,8 +118,8 @@ void HeadlessContainer::RequestCursor(Cursor shape) {
     if (m_cursorListener) m_cursorListener(shape);
 }
 
-void HeadlessContainer::CurrentCellChanged(int32_t line, int32_t column) {
-    if (m_currentCellListener) m_currentCellListener(line, column);
+void HeadlessContainer::GridChanged(const GridChanges& changes) {
+    if (m_changeListener) m_changeListener(changes);
 }
 
 namespace {

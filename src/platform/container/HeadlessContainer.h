@@ -38,12 +38,11 @@ public:
         m_propertyListener = std::move(listener);
     }
     void setNumberFormat(NumberFormat format) { m_numberFormat = std::move(format); }
-    // Hear the pointer shape the control asks for, when it changes, and the
-    // current cell's moves; empty for none.
+    // Hear the pointer shape the control asks for, when it changes, what
+    // each message changed, and the end of each paint pass; empty for none.
     void setCursorListener(std::function<void(Cursor)> listener) { m_cursorListener = std::move(listener); }
-    void setCurrentCellListener(std::function<void(int32_t, int32_t)> listener) {
-        m_currentCellListener = std::move(listener);
-    }
+    void setChangeListener(std::function<void(const GridChanges&)> listener) { m_changeListener = std::move(listener); }
+    void setPaintListener(std::function<void()> listener) { m_paintListener = std::move(listener); }
     Cursor cursor() const { return m_cursor; }
 
     // Changes the client size and delivers the resize notification.
@@ -106,7 +105,7 @@ public:
     bool setAmbientFont(const FontDesc& font);
     bool hasFocus() const override { return m_surface.hasFocus(); }
     void RequestCursor(Cursor shape) override;
-    void CurrentCellChanged(int32_t line, int32_t column) override;
+    void GridChanged(const GridChanges& changes) override;
 
 private:
     // The drawing takes the client area inside the surface window's border.
@@ -145,7 +144,8 @@ private:
     std::function<void(std::string_view)> m_propertyListener;
     Cursor m_cursor = Cursor::Arrow;
     std::function<void(Cursor)> m_cursorListener;
-    std::function<void(int32_t, int32_t)> m_currentCellListener;
+    std::function<void(const GridChanges&)> m_changeListener;
+    std::function<void()> m_paintListener;
     FrameCompositor m_compositor;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/file/AtomicFile.h"
 
+#include "marlwick/PathText.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +18,11 @@ bool canCreateOutput(const std::string& path, std::string& error) {
     if (folder.empty()) folder = ".";
     std::error_code ec;
     if (!fs::exists(folder, ec))
-        error = path + ": folder " + folder.string() + " does not exist";
+        error = shownPath(path) + ": folder " + shownPath(folder.string()) + " does not exist";
     else if (!fs::is_directory(folder, ec))
-        error = path + ": " + folder.string() + " is not a folder";
+        error = shownPath(path) + ": " + shownPath(folder.string()) + " is not a folder";
     else if (fs::is_directory(path, ec))
-        error = path + ": is a directory";
+        error = shownPath(path) + ": is a directory";
     else
         return true;
     return false;
@@ -62,7 +63,7 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::fail(int errorNumber, std::string& error) {
     m_errno = errorNumber;
-    error = m_path + ": " + std::strerror(errorNumber);
+    error = shownPath(m_path) + ": " + std::strerror(errorNumber);
     return false;
 }
 

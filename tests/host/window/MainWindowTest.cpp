@@ -4,6 +4,7 @@
 // between runs.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -98,13 +99,13 @@ protected:
         options.sizeGiven = true;
     }
 
-    // A window started on `options`, shown and active so its keys work.
-    std::unique_ptr<MainWindow> open() {
+    // A window started on `options`, shown and active so its keys work;
+    // `whole` when every piece of the start-up is expected to be used.
+    std::unique_ptr<MainWindow> open(bool whole = true) {
         auto w = std::make_unique<MainWindow>(options, dialogs, settings, "");
         w->show();
         QApplication::setActiveWindow(w.get());
-        std::string error;
-        EXPECT_TRUE(w->start(error)) << error;
+        EXPECT_EQ(w->start(), whole) << dialogs.lastMessage.toStdString();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         QApplication::processEvents();
         return w;
@@ -245,6 +246,21 @@ TEST_F(MainWindowTest, FailedImportOnQuitKeepsTheWindow) {
     EXPECT_TRUE(dialogs.lastMessage.contains("folder")) << dialogs.lastMessage.toStdString();
 }
 
+// Records written but their mappings not: a message box says both, and the
+// work counts as imported (quitting asks nothing).
+TEST_F(MainWindowTest, MappingsNotSavedIsShownButTheWorkIsImported) {
+    options.outFile = (dir.path() / "o.csv").string();
+    std::filesystem::create_directory(options.outFile + ".mappings");
+    auto w = open();
+    press(*w, "Ctrl+1");
+    press(*w, "Ctrl+S");
+    EXPECT_TRUE(dialogs.asked.contains("message Import")) << dialogs.asked.join(", ").toStdString();
+    EXPECT_TRUE(dialogs.lastMessage.contains("imported 13 records into")) << dialogs.lastMessage.toStdString();
+    EXPECT_TRUE(dialogs.lastMessage.contains("; but the mappings could not be saved: ")) << dialogs.lastMessage.toStdString();
+    EXPECT_EQ(fileText(options.outFile).substr(0, 5), "Line,");
+    EXPECT_FALSE(w->workChanged());
+}
+
 // While an import runs the status bar shows its progress and Cancel, the
 // grid takes no input, and Cancel or closing the window stops it with the
 // old output left as it was (a close then closes).
@@ -319,6 +335,31 @@ TEST_F(MainWindowTest, OpenThroughTheDialogs) {
     EXPECT_EQ(w->session().grid().GetAllFieldMappings(), "(Ignore)\tHours");
 }
 
+// A screen reader's toggle reaches the grid through the control, past the
+// window's input: the counts and the title's mark follow it all the same,
+// and toggling back is no work changed.
+TEST_F(MainWindowTest, TheCountsFollowAnAccessibleToggle) {
+    auto w = open();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&w->grid());
+    ASSERT_NE(table, nullptr);
+    // The first line's row header: after the column headers.
+    QAccessibleInterface* header = table->child(table->tableInterface()->columnCount());
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(header->role(), QAccessible::CheckBox);
+    QAccessibleActionInterface* check = header->actionInterface();
+    ASSERT_NE(check, nullptr);
+    check->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    EXPECT_EQ(w->countsStatus(), "12 checked, 0 matched, 12 checked with no employee");
+    EXPECT_TRUE(w->workChanged());
+    EXPECT_TRUE(w->isWindowModified());
+    check->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    EXPECT_EQ(w->countsStatus(), "13 checked, 0 matched, 13 checked with no employee");
+    EXPECT_FALSE(w->workChanged());
+    EXPECT_FALSE(w->isWindowModified());
+}
+
 TEST_F(MainWindowTest, DroppedFileOpens) {
     auto w = open();
     const std::string other = dir.write("dropped.csv", "a,b\r\n1,2\r\n");
@@ -374,6 +415,84 @@ TEST_F(MainWindowTest, StoredPropertiesReachTheGrid) {
     QApplication::processEvents();
     EXPECT_EQ(fonted.grid().control().Font().Name(), "DejaVu Sans");
     EXPECT_EQ(fonted.grid().control().Font().Size(), 8.0);
+}
+
+// Whatever fails at start is shown in a box and left out, and the window
+// opens. A list kept from the last run is named as that, with its file (not
+// as an option the person never gave), and forgotten; one the command line
+// named is named by its option, and not kept.
+TEST_F(MainWindowTest, TheWindowStartsWhateverFails) {
+    const std::string folder = (dir.path() / "a-folder.txt").string();
+    std::filesystem::create_directory(folder);
+    const std::string commas = dir.write("commas.txt", "Gross, Net\n");
+    const std::string noTabs = dir.write("no-tabs.txt", "G1,Mary Smith,W7,1\n");
+    const std::string goodFields = options.fieldsFile;
+    const std::string goodEmployees = options.employeesFile;
+    const std::string sheet = options.file;
+    const QString abs = QFileInfo(QString::fromStdString(folder)).absoluteFilePath();
+    struct Case {
+        const char* name;
+        std::string fieldsOption, employeesOption, file;  // the command line's ("" for none)
+        QString rememberedFields, rememberedEmployees;    // the settings'
+        std::string message;                              // the box's text begins so
+        QString fieldsAfter, employeesAfter;              // the settings after
+        bool loaded;
+    };
+    const QString commasAbs = QFileInfo(QString::fromStdString(commas)).absoluteFilePath();
+    const QString goodFieldsAbs = QFileInfo(QString::fromStdString(goodFields)).absoluteFilePath();
+    const QString goodEmployeesAbs = QFileInfo(QString::fromStdString(goodEmployees)).absoluteFilePath();
+    const Case cases[] = {
+        {"remembered employees are a folder", goodFields, "", sheet, "", abs,
+         "the employee list kept from the last run cannot be used, and is forgotten: " + abs.toStdString() + ": ",
+         goodFieldsAbs, "", true},
+        {"remembered fields hold a comma", "", goodEmployees, sheet, commasAbs, "",
+         "the field list kept from the last run cannot be used, and is forgotten: " + commasAbs.toStdString() +
+             ": line 1: a field name cannot hold a comma",
+         "", goodEmployeesAbs, true},
+        {"--employees without tabs", goodFields, noTabs, sheet, "", goodEmployeesAbs,
+         "--employees " + noTabs + ": line 1 holds no tab", goodFieldsAbs, goodEmployeesAbs, true},
+        {"the file is missing", goodFields, goodEmployees, (dir.path() / "missing.csv").string(), "", "",
+         (dir.path() / "missing.csv").string() + ": No such file or directory", goodFieldsAbs, goodEmployeesAbs,
+         false},
+    };
+    for (const Case& c : cases) {
+        AppSettings fresh(QString::fromStdString((dir.path() / (std::string(c.name) + ".conf")).string()));
+        if (!c.rememberedFields.isEmpty()) fresh.setFieldList(c.rememberedFields);
+        if (!c.rememberedEmployees.isEmpty()) fresh.setEmployeeList(c.rememberedEmployees);
+        options.fieldsFile = c.fieldsOption;
+        options.employeesFile = c.employeesOption;
+        options.file = c.file;
+        dialogs.asked.clear();
+        dialogs.lastMessage.clear();
+        MainWindow w(options, dialogs, fresh, "");
+        w.show();
+        EXPECT_FALSE(w.start()) << c.name;
+        EXPECT_EQ(dialogs.asked, QStringList{"message Start-up"}) << c.name;
+        EXPECT_TRUE(dialogs.lastMessage.startsWith(QString::fromStdString(c.message)))
+            << c.name << ": " << dialogs.lastMessage.toStdString();
+        EXPECT_TRUE(w.isVisible()) << c.name;
+        EXPECT_EQ(w.documentStatus().startsWith("timesheet.csv: 14 lines"), c.loaded) << c.name;
+        EXPECT_EQ(fresh.fieldList(), c.fieldsAfter) << c.name;
+        EXPECT_EQ(fresh.employeeList(), c.employeesAfter) << c.name;
+        EXPECT_EQ(fresh.recentFiles().size(), c.loaded ? 1 : 0) << c.name;
+    }
+}
+
+// A recent file that cannot be opened any more is said so, and taken off.
+TEST_F(MainWindowTest, ARecentFileThatFailsIsTakenOff) {
+    const QString gone = QString::fromStdString((dir.path() / "gone.csv").string());
+    settings.addRecentFile(gone);
+    auto w = open();
+    QAction* item = nullptr;
+    for (QAction* a : w->findChild<QMenu*>("recent")->actions())
+        if (a->text() == gone) item = a;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(dialogs.asked.contains("message Open")) << dialogs.asked.join(", ").toStdString();
+    EXPECT_EQ(dialogs.lastMessage.toStdString(),
+              gone.toStdString() + ": No such file or directory; it is taken off the recent files");
+    EXPECT_FALSE(settings.recentFiles().contains(gone));
+    EXPECT_TRUE(w->windowTitle().startsWith("Marlwick - timesheet.csv"));
 }
 
 TEST(AppSettingsTest, RecentFilesMostRecentFirstWithoutRepeats) {

@@ -2,7 +2,8 @@
 # An import in the window stopped before it is done: by Escape, which keeps
 # the window open, and by SIGINT and SIGTERM, which end the program with 130
 # and 143. Each time the old output is left byte for byte, no other file
-# appears beside it, and standard error (as the status bar) says so.
+# appears beside it, and standard error (as the status bar) says so. Then a
+# signal at the commit, before it and once it has begun.
 #
 #   import-cancel-end-to-end.sh HOST WORKDIR
 set -euo pipefail
@@ -63,4 +64,37 @@ for how in Escape INT TERM; do
     left_alone "SIG$how"
   fi
 done
-echo "import cancel end to end: Escape, SIGINT and SIGTERM each left the old output and nothing else"
+
+# SIGTERM at the commit itself, raised by the host's own hook: just before
+# it, it still cancels (143, the old output left); once the commit has
+# begun, it is too late: the import is done and the window stays open.
+for moment in before during; do
+  printf 'old output\n' >"$work/out/import.csv"
+  printf 'old mappings\n' >"$work/out/import.csv.mappings"
+  log="$work/commit-$moment.log"
+  MARLWICK_RAISE_AT_COMMIT=$moment:TERM "$host" "$work/big.csv" --comma --headers --fields "$work/fields.txt" \
+    --out "$work/out/import.csv" --if-exists replace 2>"$log" &
+  pid=$!
+  id=$(xvfb_wait_window "Marlwick - big.csv")
+  xvfb_key "$id" ctrl+s
+  if [[ $moment == before ]]; then
+    if ! timeout 30 tail --pid="$pid" -f /dev/null; then
+      echo "SIGTERM before the commit: the program did not end" >&2
+      kill "$pid"
+      cat "$log" >&2
+      exit 1
+    fi
+    status=0
+    wait "$pid" || status=$?
+    [[ $status == 143 ]] || { echo "SIGTERM before the commit: exit $status, not 143" >&2; cat "$log" >&2; exit 1; }
+    grep -q "import cancelled after 400000 of 400000 records" "$log" || { cat "$log" >&2; exit 1; }
+    left_alone "SIGTERM before the commit"
+  else
+    xvfb_until 30 grep -q "imported 400000 records" "$log" || { cat "$log" >&2; exit 1; }
+    grep -q "MARLWICK_RAISE_AT_COMMIT: SIGTERM during the commit" "$log" || { cat "$log" >&2; exit 1; }
+    xvfb_quit "$id" "$pid"
+    [[ "$(head -c 5 "$work/out/import.csv")" == "Line," ]] || { echo "SIGTERM during the commit: no import" >&2; exit 1; }
+  fi
+done
+echo "import cancel end to end: Escape, SIGINT and SIGTERM each left the old output and nothing else;" \
+  "SIGTERM at the commit cancels just before it and not once it has begun"

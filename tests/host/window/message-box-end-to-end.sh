@@ -9,11 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
 host=$1 capture=$2 source=$3 work=$4
-xvfb_require
-if ! command -v xwininfo >/dev/null 2>&1; then
-  echo "SKIP: xwininfo is not installed (scripts/setup installs x11-utils)"
-  exit 77
-fi
+xvfb_require xwininfo
 rm -rf "$work" && mkdir -p "$work"
 export XDG_CONFIG_HOME="$work/config"
 long="$work/$(printf 'a-folder-that-is-not-there-%02d/' $(seq 1 12))o.csv"

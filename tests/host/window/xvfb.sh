@@ -1,6 +1,6 @@
 # Helpers for end-to-end runs of a real window under Xvfb, to be sourced:
 #   source tests/host/window/xvfb.sh
-#   xvfb_require                  # exit 77 (skip) unless Xvfb and xdotool are there
+#   xvfb_require [TOOL...]        # exit 77 (skip) unless Xvfb, xdotool (and each TOOL) are there
 #   xvfb_start                    # a fresh server on a free display; DISPLAY set, stopped on exit
 #   id=$(xvfb_wait_window TITLE)  # the window whose title starts with TITLE, once mapped
 #   xvfb_click ID X Y [ZOOM]      # a left click at a control pixel (scaled by the zoom)
@@ -12,7 +12,7 @@
 
 xvfb_require() {
   local tool
-  for tool in Xvfb xdotool; do
+  for tool in Xvfb xdotool "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "SKIP: $tool is not installed (scripts/setup installs it)"
       exit 77
