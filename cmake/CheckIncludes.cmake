@@ -3,7 +3,10 @@
 #   cmake -DSOURCE_DIR=<project> -P CheckIncludes.cmake
 # Each folder of src/ is a layer; a file may include its own layer and those
 # below it. The public headers (include/marlwick/) are the bottom: they
-# include only each other, so a host never sees an internal type.
+# include only each other, so a host never sees an internal type. Both
+# include forms are read, "layer/File.h" and <layer/File.h>. The build keeps
+# the same order (cmake/Layers.cmake: a layer's headers are not on the path
+# of the layers below it); this check also sees what the build cannot.
 cmake_policy(VERSION 3.25)
 set(layers marlwick support platform lookup parallel textengine state document mapping matching render interaction control import qt host)
 # The import library, the Qt widget and the host program are built as any

@@ -23,6 +23,19 @@ set(MARLWICK_LAYERS
   platform/raster platform/text platform/gdi platform/window platform/controls platform/container
   parallel textengine state document mapping matching render interaction control)
 
+# Every folder of src/ (and of src/platform/) is a layer above or one of the
+# libraries built on the public headers; a new one must be placed in the
+# order, or its files would be built into nothing.
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src
+  ${PROJECT_SOURCE_DIR}/src/* ${PROJECT_SOURCE_DIR}/src/platform/*)
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${folder} AND NOT folder IN_LIST MARLWICK_LAYERS
+     AND NOT folder MATCHES "^(host|import|lookup|qt)$")
+    message(FATAL_ERROR "src/${folder} is in no layer: add it to MARLWICK_LAYERS in cmake/Layers.cmake "
+                        "(and to cmake/CheckIncludes.cmake)")
+  endif()
+endforeach()
+
 # The public headers, and the generated Version.h beside them.
 add_library(marlwick_public INTERFACE)
 target_include_directories(marlwick_public INTERFACE
