@@ -21,8 +21,8 @@ add_library(marlwick_lookup STATIC
 add_library(marlwick::lookup ALIAS marlwick_lookup)
 set_target_properties(marlwick_lookup PROPERTIES EXPORT_NAME lookup)
 target_compile_features(marlwick_lookup PUBLIC cxx_std_20)
-# Its files see their own folder and the platform's and support's (as the
-# platform's top layer sees them), never the control's.
+# Its files see their own folder and the platform's and support's (what the
+# platform's top folder, container/, sees), never the control's.
 marlwick_layer_root(lookup MARLWICK_LOOKUP_ROOT lookup)
 target_include_directories(marlwick_lookup
   PUBLIC  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
