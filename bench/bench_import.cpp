@@ -16,11 +16,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "ProcessStatus.h"
 #include "marlwick/HeadlessHost.h"
 #include "marlwick/Import.h"
 
@@ -32,17 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kEmployees = 5000;
 
-double statusMiB(const char* key) {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    double kib = -1;
-    const std::size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0) kib = std::atof(line + n);
-    std::fclose(f);
-    return kib / 1024.0;
-}
+using bench::statusMiB;
 
 fs::path benchDir() {
     if (const char* d = std::getenv("MARLWICK_BENCH_DIR")) return d;

@@ -48,6 +48,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProcessStatus.h"
 #include "control/TabulonAccess.h"
 #include "textengine/DelimitedLoader.h"
 #include "textengine/DelimitedLoaderLevels.h"
@@ -333,23 +334,9 @@ BENCHMARK_CAPTURE(BM_ParseAt, comma_portable, &kKinds[0], blocks::SimdLevel::Por
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Parse, tab, &kKinds[2])->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A memory figure of this process's /proc/self/status (`field` with its
-// colon, as "VmRSS:"), in KiB; -1 when it cannot be read.
-double statusKiB(const char* field) {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    const std::size_t length = std::strlen(field);
-    char line[256];
-    double kib = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, length) == 0) kib = std::atof(line + length);
-    std::fclose(f);
-    return kib;
-}
+using bench::statusKiB;
 
-// The process's peak resident memory. VmHWM belongs to the current address
-// space, so a process spawned by this one does not inherit this one's peak,
-// as it would through getrusage's ru_maxrss (kept across exec).
+// The process's peak resident memory.
 double peakMiB() { return statusKiB("VmHWM:") / 1024.0; }
 
 // One load in this process; prints its peak resident memory against the

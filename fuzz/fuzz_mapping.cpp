@@ -1,6 +1,7 @@
 // Fuzzer of field mapping: loads, SetMapList, SetAllFieldMappings and
 // GetFieldMappingForCol with every kind of variant, in a fuzzed order. A
-// model kept here says what each answer must be:
+// model kept here says what each answer must be (each string read first as
+// text by the file's rule, marlwick/TextEncoding.h):
 //
 //   - SetMapList fills List1 with the comma-separated names (a list of only
 //     spaces changes nothing);
@@ -28,6 +29,7 @@
 #include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
+#include "marlwick/TextEncoding.h"
 #include "marlwick/Variant.h"
 #include "platform/container/HeadlessContainer.h"
 
@@ -56,6 +58,11 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
         if (end == std::string_view::npos) return parts;
         start = end + separator.size();
     }
+}
+
+std::string asText(std::string bytes) {
+    decodeText(bytes);
+    return bytes;
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -221,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     s = fuzz::sizeable(in, 64);
                 }
                 grid.SetAllFieldMappings(s);
-                if (!s.empty()) mappings = split(s, "\t");
+                if (const std::string text = asText(s); !text.empty()) mappings = split(text, "\t");
                 // Every column by its number, and those either side.
                 const int64_t widest = std::max<int64_t>(grid.Cols(), static_cast<int64_t>(mappings.size()));
                 for (int64_t c = -2; c <= std::min<int64_t>(widest + 1, 64); ++c)
@@ -231,7 +238,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 2: {
                 const std::string s = in.ConsumeBool() ? fuzz::sizeable(in, 64) : someName(in) + "," + someName(in);
                 grid.SetMapList(s);
-                std::string_view t = s;
+                const std::string text = asText(s);
+                std::string_view t = text;
                 while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
                 while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
                 if (!t.empty()) {

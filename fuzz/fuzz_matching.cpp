@@ -20,6 +20,7 @@
 #include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
+#include "marlwick/TextEncoding.h"
 #include "state/GridState.h"
 
 namespace {
@@ -53,12 +54,15 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// The employee list as its rules read it: quotes dropped, a record per CR LF
-// line, its first four tab-separated fields with the spaces around them
-// trimmed; nothing at all when nothing is left once the quotes are gone.
+// The employee list as its rules read it: text by the file's rule, quotes
+// dropped, a record per CR LF line, its first four tab-separated fields with
+// the spaces around them trimmed; nothing at all when nothing is left once
+// the quotes are gone.
 std::vector<std::vector<std::string>> readEmployees(const std::string& list) {
+    std::string bytes = list;
+    decodeText(bytes);
     std::string text;
-    for (const char c : list)
+    for (const char c : bytes)
         if (c != '"') text += c;
     std::vector<std::vector<std::string>> records;
     for (const std::string_view line : split(text, "\r\n")) {

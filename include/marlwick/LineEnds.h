@@ -14,12 +14,18 @@
 
 namespace marlwick::importing {
 
+enum class Utf16Order { LittleEndian, BigEndian };
+
 struct FileScan {
     bool carriageReturn = false;
     bool lineFeed = false;
-    bool nulByte = false;  // a text file holds none: a picture, an archive, UTF-16 text
+    bool nulByte = false;  // a text file holds none: a picture, an archive
     uint64_t size = 0;
     std::string head;  // the file's first 64 KiB, which its format is told from
+    // A file that begins with a UTF-16 byte-order mark: the flags and the
+    // head are those of the text it holds (the mark dropped, a code unit
+    // that pairs with none read as U+FFFD), in UTF-8.
+    std::optional<Utf16Order> utf16;
 
     // No carriage return at all and at least one line feed.
     bool lfLineEnds() const { return !carriageReturn && lineFeed; }
@@ -29,8 +35,12 @@ class CrLfCopy;
 
 // Reads the whole file once; nullopt with `error` when it cannot be read.
 // Given a copy, makes it in the same pass: when the scan finds LF line ends
-// (lfLineEnds), `copy` holds the file with CR LF ones; otherwise it is empty.
-std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy = nullptr);
+// (lfLineEnds) and they are not to be kept, `copy` holds the file with CR LF
+// ones; otherwise it is empty. A UTF-16 file is read twice and always
+// copied: its text in UTF-8, LF line ends made CR LF unless kept, since the
+// control reads 8-bit text.
+std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy = nullptr,
+                                 bool keepLf = false);
 
 // The format a file's name suggests: comma for .csv, tab for anything else.
 ImportFormats formatOfName(std::string_view path);
@@ -60,9 +70,13 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
-    friend std::optional<FileScan> scanFile(const std::string&, std::string&, CrLfCopy*);
+    friend std::optional<FileScan> scanFile(const std::string&, std::string&, CrLfCopy*, bool);
     bool open(const std::string& source, std::string& error);
     bool append(const char* data, std::size_t n, std::string& error);
+    bool writeAll(const char* data, std::size_t n, std::string& error);
+    // The UTF-16 text of `source` as UTF-8, its LF line ends made CR LF when
+    // `crLf`.
+    bool writeUtf16(const std::string& source, Utf16Order order, bool crLf, std::string& error);
     void discard();
 
     std::string m_source;

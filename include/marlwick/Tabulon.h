@@ -25,6 +25,7 @@
 #include "marlwick/Enums.h"
 #include "marlwick/Events.h"
 #include "marlwick/StdFont.h"
+#include "marlwick/TextEncoding.h"
 #include "marlwick/Variant.h"
 
 namespace marlwick {
@@ -75,6 +76,10 @@ public:
     // unchanged, when the file cannot be read or is too large for the grid's
     // 32-bit counts.
     bool OpenFile(std::string_view strFilename, ImportFormats eFormat);
+    // How the file the last successful OpenFile loaded was read as text
+    // (marlwick/TextEncoding.h): as UTF-8, or as Windows-1252 with the place
+    // of the first byte that was not valid UTF-8. UTF-8 before any load.
+    TextReading loadedEncoding() const;
 
     // --- The host's mouse wheel ---
     // The pointer's position in screen pixels. Gives the focus to an open

@@ -74,6 +74,10 @@ bool Tabulon::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
     return asMessage(*m_impl, false, [&] { return m_impl->OpenFile(strFilename, eFormat); });
 }
 
+TextReading Tabulon::loadedEncoding() const {
+    return guarded(TextReading{}, [&] { return m_impl->state().m_textReading; });
+}
+
 std::optional<LoadMemory> estimateLoadMemory(std::string_view path, ImportFormats format) {
     return guarded(std::optional<LoadMemory>(), [&]() -> std::optional<LoadMemory> {
         const std::optional<document::LoadNeed> need = document::loadNeed(path, format);

@@ -63,9 +63,11 @@ bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat,
         perLineMade = true;
     };
     memory.whileStoring = makePerLine;
+    TextReading reading;
     try {
-        doc = parseDelimited(decodeFileText(std::move(raw->bytes), threads, raw->allUtf8), eFormat, {}, memory,
-                             threads);
+        DecodedText text = decodeFileText(std::move(raw->bytes), threads, raw->allUtf8);
+        reading = text.reading();
+        doc = parseDelimited(std::move(text), eFormat, {}, memory, threads);
         if (!doc) return false;
         if (!perLineMade) makePerLine(int64_t{doc->rows} + 1);
     } catch (const std::bad_alloc&) {
@@ -73,6 +75,7 @@ bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat,
     }
 
     g.m_strDelimiter.assign(1, '\t');
+    g.m_textReading = reading;
     g.m_iCols = doc->cols;
     g.m_iRows = doc->rows;
     g.m_strCells = std::move(doc->cells);

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a file into the document: the cells, the line and column counts,
-// one cleared match and one unchecked flag per line.
+// one cleared match and one unchecked flag per line, and how its bytes were
+// read as text.
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -26,19 +26,6 @@ std::string statusText(int32_t status) {
     return hex;
 }
 
-// One result a line: a line break or backslash inside a text is written as
-// the script's own escape.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
-}
-
 const char* opWord(ScriptOp op) { return op == ScriptOp::Call ? "call " : op == ScriptOp::Get ? "get " : "let "; }
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -107,11 +94,7 @@ bool ScriptRunner::member(const ScriptCommand& c, std::string& error) {
         error = opWord(c.op) + c.member + ": " + statusText(status);
         return false;
     }
-    if (c.op == ScriptOp::Get || (c.op == ScriptOp::Call && !result.isEmpty())) {
-        const std::string line = oneLine(variantText(result)) + "\n";
-        std::fwrite(line.data(), 1, line.size(), m_out);
-        std::fflush(m_out);
-    }
+    if (c.op == ScriptOp::Get || (c.op == ScriptOp::Call && !result.isEmpty())) writeResultLine(m_out, result);
     return true;
 }
 

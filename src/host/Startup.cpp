@@ -11,6 +11,7 @@
 #include "marlwick/LineEnds.h"
 #include "marlwick/MappingHelp.h"
 #include "marlwick/PathText.h"
+#include "marlwick/TextEncoding.h"
 
 namespace marlwick::host {
 namespace {
@@ -44,12 +45,25 @@ std::string refusedLoad(const std::string& file, const std::string& path, Import
     return shownPath(file) + ": the grid could not load it (too large for its counts, or unreadable)";
 }
 
+// Why a text was read as Windows-1252, and where.
+std::string windows1252Note(const TextPlace& invalid) {
+    return "not valid UTF-8 at line " + std::to_string(invalid.line) + ", column " + std::to_string(invalid.column) +
+           "; read as Windows-1252";
+}
+
+// A side file's bytes read as text by the control's rule, in place; a file
+// that was not UTF-8 is told of.
+void readAsText(std::string& bytes, const std::string& what, Reporter* reporter) {
+    const TextReading reading = decodeText(bytes);
+    if (reporter && reading.firstInvalid) reporter->status(what + ": " + windows1252Note(*reading.firstInvalid));
+}
+
 }  // namespace
 
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error) {
     // The CR LF copy is made in the pass that scans the file.
     importing::CrLfCopy copy;
-    std::optional<importing::FileScan> scan = importing::scanFile(options.file, error, options.keepLf ? nullptr : &copy);
+    std::optional<importing::FileScan> scan = importing::scanFile(options.file, error, &copy, options.keepLf);
     if (!scan) return false;
     if (scan->nulByte) {
         error = shownPath(options.file) + ": not a text file (it holds NUL bytes)";
@@ -63,7 +77,12 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     }
     std::string path = options.file;
     const bool convert = scan->lfLineEnds() && !options.keepLf;
-    if (convert) {
+    if (scan->utf16) {
+        reporter.status(shownPath(options.file) + ": UTF-16 text (" +
+                        (*scan->utf16 == importing::Utf16Order::LittleEndian ? "little" : "big") +
+                        "-endian); loading a copy in UTF-8" + (convert ? " with CR LF line ends" : ""));
+        path = copy.path();
+    } else if (convert) {
         reporter.status(shownPath(options.file) + ": lines end in LF alone; loading a copy with CR LF line ends");
         path = copy.path();
     }
@@ -80,6 +99,8 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
     reporter.loaded(shownPath(std::filesystem::path(options.file).filename().string()) + ": " +
                     counted(grid.Rows() + 1, "line") + ", " + counted(grid.Cols(), "column") + ", loaded in " +
                     std::to_string(ms.count()) + " ms" + (convert ? " (LF line ends converted)" : ""));
+    if (const std::optional<TextPlace> invalid = grid.loadedEncoding().firstInvalid)
+        reporter.status(shownPath(options.file) + ": " + windows1252Note(*invalid));
     return true;
 }
 
@@ -169,9 +190,10 @@ bool readFormStorage(const std::string& path, std::string& text, std::string& er
     return true;
 }
 
-bool loadFieldList(Session& session, const std::string& path, std::string& error) {
+bool loadFieldList(Session& session, const std::string& path, std::string& error, Reporter* reporter) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
     std::optional<std::vector<std::string>> parsed;
+    if (text) readAsText(*text, "--fields " + shownPath(path), reporter);
     if (text) parsed = importing::parseFieldList(*text, error);
     if (!parsed) {
         if (text) error = shownPath(path) + ": " + error;
@@ -186,9 +208,10 @@ bool loadFieldList(Session& session, const std::string& path, std::string& error
     return true;
 }
 
-bool loadEmployees(Session& session, const std::string& path, std::string& error) {
+bool loadEmployees(Session& session, const std::string& path, std::string& error, Reporter* reporter) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
     if (!text) return false;
+    readAsText(*text, "--employees " + shownPath(path), reporter);
     if (const std::size_t line = lineWithoutTab(*text)) {
         error = shownPath(path) + ": line " + std::to_string(line) +
                 " holds no tab; an employee is a line of identifier, name, works number and PPS number "
@@ -204,9 +227,11 @@ bool loadEmployees(Session& session, const std::string& path, std::string& error
     return true;
 }
 
-std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error) {
+std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error,
+                                                         Reporter* reporter) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
     if (!text) return std::nullopt;
+    readAsText(*text, "--mappings " + shownPath(path), reporter);
     return importing::parseSavedMappings(*text);
 }
 
@@ -254,16 +279,17 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
         error.clear();
         return true;
     };
-    if (!options.fieldsFile.empty() && !goOn(loadFieldList(session, options.fieldsFile, error), StartPiece::FieldList))
+    if (!options.fieldsFile.empty() &&
+        !goOn(loadFieldList(session, options.fieldsFile, error, &reporter), StartPiece::FieldList))
         return false;
     if (!options.employeesFile.empty() &&
-        !goOn(loadEmployees(session, options.employeesFile, error), StartPiece::Employees))
+        !goOn(loadEmployees(session, options.employeesFile, error, &reporter), StartPiece::Employees))
         return false;
 
     // Read before the file, which may take minutes to load.
     std::optional<importing::SavedMappings> saved;
     if (!options.mappingsFile.empty() &&
-        !goOn((saved = readMappingsFile(options.mappingsFile, error)).has_value(), StartPiece::Mappings))
+        !goOn((saved = readMappingsFile(options.mappingsFile, error, &reporter)).has_value(), StartPiece::Mappings))
         return false;
 
     const bool loaded = !options.file.empty() && loadFile(grid, options, reporter, error);

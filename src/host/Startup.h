@@ -44,12 +44,15 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
 
 // The pieces of the start-up, for a window that opens each on its own. Each
 // is false with `error` (one line naming the file) when it cannot be used,
-// and then leaves the control as it was.
+// and then leaves the control as it was. The side files are text by the
+// control's rule (marlwick/TextEncoding.h); the reporter, when given, hears
+// of one read as Windows-1252.
 // The target fields (with "(Ignore)" put first in the control's list).
-bool loadFieldList(Session& session, const std::string& path, std::string& error);
+bool loadFieldList(Session& session, const std::string& path, std::string& error, Reporter* reporter = nullptr);
 // The employees, one a line of tab-separated fields.
-bool loadEmployees(Session& session, const std::string& path, std::string& error);
-std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error);
+bool loadEmployees(Session& session, const std::string& path, std::string& error, Reporter* reporter = nullptr);
+std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error,
+                                                         Reporter* reporter = nullptr);
 // `options.file` into the grid (through a CR LF copy when its lines end in
 // LF alone), with its format, timing and counts told to the reporter.
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error);

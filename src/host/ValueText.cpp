@@ -31,4 +31,24 @@ std::string variantText(const Variant& value) {
     return "";
 }
 
+void writeResultLine(std::FILE* out, const Variant& value) {
+    const std::string* held = value.asString();
+    const std::string other = held ? std::string() : variantText(value);
+    const std::string& text = held ? *held : other;
+    char piece[1 << 16];
+    std::size_t used = 0;
+    for (const char c : text) {
+        if (used + 2 > sizeof piece) {
+            std::fwrite(piece, 1, used, out);
+            used = 0;
+        }
+        const char escape = c == '\\' ? '\\' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\0';
+        if (escape != '\0') piece[used++] = '\\';
+        piece[used++] = escape != '\0' ? escape : c;
+    }
+    std::fwrite(piece, 1, used, out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
 }  // namespace marlwick::host

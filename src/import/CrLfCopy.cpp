@@ -53,8 +53,12 @@ bool CrLfCopy::append(const char* data, std::size_t n, std::string& error) {
         m_converted += "\r\n";
         p = lf + 1;
     }
-    for (std::size_t done = 0; done < m_converted.size();) {
-        const ssize_t w = ::write(m_fd, m_converted.data() + done, m_converted.size() - done);
+    return writeAll(m_converted.data(), m_converted.size(), error);
+}
+
+bool CrLfCopy::writeAll(const char* data, std::size_t n, std::string& error) {
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t w = ::write(m_fd, data + done, n - done);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             error = "cannot write a temporary copy of " + shownPath(m_source) + ": " + std::strerror(w < 0 ? errno : ENOSPC);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/ReadFile.h"
+#include "import/Utf16Text.h"
 #include "marlwick/PathText.h"
 
 namespace marlwick::importing {
@@ -18,20 +19,38 @@ constexpr std::size_t kHead = 64 * 1024;  // what the format is told from
 
 }  // namespace
 
-std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy) {
+std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy, bool keepLf) {
     ReadFile file = openForReading(path, error);
     if (!file) return std::nullopt;
-    if (copy && !copy->open(path, error)) return std::nullopt;
     FileScan scan;
     std::vector<char> buffer(kReadChunk);
     std::size_t n = 0;
-    bool copying = copy != nullptr;
+    bool copying = copy != nullptr && !keepLf;
+    if (copying && !copy->open(path, error)) return std::nullopt;
+    // The flags and the head are of the text: the bytes, or what UTF-16
+    // bytes hold, decoded as they come.
+    auto scanText = [&scan](const char* text, std::size_t size) {
+        if (scan.head.size() < kHead) scan.head.append(text, std::min(size, kHead - scan.head.size()));
+        if (!scan.carriageReturn && std::memchr(text, '\r', size)) scan.carriageReturn = true;
+        if (!scan.lineFeed && std::memchr(text, '\n', size)) scan.lineFeed = true;
+        if (!scan.nulByte && std::memchr(text, '\0', size)) scan.nulByte = true;
+    };
+    std::optional<Utf16Decoder> utf16;
+    std::string decoded;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-        if (scan.head.size() < kHead) scan.head.append(buffer.data(), std::min(n, kHead - scan.head.size()));
+        if (scan.size == 0 && (scan.utf16 = utf16Order(std::string_view(buffer.data(), n)))) {
+            utf16.emplace(*scan.utf16);
+            if (copying) copy->discard();
+            copying = false;  // made from the text once it is known whole
+        }
         scan.size += n;
-        if (!scan.carriageReturn && std::memchr(buffer.data(), '\r', n)) scan.carriageReturn = true;
-        if (!scan.lineFeed && std::memchr(buffer.data(), '\n', n)) scan.lineFeed = true;
-        if (!scan.nulByte && std::memchr(buffer.data(), '\0', n)) scan.nulByte = true;
+        if (utf16) {
+            decoded.clear();
+            utf16->decode(std::string_view(buffer.data(), n), decoded);
+            scanText(decoded.data(), decoded.size());
+            continue;
+        }
+        scanText(buffer.data(), n);
         // A carriage return or a NUL byte anywhere means no copy is wanted.
         if (copying && (scan.carriageReturn || scan.nulByte)) {
             copy->discard();
@@ -42,6 +61,12 @@ std::optional<FileScan> scanFile(const std::string& path, std::string& error, Cr
     if (std::ferror(file.get())) {
         error = shownPath(path) + ": " + std::strerror(errno);
         return std::nullopt;
+    }
+    if (utf16) {
+        decoded.clear();
+        utf16->finish(decoded);
+        scanText(decoded.data(), decoded.size());
+        if (copy && !copy->writeUtf16(path, *scan.utf16, !keepLf && scan.lfLineEnds(), error)) return std::nullopt;
     }
     if (copying && !scan.lfLineEnds()) copy->discard();
     return scan;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace marlwick::importing {
 namespace {
@@ -26,15 +27,24 @@ std::vector<ImportField> importFields(const Tabulon& grid, const std::vector<std
     };
     // Names are told apart ignoring ASCII case, as SQLite tells its column
     // names apart, so every format gets the same names.
-    std::set<std::string> taken;
+    std::unordered_set<std::string> taken;
     for (const ImportField& f : fields) taken.insert(folded(f.name));
+    // The number each repeated name tries next: names are only ever added,
+    // so every lower number was taken when this name last had one, and is
+    // still. Without it, column k of one name would try k numbers.
+    std::unordered_map<std::string, int> nextNumber;
+    const std::unordered_set<std::string_view> amounts(amountFields.begin(), amountFields.end());
     for (int32_t c = 0; c < grid.Cols(); ++c) {
         const std::string mapping = grid.GetFieldMappingForCol(Variant(c));
         if (mapping == "(Ignore)" || mapping.empty()) continue;
         std::string name = mapping;
-        for (int n = 2; taken.contains(folded(name)); ++n) name = mapping + " (" + std::to_string(n) + ")";
+        if (taken.contains(folded(name))) {
+            int& n = nextNumber.try_emplace(folded(mapping), 2).first->second;
+            do name = mapping + " (" + std::to_string(n++) + ")";
+            while (taken.contains(folded(name)));
+        }
         taken.insert(folded(name));
-        const bool amount = std::find(amountFields.begin(), amountFields.end(), mapping) != amountFields.end();
+        const bool amount = amounts.contains(mapping);
         fields.push_back({name, amount ? FieldKind::Amount : FieldKind::Text, c, EMPGUID, mapping});
     }
     return fields;

@@ -1,6 +1,8 @@
 #include "marlwick/MappingHelp.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace marlwick::importing {
 namespace {
@@ -23,14 +25,59 @@ std::string flattened(std::string text) {
 }
 
 // The form headers and field names are compared in.
-std::string comparable(const std::string& text) {
-    std::string s = flattened(text);
+std::string comparable(std::string_view text) {
+    std::string s = flattened(std::string(text));
     std::size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos) return "";
     s = s.substr(a, s.find_last_not_of(' ') - a + 1);
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
+}
+
+// The saved columns by header: a file's column takes the first saved column
+// of its header that no column took before it. Each header's saved columns
+// lie together in position order, taken from the front, so a column finds
+// its saved one in one search however many share its header.
+class SavedByHeader {
+public:
+    SavedByHeader(const std::vector<std::string>& headers, std::size_t count) : m_taken(count, 0) {
+        m_keys.reserve(count);
+        for (std::size_t j = 0; j < count; ++j) m_keys.push_back(comparable(headers[j]));
+        m_order.resize(count);
+        for (std::size_t j = 0; j < count; ++j) m_order[j] = j;
+        std::stable_sort(m_order.begin(), m_order.end(),
+                         [&](std::size_t a, std::size_t b) { return m_keys[a] < m_keys[b]; });
+    }
+
+    std::optional<std::size_t> take(const std::string& key) {
+        const auto first = std::lower_bound(m_order.begin(), m_order.end(), key,
+                                            [&](std::size_t j, const std::string& k) { return m_keys[j] < k; });
+        if (first == m_order.end() || m_keys[*first] != key) return std::nullopt;
+        const auto run = static_cast<std::size_t>(first - m_order.begin());
+        const std::size_t at = run + m_taken[run];
+        if (at >= m_order.size() || m_keys[m_order[at]] != key) return std::nullopt;
+        ++m_taken[run];
+        return m_order[at];
+    }
+
+private:
+    std::vector<std::string> m_keys;    // by saved column: its header as compared
+    std::vector<std::size_t> m_order;   // saved columns by key, then position
+    std::vector<std::size_t> m_taken;   // at the first of a key's run: how many are taken
+};
+
+// Whether the mapping string is the columns' mappings joined with tabs, read
+// along the string without making the joined one.
+bool isJoinOfColumns(const Tabulon& grid, int32_t cols, std::string_view all) {
+    std::size_t at = 0;
+    for (int32_t c = 0; c < cols; ++c) {
+        if (c > 0 && (at >= all.size() || all[at++] != '\t')) return false;
+        const std::string mapping = grid.GetFieldMappingForCol(Variant(c));
+        if (all.compare(at, mapping.size(), mapping) != 0) return false;
+        at += mapping.size();
+    }
+    return at == all.size();
 }
 
 std::string_view withoutLineEnd(std::string_view line) {
@@ -126,66 +173,76 @@ MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>
     MappingHelpResult result;
     const int32_t cols = grid.Cols();
     if (cols < 1) return result;
-    std::vector<std::string> mappings;
-    std::vector<std::string> headers;
-    for (int32_t c = 0; c < cols; ++c) {
-        mappings.push_back(grid.GetFieldMappingForCol(Variant(c)));
-        headers.push_back(grid.HasHeaders() ? comparable(grid.GetCellText(0, c)) : std::string());
-    }
-    std::vector<bool> decided(static_cast<std::size_t>(cols), false);
+    const bool headers = grid.HasHeaders();
+    const bool restoring = saved && !saved->mappings.empty();
+    const bool byHeader = restoring && headers && saved->headers.has_value();
+    result.byPosition = restoring && !byHeader;
+    std::optional<SavedByHeader> savedByHeader;
+    if (byHeader) savedByHeader.emplace(*saved->headers, std::min(saved->headers->size(), saved->mappings.size()));
+    // Each field once, by the form headers are compared in; the first of
+    // the list wins.
+    std::unordered_map<std::string, const std::string*> fieldByHeader;
+    if (headers)
+        for (const std::string& field : targetFields)
+            if (field != "(Ignore)") fieldByHeader.try_emplace(comparable(field), &field);
+    const std::unordered_set<std::string_view> listed(targetFields.begin(), targetFields.end());
+    std::unordered_set<std::string> unknown;
 
-    if (saved && !saved->mappings.empty()) {
-        const bool byHeader = grid.HasHeaders() && saved->headers.has_value();
-        result.byPosition = !byHeader;
-        std::vector<bool> used(saved->mappings.size(), false);
-        for (std::size_t c = 0; c < mappings.size(); ++c) {
-            std::optional<std::size_t> from;
-            if (!byHeader) {
-                if (c < saved->mappings.size()) from = c;
-            } else {
-                const std::vector<std::string>& savedHeaders = *saved->headers;
-                for (std::size_t j = 0; j < savedHeaders.size() && j < saved->mappings.size(); ++j)
-                    if (!used[j] && comparable(savedHeaders[j]) == headers[c]) {
-                        from = j;
-                        break;
-                    }
-            }
-            if (!from) continue;
-            used[*from] = true;
-            decided[c] = true;
+    // One pass over the columns: a column's saved mapping decides it, else
+    // a header naming a field. The new mapping string is begun only at the
+    // first column that changes, so a wide file nothing maps costs no copy
+    // of its mappings.
+    static const std::string kIgnore = "(Ignore)";
+    std::string joined;
+    bool changed = false;
+    auto append = [&](int32_t c, std::string_view mapping) {
+        if (c > 0) joined += '\t';
+        joined += mapping;
+    };
+    for (int32_t c = 0; c < cols; ++c) {
+        const std::string current = grid.GetFieldMappingForCol(Variant(c));
+        const std::string header = headers ? comparable(grid.cellText(0, c)) : std::string();
+        std::optional<std::size_t> from;
+        if (byHeader) from = savedByHeader->take(header);
+        else if (restoring && static_cast<std::size_t>(c) < saved->mappings.size()) from = c;
+        const std::string* mapping = &current;
+        if (from) {
             if (*from < saved->widths.size() && saved->widths[*from] > 0) {
-                grid.ColumnWidth(static_cast<int32_t>(c), saved->widths[*from]);
+                grid.ColumnWidth(c, saved->widths[*from]);
                 ++result.widths;
             }
             const std::string& field = saved->mappings[*from];
-            if (field != "(Ignore)" && !targetFields.empty() &&
-                std::find(targetFields.begin(), targetFields.end(), field) == targetFields.end()) {
+            if (field != kIgnore && !targetFields.empty() && !listed.contains(field)) {
                 // A field the list does not have would be imported under a
                 // name nobody chose this time: the column is left unmapped.
-                if (std::find(result.unknown.begin(), result.unknown.end(), field) == result.unknown.end())
-                    result.unknown.push_back(field);
-                mappings[c] = "(Ignore)";
-                continue;
+                if (unknown.insert(field).second) result.unknown.push_back(field);
+                mapping = &kIgnore;
+            } else {
+                mapping = &field;
+                if (field != kIgnore) ++result.restored;
             }
-            mappings[c] = field;
-            if (mappings[c] != "(Ignore)") ++result.restored;
+        } else if (!header.empty()) {
+            if (const auto named = fieldByHeader.find(header); named != fieldByHeader.end()) {
+                mapping = named->second;
+                ++result.byHeader;
+            }
         }
-    }
-    if (grid.HasHeaders()) {
-        for (std::size_t c = 0; c < mappings.size(); ++c) {
-            if (decided[c] || headers[c].empty()) continue;
-            for (const std::string& field : targetFields)
-                if (field != "(Ignore)" && comparable(field) == headers[c]) {
-                    mappings[c] = field;
-                    ++result.byHeader;
-                    break;
-                }
+        if (!changed && *mapping != current) {
+            changed = true;
+            for (int32_t k = 0; k < c; ++k) append(k, grid.GetFieldMappingForCol(Variant(k)));
         }
+        if (changed) append(c, *mapping);
     }
-    std::string joined;
-    for (std::size_t c = 0; c < mappings.size(); ++c) joined += (c ? "\t" : "") + mappings[c];
     // Setting the mappings repaints; widths alone ask for the paint here.
-    if (joined != grid.GetAllFieldMappings()) grid.SetAllFieldMappings(joined);
+    // Unchanged columns still set the mappings when the control holds
+    // another number of them than the file has columns.
+    const bool setting = [&] {
+        const std::string before = grid.GetAllFieldMappings();
+        return changed ? joined != before : !isJoinOfColumns(grid, cols, before);
+    }();
+    if (setting && !changed)
+        for (int32_t c = 0; c < cols; ++c) append(c, grid.GetFieldMappingForCol(Variant(c)));
+    if (setting) grid.SetAllFieldMappings(joined);
     else if (result.widths > 0) grid.Refresh();
     return result;
 }
@@ -204,6 +261,7 @@ std::string unknownMappingsText(const MappingHelpResult& result) {
 
 std::optional<std::vector<std::string>> parseFieldList(std::string_view text, std::string& error) {
     std::vector<std::string> fields;
+    std::unordered_set<std::string_view> seen;  // views of `text`
     std::size_t start = 0;
     std::size_t lineNo = 0;
     while (start < text.size()) {
@@ -218,7 +276,7 @@ std::optional<std::vector<std::string>> parseFieldList(std::string_view text, st
             error = "line " + std::to_string(lineNo) + ": a field name cannot hold a comma";
             return std::nullopt;
         }
-        if (std::find(fields.begin(), fields.end(), line) == fields.end()) fields.emplace_back(line);
+        if (seen.insert(line).second) fields.emplace_back(line);
     }
     return fields;
 }

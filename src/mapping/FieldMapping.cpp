@@ -8,11 +8,15 @@
 #include "platform/container/ControlSurface.h"
 #include "support/Fault.h"
 #include "support/TextSplit.h"
+#include "textengine/TextDecoding.h"
 
 namespace marlwick::mapping {
 
 bool SetMapList(GridState& g, std::string_view strIn) {
-    const std::string_view s = trimSpaces(strIn);
+    // The names are text by the file's rule, as the headers they are
+    // compared with and written beside are.
+    std::string decoded;
+    const std::string_view s = trimSpaces(asUtf8(strIn, decoded));
     if (s.empty()) return false;  // the list keeps its items
     // There is no quoting: every comma cuts, and each name stays as it is
     // between the commas, spaces included.
@@ -39,7 +43,12 @@ std::string GetFieldMappingForCol(const GridState& g, const Variant& iCol) {
 
 std::string GetAllFieldMappings(const GridState& g) {
     if (g.m_iCols < 1) return {};
+    // Made at its size: a file of millions of columns would otherwise hold
+    // the string twice over while it grows.
+    std::size_t size = g.m_strMappings.empty() ? 0 : g.m_strMappings.size() - 1;
+    for (std::size_t c = 0; c < g.m_strMappings.size(); ++c) size += g.m_strMappings[c].size();
     std::string joined;
+    joined.reserve(size);
     for (std::size_t c = 0; c < g.m_strMappings.size(); ++c) {
         if (c > 0) joined += '\t';
         joined += g.m_strMappings[c];
@@ -48,12 +57,21 @@ std::string GetAllFieldMappings(const GridState& g) {
 }
 
 void SetAllFieldMappings(GridState& g, ControlSurface& surface, std::string_view strIn) {
+    std::string decoded;
+    strIn = asUtf8(strIn, decoded);
     if (strIn.empty()) return;
     // The array is replaced whole, whatever the file's column count: it may
     // end up longer or shorter than the file is wide.
+    // Part by part: millions of columns need no list of the parts first.
     MappingArray mappings;
     const bool built = step([&] {
-        for (const std::string_view part : splitText(strIn, "\t")) mappings.push_back(part);
+        mappings.reserve(static_cast<std::size_t>(std::count(strIn.begin(), strIn.end(), '\t')) + 1);
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = strIn.find('\t', start);
+            mappings.push_back(strIn.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+            if (tab == std::string_view::npos) break;
+            start = tab + 1;
+        }
     });
     if (built) {
         noteChangedColumns(g, g.m_strMappings, mappings);

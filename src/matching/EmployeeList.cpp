@@ -17,6 +17,7 @@
 #include "platform/container/ControlSurface.h"
 #include "support/Fault.h"
 #include "support/TextSplit.h"
+#include "textengine/TextDecoding.h"
 
 namespace marlwick::matching {
 namespace {
@@ -84,7 +85,11 @@ EmployeeList parseEmployeeList(std::string_view s, const modSortingFunctions::Me
 bool SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn) {
     EmployeeList list;
     const bool built = step([&] {
-        const std::string s = withoutQuotes(strIn);
+        // Text by the file's rule, read from the bytes as the file's are,
+        // so a record never holds a name from the file and one from the
+        // list in two encodings.
+        std::string decoded;
+        const std::string s = withoutQuotes(asUtf8(strIn, decoded));
         list = parseEmployeeList(s, [&surface] { surface.DoEvents(); });
     });
     if (!built) return false;

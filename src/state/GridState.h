@@ -9,6 +9,7 @@
 #include "marlwick/Enums.h"
 #include "marlwick/GridChanges.h"
 #include "marlwick/Input.h"
+#include "marlwick/TextEncoding.h"
 #include "textengine/CellTable.h"
 #include "state/ColumnWidths.h"
 #include "state/MappingArray.h"
@@ -30,6 +31,7 @@ struct GridState {
     int32_t m_bHasHeaders = 0;               // row 0 is a header line (any non-zero = true)
     GridMatchKey m_eMatchWith = eNoMatch;    // key column used by matching
     std::string m_strDelimiter;              // field separator: a tab after any load
+    TextReading m_textReading;               // how the last file loaded was read as text
     // The position shown: the scroll bars display it and move it, never hold it.
     int32_t m_iTopRow = 0;                   // first row shown at the top of the data area
     int32_t m_iLeftCol = 0;                  // first data column shown

@@ -24,7 +24,7 @@ constexpr unsigned char kReplacement[3] = {0xEF, 0xBF, 0xBD};  // U+FFFD
 
 DecodedText markedText(ByteBuffer bytes, std::size_t start, std::size_t size) {
     DecodedText out;
-    out.encoding = FileEncoding::Utf8WithMark;
+    out.encoding = TextEncoding::Utf8WithMark;
     out.start = start;
     out.size = size;
     out.bytes = std::move(bytes);

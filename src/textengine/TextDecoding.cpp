@@ -24,7 +24,7 @@ using blocks::lowBits;
 
 constexpr unsigned char kMark[3] = {0xEF, 0xBB, 0xBF};
 
-DecodedText decodedText(ByteBuffer bytes, std::size_t start, FileEncoding encoding) {
+DecodedText decodedText(ByteBuffer bytes, std::size_t start, TextEncoding encoding) {
     DecodedText out;
     out.encoding = encoding;
     out.start = start;
@@ -233,12 +233,66 @@ DecodedText decodeFileTextAt(blocks::SimdLevel level, ByteBuffer raw, const Load
     // The mark is itself a valid sequence, so a check of all the bytes
     // answers for the text after it too.
     const bool valid = allValidKnown ? *allValidKnown : allValid(level, p + (marked ? 3 : 0), n - (marked ? 3 : 0), threads);
-    if (!marked && !valid)
-        return decodedText(decodeWindows1252(level, std::move(raw), threads), 0, FileEncoding::Windows1252);
+    if (!marked && !valid) {
+        // Where the first invalid byte is: one exact scan up to it, only for
+        // a text that has one, before the decode moves every byte.
+        const std::size_t at = firstInvalidAt(level)(p, n);
+        const std::optional<TextPlace> place = at < n ? std::optional(placeOf(p, n, at)) : std::nullopt;
+        DecodedText out = decodedText(decodeWindows1252(level, std::move(raw), threads), 0, TextEncoding::Windows1252);
+        out.firstInvalid = place;
+        return out;
+    }
     if (marked && !valid)
         return decodeMarked(level, std::move(raw), threads);
-    return marked ? decodedText(std::move(raw), 3, FileEncoding::Utf8WithMark)
-                  : decodedText(std::move(raw), 0, FileEncoding::Utf8);
+    return marked ? decodedText(std::move(raw), 3, TextEncoding::Utf8WithMark)
+                  : decodedText(std::move(raw), 0, TextEncoding::Utf8);
+}
+
+TextPlace placeOf(const unsigned char* p, std::size_t n, std::size_t at) {
+    const char* text = reinterpret_cast<const char*>(p);
+    // Lines end at CR (CR LF as one end) where the text has one, else at LF.
+    const char end = std::memchr(text, '\r', n) ? '\r' : '\n';
+    TextPlace place;
+    place.line = 1 + std::count(text, text + at, end);
+    const void* lastEnd = ::memrchr(text, end, at);
+    std::size_t lineStart = lastEnd ? static_cast<std::size_t>(static_cast<const char*>(lastEnd) - text) + 1 : 0;
+    if (end == '\r' && lineStart < at && text[lineStart] == '\n') ++lineStart;
+    place.column = 1 + std::count_if(p + lineStart, p + at, [](unsigned char b) { return (b & 0xC0) != 0x80; });
+    return place;
+}
+
+namespace {
+
+// The bytes after a mark, when they are all valid UTF-8: the usual case,
+// which needs no copy.
+std::optional<std::string_view> validAfterMark(std::string_view bytes, bool& marked) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    marked = bytes.size() >= 3 && std::memcmp(p, kMark, 3) == 0;
+    const std::string_view text = bytes.substr(marked ? 3 : 0);
+    const auto* q = reinterpret_cast<const unsigned char*>(text.data());
+    if (firstInvalidAt(blocks::bestSimdLevel())(q, text.size()) != text.size()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+TextReading decodeText(std::string& bytes) {
+    bool marked = false;
+    if (validAfterMark(bytes, marked)) {
+        bytes.erase(0, marked ? 3 : 0);
+        return {marked ? TextEncoding::Utf8WithMark : TextEncoding::Utf8, std::nullopt};
+    }
+    const DecodedText decoded = decodeFileText(ByteBuffer::copyOf(bytes.data(), bytes.size()), {}, false);
+    bytes.assign(decoded.bytes.data() + decoded.start, decoded.size);
+    return decoded.reading();
+}
+
+std::string_view asUtf8(std::string_view bytes, std::string& storage) {
+    bool marked = false;
+    if (const std::optional<std::string_view> text = validAfterMark(bytes, marked)) return *text;
+    storage.assign(bytes);
+    decodeText(storage);
+    return storage;
 }
 
 bool isValidUtf8(std::string_view bytes) {
@@ -246,9 +300,9 @@ bool isValidUtf8(std::string_view bytes) {
     return firstInvalidAt(blocks::bestSimdLevel())(p, bytes.size()) == bytes.size();
 }
 
-FileEncoding detectEncoding(std::string_view bytes) {
-    if (bytes.size() >= 3 && std::memcmp(bytes.data(), kMark, 3) == 0) return FileEncoding::Utf8WithMark;
-    return isValidUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::Windows1252;
+TextEncoding detectEncoding(std::string_view bytes) {
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), kMark, 3) == 0) return TextEncoding::Utf8WithMark;
+    return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 DecodedText decodeFileText(ByteBuffer raw, const LoadThreads& threads, std::optional<bool> allValid) {

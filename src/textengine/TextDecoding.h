@@ -5,26 +5,33 @@
 // text the control hands out is valid UTF-8.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "textengine/ByteBlocks.h"
 #include "parallel/LoadThreads.h"
+#include "marlwick/TextEncoding.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {
-
-enum class FileEncoding { Utf8, Utf8WithMark, Windows1252 };
 
 struct DecodedText {
     ByteBuffer bytes;       // UTF-8
     std::size_t start = 0;  // first byte of the text (after a byte-order mark)
     std::size_t size = 0;   // bytes of text from `start`
-    FileEncoding encoding = FileEncoding::Utf8;
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::optional<TextPlace> firstInvalid;  // Windows-1252: why
+
+    TextReading reading() const { return {encoding, firstInvalid}; }
 };
 
 bool isValidUtf8(std::string_view bytes);
-FileEncoding detectEncoding(std::string_view bytes);
+TextEncoding detectEncoding(std::string_view bytes);
+
+// Where the byte at `at` of the n bytes at p lies (marlwick/TextEncoding.h
+// says how lines and columns count); the bytes before it are valid UTF-8.
+TextPlace placeOf(const unsigned char* p, std::size_t n, std::size_t at);
 
 // The UTF-8 check of a text that arrives piece by piece, run by the threads
 // that fill it while the bytes are still in their caches. Each piece is
@@ -62,8 +69,14 @@ private:
     std::vector<Piece> m_pieces;
 };
 
+// A text a host hands the control, read by the file's rule: a view of the
+// same bytes (after a byte-order mark) when they are UTF-8 already, else the
+// text decoded into `storage`.
+std::string_view asUtf8(std::string_view bytes, std::string& storage);
+
 // Takes the file's bytes; re-encodes them only when they are not already
-// valid UTF-8. A marked file with invalid sequences gets U+FFFD for each.
+// valid UTF-8. A marked file with invalid sequences gets U+FFFD for each; a
+// file read as Windows-1252 is told where its first invalid byte lies.
 // The check for valid UTF-8 runs in pieces on the workers, unless the bytes
 // come with its answer (`allValid`, from a Utf8PieceCheck of all of them);
 // so do the Windows-1252 decode and that of a marked file.

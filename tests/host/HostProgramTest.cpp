@@ -366,6 +366,55 @@ TEST_F(HostProgramTest, LfFileIsLoadedThroughACrLfCopyUnlessKept) {
     EXPECT_TRUE(fs::is_empty(dir.path() / "tmp"));
 }
 
+// A file, a field list and an employee list of Windows-1252 bytes: each is
+// said to be read so, where it stops being UTF-8, and every name of the
+// record, from the file or from the lists, is the same UTF-8.
+TEST_F(HostProgramTest, TextThatIsNotUtf8IsSaidToBeWindows1252AndWrittenAsUtf8) {
+    dir.write("w.csv", "Works No,Se\xE1n\r\nW7,O'Se\xE1n\r\nW8,\xC3\xA9\r\n");
+    dir.write("wf.txt", "Works No\nSe\xE1n\n");
+    dir.write("we.txt", "G1\tSe\xE1n Smith\tW7\t1234567T\n");
+    Outcome r = run({"w.csv", "--headers", "--fields", "wf.txt", "--employees", "we.txt", "--match", "works", "--out",
+                     "w.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* note : {"marlwick-host: w.csv: not valid UTF-8 at line 1, column 12; read as Windows-1252\n",
+                             "marlwick-host: --fields wf.txt: not valid UTF-8 at line 2, column 3; read as Windows-1252\n",
+                             "marlwick-host: --employees we.txt: not valid UTF-8 at line 1, column 6; read as "
+                             "Windows-1252\n"})
+        EXPECT_NE(r.err.find(note), std::string::npos) << note << r.err;
+    EXPECT_EQ(readText(path("w.json")),
+              "[\n"
+              "  {\"Line\": 1, \"Employee ID\": \"G1\", \"Employee Name\": \"Se\xC3\xA1n Smith\", \"Works No\": \"W7\", "
+              "\"PPS No\": \"1234567T\", \"Works No (2)\": \"W7\", \"Se\xC3\xA1n\": \"O'Se\xC3\xA1n\"},\n"
+              "  {\"Line\": 2, \"Employee ID\": \"\", \"Employee Name\": \"\", \"Works No\": \"\", \"PPS No\": \"\", "
+              "\"Works No (2)\": \"W8\", \"Se\xC3\xA1n\": \"\xC3\x83\xC2\xA9\"}\n"
+              "]\n");
+    // UTF-8 files say nothing of it.
+    r = run({"t.csv", "--headers", "--fields", "f.txt", "--employees", "e.txt", "--script", "-"}, "");
+    EXPECT_EQ(r.err.find("Windows-1252"), std::string::npos) << r.err;
+}
+
+// A UTF-16 file with its byte-order mark, little- or big-endian, is loaded
+// as the text it holds, through a UTF-8 copy with CR LF line ends.
+TEST_F(HostProgramTest, Utf16FileIsLoadedThroughAUtf8Copy) {
+    const std::u16string text = u"Name\tWorks No\nS\u00E9an\tW7\nZo\u00EB\tW9\n";
+    for (const bool big : {false, true}) {
+        std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t u : text) {
+            bytes += static_cast<char>(big ? u >> 8 : u & 0xFF);
+            bytes += static_cast<char>(big ? u & 0xFF : u >> 8);
+        }
+        dir.write("u16.txt", bytes);
+        Outcome r = run({"u16.txt", "--headers", "--script", "-"}, "get Rows\ncall GetCellText 1 0\ncall GetCellText 2 1\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "2\nS\xC3\xA9" "an\nW9\n");
+        EXPECT_NE(r.err.find(std::string("u16.txt: UTF-16 text (") + (big ? "big" : "little") +
+                             "-endian); loading a copy in UTF-8 with CR LF line ends"),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path() / "tmp"));
+}
+
 TEST_F(HostProgramTest, FormStorageReadAtStartWrittenAtExit) {
     Outcome r = run({"t.csv", "--form", "form.txt", "--script", "-"}, "let BorderStyle 1\nlet BackColor 255\n");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -204,3 +204,83 @@ TEST(LineEndsTest, FormatFromTheContentWithTheNameAsAHint) {
 
 }  // namespace
 }  // namespace marlwick::importing
+
+namespace marlwick::importing {
+namespace {
+
+// UTF-16 code units as a file's bytes, after the mark of their order.
+std::string utf16File(std::u16string_view units, Utf16Order order) {
+    const bool big = order == Utf16Order::BigEndian;
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t u : units) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        bytes += big ? high : low;
+        bytes += big ? low : high;
+    }
+    return bytes;
+}
+
+std::string copied(const CrLfCopy& copy) {
+    std::FILE* f = std::fopen(copy.path().c_str(), "rb");
+    if (!f) return "(no copy)";
+    std::string text;
+    char buffer[1 << 16];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+// A file that begins with a UTF-16 mark is scanned as the text it holds and
+// always copied, as UTF-8; its LF line ends become CR LF unless kept.
+TEST(LineEndsTest, Utf16TextIsScannedAndCopiedAsTheUtf8ItHolds) {
+    constexpr auto LE = Utf16Order::LittleEndian;
+    constexpr auto BE = Utf16Order::BigEndian;
+    // 524,286 units after the mark fill the scan's first mebibyte but for
+    // one unit: the pair after them is cut between two reads.
+    const std::u16string beforeCut(524'286, u'x');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool keepLf;
+        std::string text;  // the copy
+        bool lfLineEnds, nul;
+    };
+    const Case cases[] = {
+        {"LF lines", utf16File(u"a\tb\nS\u00E9\td\n", LE), false, "a\tb\r\nS\xC3\xA9\td\r\n", true, false},
+        {"LF lines kept", utf16File(u"a\nb", LE), true, "a\nb", true, false},
+        {"CR LF lines, big-endian", utf16File(u"S\u00E1n\r\nx\ny\r\n", BE), false, "S\xC3\xA1n\r\nx\ny\r\n", false,
+         false},
+        {"a pair", utf16File(u"\U0001F600!", BE), false, "\xF0\x9F\x98\x80!", false, false},
+        {"a first half alone", utf16File(u"\xD83Dx", LE), false, "\xEF\xBF\xBDx", false, false},
+        {"a second half alone", utf16File(u"\xDE00", LE), false, "\xEF\xBF\xBD", false, false},
+        {"a last byte of no unit", utf16File(u"a", LE) + "b", false, "a\xEF\xBF\xBD", false, false},
+        {"the mark alone", utf16File(u"", LE), false, "", false, false},
+        {"a NUL character", utf16File(std::u16string_view(u"a\0b", 3), LE), false, std::string("a\0b", 3), false, true},
+        {"a pair cut between reads", utf16File(beforeCut + u"\U0001F600y", LE), false,
+         std::string(beforeCut.size(), 'x') + "\xF0\x9F\x98\x80y", false, false},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        CrLfCopy copy;
+        std::string error;
+        const std::optional<FileScan> scan = scanFile(dir.write("u.txt", c.bytes), error, &copy, c.keepLf);
+        ASSERT_TRUE(scan) << c.name << ": " << error;
+        EXPECT_TRUE(scan->utf16) << c.name;
+        EXPECT_EQ(scan->size, c.bytes.size()) << c.name;
+        EXPECT_EQ(scan->lfLineEnds(), c.lfLineEnds) << c.name;
+        EXPECT_EQ(scan->nulByte, c.nul) << c.name;
+        // The head is the text as the file holds it, its line ends unchanged.
+        std::string held = c.text;
+        if (c.lfLineEnds && !c.keepLf)
+            for (std::size_t at; (at = held.find("\r\n")) != std::string::npos;) held.erase(at, 1);
+        EXPECT_EQ(scan->head, held.substr(0, 64 * 1024)) << c.name;
+        EXPECT_EQ(copied(copy), c.text) << c.name;
+    }
+    // Bytes that merely look like UTF-16 without the mark are bytes.
+    std::string error;
+    EXPECT_FALSE(scanFile(dir.write("nul.txt", std::string("a\0b\0", 4)), error)->utf16);
+}
+
+}  // namespace
+}  // namespace marlwick::importing

@@ -34,7 +34,32 @@ TEST(MappingArray, BehavesAsAnArrayOfNames) {
 TEST(MappingArray, ManyColumnsCostFourBytesEach) {
     MappingArray m;
     m.assign(1'000'000, "(Ignore)");
+    m.set(7, "Gross");
     EXPECT_LT(m.bytesHeld(), 4'100'000u);
+}
+
+// While every column has one name (a file just loaded, or mappings set to
+// one name), no column costs anything; the first column of another name
+// gives each its index, and the array reads the same throughout.
+TEST(MappingArray, ColumnsOfOneNameShareIt) {
+    MappingArray m;
+    m.assign(1'000'000, "(Ignore)");
+    for (int i = 0; i < 1000; ++i) m.push_back("(Ignore)");
+    m.set(5, "(Ignore)");
+    m.resize(999'999);
+    EXPECT_LT(m.bytesHeld(), 1000u);
+    EXPECT_EQ(m.size(), 999'999u);
+    EXPECT_EQ(m[999'998], "(Ignore)");
+    EXPECT_EQ(m.find("(Ignore)"), 0u);
+    m.push_back("Gross");
+    EXPECT_EQ(m.find("Gross"), 999'999u);
+    EXPECT_EQ(m[999'998], "(Ignore)");
+    EXPECT_GT(m.bytesHeld(), 4'000'000u);
+
+    MappingArray grown;
+    grown.resize(3);
+    grown.set(1, "Works No");
+    EXPECT_EQ(grown, (std::vector<std::string>{"", "Works No", ""}));
 }
 
 }  // namespace

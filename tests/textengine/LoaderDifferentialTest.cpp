@@ -42,7 +42,7 @@ constexpr blocks::SimdLevel kLevels[] = {blocks::SimdLevel::Portable, blocks::Si
                                          blocks::SimdLevel::Avx2};
 
 DecodedText copyOf(const DecodedText& text) {
-    return {ByteBuffer::copyOf(text.bytes.data(), text.bytes.size()), text.start, text.size, text.encoding};
+    return {ByteBuffer::copyOf(text.bytes.data(), text.bytes.size()), text.start, text.size, text.encoding, text.firstInvalid};
 }
 
 // Worker counts for the parallel path: one (the one-thread path), a few, and
@@ -429,7 +429,7 @@ std::string_view textOf(const DecodedText& decoded) {
 // Each text, decoded on one thread, is of `encoding` and reads as the literal
 // decode; decoded on 2, 3 and 7 workers with the threshold at nothing (so in
 // chunks, down to one byte each), it reads the same, at every level.
-void expectChunkedDecodeAsAlone(const std::vector<std::string>& texts, FileEncoding encoding) {
+void expectChunkedDecodeAsAlone(const std::vector<std::string>& texts, TextEncoding encoding) {
     for (const std::string& text : texts) {
         const std::string literal = literalDecode(text);
         for (const auto level : kLevels) {
@@ -482,7 +482,7 @@ TEST(LoaderDifferential, Windows1252DecodedInChunks) {
     Generator gen(1252);
     for (int i = 0; i < 20; ++i)
         texts.push_back(gen.randomBytes(static_cast<std::size_t>(gen.below(3000)), false) + '\x85');
-    expectChunkedDecodeAsAlone(texts, FileEncoding::Windows1252);
+    expectChunkedDecodeAsAlone(texts, TextEncoding::Windows1252);
     for (const auto level : kLevels) {
         if (!blocks::simdLevelSupported(level)) continue;
         EXPECT_EQ(decodeWindows1252(level, ByteBuffer{}, LoadThreads{7, 0}).size(), 0u);
@@ -495,7 +495,7 @@ TEST(LoaderDifferential, Windows1252DecodedInChunks) {
     }
     const DecodedText alone = decodeFileTextAt(blocks::bestSimdLevel(), ByteBuffer::copyOf(large.data(), large.size()),
                                                LoadThreads{1});
-    ASSERT_EQ(alone.encoding, FileEncoding::Windows1252);
+    ASSERT_EQ(alone.encoding, TextEncoding::Windows1252);
     expectLargeDecodeOnWorkers(large, textOf(alone));
 }
 
@@ -539,7 +539,7 @@ TEST(LoaderDifferential, MarkedDecodedInChunks) {
     texts.push_back(valid + '\x80');
     for (int i = 0; i < 20; ++i)
         texts.push_back(mark + gen.randomBytes(static_cast<std::size_t>(gen.below(3000)), gen.chance(50)) + '\x85');
-    expectChunkedDecodeAsAlone(texts, FileEncoding::Utf8WithMark);
+    expectChunkedDecodeAsAlone(texts, TextEncoding::Utf8WithMark);
     for (const auto level : kLevels) {
         if (!blocks::simdLevelSupported(level)) continue;
         for (const unsigned workers : {1u, 7u}) {

@@ -463,7 +463,8 @@ bool MainWindow::openDocument(const QString& path, bool recent) {
 
 void MainWindow::useEmployees(const QString& path) {
     std::string error;
-    if (!loadEmployees(*m_session, path.toStdString(), error)) return showError(QStringLiteral("Open employees"), error);
+    if (!loadEmployees(*m_session, path.toStdString(), error, m_reporter.get()))
+        return showError(QStringLiteral("Open employees"), error);
     m_settings.setEmployeeList(path);
     const GridMatchKey key = m_session->grid().MatchWith();
     showStatus("employees from " + shownPath(QFileInfo(path).fileName().toStdString()) +
@@ -472,7 +473,7 @@ void MainWindow::useEmployees(const QString& path) {
 
 void MainWindow::useFieldList(const QString& path) {
     std::string error;
-    if (!loadFieldList(*m_session, path.toStdString(), error))
+    if (!loadFieldList(*m_session, path.toStdString(), error, m_reporter.get()))
         return showError(QStringLiteral("Open field list"), error);
     m_settings.setFieldList(path);
     showStatus("fields from " + shownPath(QFileInfo(path).fileName().toStdString()));
@@ -481,7 +482,7 @@ void MainWindow::useFieldList(const QString& path) {
 
 void MainWindow::useMappings(const QString& path) {
     std::string error;
-    const std::optional<importing::SavedMappings> saved = readMappingsFile(path.toStdString(), error);
+    const std::optional<importing::SavedMappings> saved = readMappingsFile(path.toStdString(), error, m_reporter.get());
     if (!saved) return showError(QStringLiteral("Open saved mappings"), error);
     applyHelp(*m_session, &*saved, *m_reporter);
 }
