@@ -6,6 +6,12 @@
 //   bench_import [LINES]        every measurement, each in a child process
 //   bench_import --one FORMAT   one import (csv, json, sqlite) in this
 //                               process: its time and peak memory
+//   bench_import --cell [MB]    a file of one line whose middle cell is MB
+//                               megabytes (200 unless told), imported as CSV
+//                               and JSON, each in a child process: the peak
+//                               memory against the file and the loaded
+//                               document; what the import adds should be a
+//                               few mebibytes, not a copy of the cell
 //
 // The files go to a temporary directory (or the one MARLWICK_BENCH_DIR
 // names, kept for later runs). Prints MB/s of output for CSV and JSON,
@@ -127,6 +133,68 @@ int one(std::string_view format, long lines) {
     return 0;
 }
 
+// One line of three cells under a header line, the middle one `mb`
+// megabytes with a quote every kilobyte and a comma, so that CSV quotes it
+// (every quote doubled) and JSON escapes it.
+fs::path writeCellFile(const fs::path& dir, long mb) {
+    fs::create_directories(dir);
+    const fs::path file = dir / ("cell-" + std::to_string(mb) + "mb.csv");
+    if (fs::exists(file)) return file;
+    std::string piece(1000, 'x');
+    piece[500] = ',';
+    piece[999] = '"';  // written doubled inside the file's quotes
+    std::FILE* f = std::fopen((file.string() + ".part").c_str(), "wb");
+    std::fputs("Works,Note,Gross\r\nW1,\"", f);
+    for (long i = 0; i < mb * 1000; ++i) {
+        std::fwrite(piece.data(), 1, piece.size(), f);
+        std::fputc('"', f);
+    }
+    std::fputs("\",5\r\n", f);
+    std::fclose(f);
+    fs::rename(file.string() + ".part", file);
+    return file;
+}
+
+int oneCell(std::string_view format, long mb) {
+    const fs::path dir = benchDir();
+    const fs::path file = writeCellFile(dir, mb);
+    const fs::path path = dir / ("cell-out." + std::string(format));
+    HeadlessHost host(800, 600);
+    Tabulon& grid = host.control();
+    grid.HasHeaders(true);
+    if (!grid.OpenFile(file.string(), eCommaFormat)) {
+        std::fprintf(stderr, "bench_import: cannot load %s\n", file.c_str());
+        return 1;
+    }
+    grid.SetAllFieldMappings("Works No\tNote\tGross");
+    grid.SelectAll();
+    const double loaded = statusMiB("VmRSS:");
+    // The peak from here on is the import's: the load's own is forgotten.
+    if (std::FILE* reset = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", reset);
+        std::fclose(reset);
+    }
+    importing::ImportRequest request;
+    request.path = path.string();
+    request.format = format == "json" ? importing::OutputFormat::Json : importing::OutputFormat::Csv;
+    request.ifExists = importing::IfExists::Replace;
+    const auto start = Clock::now();
+    const importing::ImportOutcome outcome = importing::runImport(grid, request);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!outcome.ok) {
+        std::fprintf(stderr, "bench_import: %s\n", outcome.message.c_str());
+        return 1;
+    }
+    const double peak = statusMiB("VmHWM:");
+    const double fileMiB = static_cast<double>(fs::file_size(file)) / (1 << 20);
+    std::printf("%-5s a %ld MB cell (file %.0f MiB): %6.2f s, output %.0f MiB; import's peak %.0f MiB = %.2f x the file "
+                "= the loaded document's %.0f MiB + %.1f MiB (%.3f x the cell)\n",
+                std::string(format).c_str(), mb, fileMiB, seconds, static_cast<double>(fs::file_size(path)) / (1 << 20), peak,
+                peak / fileMiB, loaded, peak - loaded, (peak - loaded) / fileMiB);
+    fs::remove(path);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +202,22 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string_view(argv[1]) == "--one") {
         if (argc >= 4) lines = std::atol(argv[3]);
         return one(argv[2], lines);
+    }
+    if (argc >= 3 && std::string_view(argv[1]) == "--one-cell") return oneCell(argv[2], argc >= 4 ? std::atol(argv[3]) : 200);
+    if (argc >= 2 && std::string_view(argv[1]) == "--cell") {
+        const long mb = argc >= 3 ? std::atol(argv[2]) : 200;
+        const bool keep = std::getenv("MARLWICK_BENCH_DIR") != nullptr;
+        const fs::path dir = benchDir();
+        ::setenv("MARLWICK_BENCH_DIR", dir.c_str(), 1);
+        writeCellFile(dir, mb);
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        int failures = 0;
+        for (const char* format : {"csv", "json"}) {
+            std::fflush(stdout);
+            failures += std::system(("'" + self + "' --one-cell " + format + " " + std::to_string(mb)).c_str()) != 0;
+        }
+        if (!keep) fs::remove_all(dir);
+        return failures ? 1 : 0;
     }
     if (argc >= 2) lines = std::atol(argv[1]);
     const bool keep = std::getenv("MARLWICK_BENCH_DIR") != nullptr;

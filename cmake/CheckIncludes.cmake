@@ -8,15 +8,16 @@
 # the same order (cmake/Layers.cmake: a layer's headers are not on the path
 # of the layers below it); this check also sees what the build cannot.
 cmake_policy(VERSION 3.25)
-set(layers marlwick support platform lookup parallel textengine state document mapping matching render interaction control import qt host)
+include(${CMAKE_CURRENT_LIST_DIR}/LayerOrder.cmake)
+set(layers ${MARLWICK_LAYER_ORDER})
 # The import library, the Qt widget and the host program are built as any
 # host is, on the public headers: beside those they include only their own folder's files.
 set(public_only_layers import qt host)
 # Painting works on a device context and the read-only state: it never
 # reaches the container's services, the child controls or the file system.
-# The platform's folders are layered the same way among themselves, in this
-# order; the files at the platform's top (Geometry.h) are below them all.
-set(platform_layers file memory locale registry raster text gdi window controls container)
+# The platform's folders are layered the same way among themselves; the
+# files at the platform's top (Geometry.h) are below them all.
+set(platform_layers ${MARLWICK_PLATFORM_ORDER})
 set(render_forbidden platform/container/ platform/controls/ platform/window/ platform/file/)
 
 if(NOT SOURCE_DIR)

@@ -15,13 +15,21 @@
 #
 # New files join their folder's layer without a change here.
 
-# Lowest first; a platform folder is "platform/NAME", and "platform" alone is
-# the files at the platform's top (Geometry.h), below every platform folder.
-set(MARLWICK_LAYERS
-  support
-  platform platform/file platform/memory platform/locale platform/registry
-  platform/raster platform/text platform/gdi platform/window platform/controls platform/container
-  parallel textengine state document mapping matching render interaction control)
+# The control's layers, lowest first, in the order cmake/LayerOrder.cmake
+# gives: a platform folder is "platform/NAME", and "platform" alone is the
+# files at the platform's top (Geometry.h), below every platform folder.
+include(${CMAKE_CURRENT_LIST_DIR}/LayerOrder.cmake)
+set(MARLWICK_LAYERS "")
+foreach(layer IN LISTS MARLWICK_LAYER_ORDER)
+  if(layer STREQUAL "platform")
+    list(APPEND MARLWICK_LAYERS platform)
+    foreach(folder IN LISTS MARLWICK_PLATFORM_ORDER)
+      list(APPEND MARLWICK_LAYERS platform/${folder})
+    endforeach()
+  elseif(NOT layer MATCHES "^(marlwick|lookup|import|qt|host)$")
+    list(APPEND MARLWICK_LAYERS ${layer})
+  endif()
+endforeach()
 
 # Every folder of src/ (and of src/platform/) is a layer above or one of the
 # libraries built on the public headers; a new one must be placed in the
@@ -31,8 +39,7 @@ file(GLOB folders LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src
 foreach(folder IN LISTS folders)
   if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${folder} AND NOT folder IN_LIST MARLWICK_LAYERS
      AND NOT folder MATCHES "^(host|import|lookup|qt)$")
-    message(FATAL_ERROR "src/${folder} is in no layer: add it to MARLWICK_LAYERS in cmake/Layers.cmake "
-                        "(and to cmake/CheckIncludes.cmake)")
+    message(FATAL_ERROR "src/${folder} is in no layer: add it to cmake/LayerOrder.cmake")
   endif()
 endforeach()
 

@@ -9,6 +9,8 @@ add_library(marlwick_lookup STATIC
   ${PROJECT_SOURCE_DIR}/src/lookup/ComponentLibrary.cpp
   ${PROJECT_SOURCE_DIR}/src/lookup/LibraryFile.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/file/AtomicFile.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/file/FileInput.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/memory/MemoryLimits.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/registry/Registry.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/registry/RegistryFile.cpp
   ${PROJECT_SOURCE_DIR}/src/support/Currency.cpp

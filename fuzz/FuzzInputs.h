@@ -11,8 +11,22 @@
 
 namespace marlwick::fuzz {
 
+// A light sibling (NAME_light) is its target built with MARLWICK_FUZZ_LIGHT:
+// small surfaces, few operations and short texts an input, so that it runs
+// a thousand inputs a second or more on one core. The deep target keeps the
+// sizes that reach long paint passes, many columns and the loader's pieces.
+#ifdef MARLWICK_FUZZ_LIGHT
+inline constexpr bool kLight = true;
+#else
+inline constexpr bool kLight = false;
+#endif
+template <class T>
+constexpr T deepOrLight(T deep, T light) {
+    return kLight ? light : deep;
+}
+
 // The longest list, file or mapping string a fuzzer builds.
-inline constexpr std::size_t kMaxText = 64 * 1024;
+inline constexpr std::size_t kMaxText = deepOrLight<std::size_t>(64 * 1024, 4 * 1024);
 
 // `piece` repeated up to `times`, as long as the whole stays within kMaxText.
 inline std::string repeated(const std::string& piece, std::size_t times) {

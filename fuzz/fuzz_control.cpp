@@ -2,7 +2,8 @@
 // moves, resizes, paints, pictures and a person's input (presses, drags,
 // double clicks, keys, the wheel, the focus leaving), the extensions a host
 // turns on (column widths set and dragged, the keyboard's current cell, the
-// hit test, one line's check), number locales known
+// hit test, one line's check, one column's mapping, where a cell is drawn,
+// which the hit test must find there), number locales known
 // and unknown, employee lists, mapping strings and files of up to 64 KB, and
 // calls posted to the container's queue that run inside whichever member
 // runs the message pass next (and may post themselves again, to nest deeper):
@@ -16,11 +17,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "FuzzInputs.h"
 #include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
+#include "marlwick/TextEncoding.h"
 #include "marlwick/Variant.h"
 #include "platform/container/HeadlessContainer.h"
 #include "platform/gdi/Gdi.h"
@@ -28,6 +31,11 @@
 #include "state/GridState.h"
 
 namespace {
+
+// The surface's largest sides at the start and the host calls an input makes.
+constexpr int32_t kMaxWidth = marlwick::fuzz::deepOrLight(700, 260);
+constexpr int32_t kMaxHeight = marlwick::fuzz::deepOrLight(500, 160);
+constexpr int kOperations = marlwick::fuzz::deepOrLight(60, 10);
 
 const std::string& scratchFile() {
     static const std::string path = marlwick::fuzz::scratchPath("control.txt");
@@ -88,10 +96,11 @@ void personInput(FuzzedDataProvider& in, marlwick::HeadlessHost& host, int32_t w
 // file's bytes, shaped like one or fuzzed.
 std::string longText(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 3)) {
-        case 0: return marlwick::fuzz::employeeList(in, 3000);
+        case 0: return marlwick::fuzz::employeeList(in, marlwick::fuzz::deepOrLight(3000, 100));
         case 1: {  // a mapping string or a line of one field per column, many columns long
             const std::string piece = someText(in) + "\t";
-            return marlwick::fuzz::repeated(piece, in.ConsumeIntegralInRange<std::size_t>(1, 20000));
+            return marlwick::fuzz::repeated(
+                piece, in.ConsumeIntegralInRange<std::size_t>(1, marlwick::fuzz::deepOrLight(20000, 500)));
         }
         default: return marlwick::fuzz::sizeable(in, 400);
     }
@@ -139,7 +148,7 @@ struct Nested {
             case 7: grid.HasHeaders(number & 1); break;
             case 8: (number & 1) ? grid.SelectAll() : grid.SelectNone(); break;
             case 9: host->setNumberLocale(text); break;
-            case 10: host->resize(number % 900, number % 700); break;
+            case 10: host->resize(number % (kMaxWidth + 200), number % (kMaxHeight + 200)); break;
             case 11: host->press(static_cast<float>(number % 600), static_cast<float>(number % 400)); break;
             default: grid.Refresh(); break;
         }
@@ -155,7 +164,8 @@ void postNested(FuzzedDataProvider& in, marlwick::HeadlessHost& host, marlwick::
         if (n.kind == 2 || n.kind == 3) n.number = in.ConsumeIntegralInRange(-1, 7);
         // Far past the passes that may run at once, now and then; a long
         // text only a few times, so that an input stays quick.
-        n.reposts = in.ConsumeBool() ? 0 : in.ConsumeIntegralInRange(0, n.text.size() > 4096 ? 3 : 100);
+        n.reposts = in.ConsumeBool() ? 0
+                                     : in.ConsumeIntegralInRange(0, n.text.size() > 4096 ? 3 : marlwick::fuzz::deepOrLight(100, 10));
         queue.post(std::move(n));
     }
 }
@@ -195,7 +205,7 @@ void appearance(FuzzedDataProvider& in, marlwick::Tabulon& grid, int32_t w, int3
 // line's check, a hit test; what they answer must stay inside the document.
 void extensions(FuzzedDataProvider& in, marlwick::Tabulon& grid, int32_t w, int32_t h) {
     using namespace marlwick;
-    switch (in.ConsumeIntegralInRange(0, 4)) {
+    switch (in.ConsumeIntegralInRange(0, 6)) {
         case 0: grid.AllowColumnResize(in.ConsumeBool()); break;
         case 1: grid.KeyboardNavigation(in.ConsumeBool()); break;
         case 2: {
@@ -213,6 +223,32 @@ void extensions(FuzzedDataProvider& in, marlwick::Tabulon& grid, int32_t w, int3
                 std::abort();
             break;
         }
+        case 5: {  // one column's mapping: taken exactly where the mapping string can hold it
+            const MappingArray& mappings = TabulonAccess::state(grid).m_strMappings;
+            const int32_t col = in.ConsumeIntegralInRange(-2, 40);
+            const std::string field = someText(in);
+            std::string text = field;  // as the control reads it
+            decodeText(text);
+            const std::string before = grid.GetAllFieldMappings();
+            const bool holds = col >= 0 && static_cast<std::size_t>(col) < mappings.size() &&
+                               text.find('\t') == std::string::npos;
+            if (grid.SetFieldMappingForCol(col, field) != holds) std::abort();
+            if (!holds && grid.GetAllFieldMappings() != before) std::abort();  // a refusal changed the mappings
+            if (holds && mappings[static_cast<std::size_t>(col)] != text) std::abort();
+            break;
+        }
+        case 6: {  // where a cell is drawn is where the hit test finds it
+            const int32_t row = in.ConsumeIntegralInRange(-2, 40), col = in.ConsumeIntegralInRange(-2, 40);
+            const PixelRect r = grid.CellRect(row, col);
+            if (grid.RowCount() != 0 && grid.RowCount() != grid.Rows() + 1) std::abort();
+            if (r.empty()) break;
+            if (row < 0 || row > grid.Rows() || col < 0 || col >= grid.Cols()) std::abort();  // a cell the file lacks
+            for (const auto& [x, y] : {std::pair{r.left, r.top}, std::pair{r.left + r.width - 1, r.top + r.height - 1}}) {
+                const TabulonHit hit = grid.HitTest(static_cast<float>(x), static_cast<float>(y));
+                if (hit.part != TabulonPart::Cell || hit.line != row || hit.column != col) std::abort();
+            }
+            break;
+        }
     }
 }
 
@@ -221,8 +257,8 @@ void extensions(FuzzedDataProvider& in, marlwick::Tabulon& grid, int32_t w, int3
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace marlwick;
     FuzzedDataProvider in(data, size);
-    int32_t width = in.ConsumeIntegralInRange(0, 700);
-    int32_t height = in.ConsumeIntegralInRange(0, 500);
+    int32_t width = in.ConsumeIntegralInRange(0, kMaxWidth);
+    int32_t height = in.ConsumeIntegralInRange(0, kMaxHeight);
     HeadlessHost host(width, height);
     Tabulon& grid = host.control();
     HeadlessContainer& container = TabulonAccess::container(host);
@@ -231,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MessageQueue& queue = container.queue();
     Frame frame;
 
-    for (int op = 0; op < 60 && in.remaining_bytes() > 0; ++op) {
+    for (int op = 0; op < kOperations && in.remaining_bytes() > 0; ++op) {
         switch (in.ConsumeIntegralInRange(0, 24)) {
             case 0:
                 writeFile(in.ConsumeRandomLengthString(400));
@@ -243,8 +279,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 4: grid.MatchWith(in.ConsumeIntegralInRange(-1, 4)); break;
             case 5: grid.HasHeaders(in.ConsumeBool()); break;
             case 6:
-                width = in.ConsumeIntegralInRange(-5, 900);
-                height = in.ConsumeIntegralInRange(-5, 700);
+                width = in.ConsumeIntegralInRange(-5, kMaxWidth + 200);
+                height = in.ConsumeIntegralInRange(-5, kMaxHeight + 200);
                 host.resize(width, height);
                 break;
             case 7: grid.Refresh(); break;

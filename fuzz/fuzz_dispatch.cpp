@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzInputs.h"
 #include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "control/automation/TabulonDescription.h"
@@ -25,6 +26,9 @@
 namespace {
 
 using namespace marlwick;
+
+constexpr int32_t kWidth = fuzz::deepOrLight(600, 240);
+constexpr int32_t kHeight = fuzz::deepOrLight(400, 120);
 
 const std::string& scratchFile() {
     static const std::string path = marlwick::fuzz::scratchPath("dispatch.txt");
@@ -92,7 +96,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    HeadlessHost host(600, 400);
+    HeadlessHost host(kWidth, kHeight);
     Tabulon& grid = host.control();
     const GdiLiveCounts baseline = gdiLiveCounts();
     writeSample();
@@ -102,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RewritingSink sink(in, dispatch);
     if (dispatch.Advise(&sink, sink.cookie) != kS_OK) std::abort();
 
-    for (int op = 0; op < 80 && in.remaining_bytes() > 0; ++op) {
+    for (int op = 0; op < fuzz::deepOrLight(80, 12) && in.remaining_bytes() > 0; ++op) {
         switch (in.ConsumeIntegralInRange(0, 5)) {
             case 0:
             case 1:
@@ -138,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             default: {
-                const float x = static_cast<float>(in.ConsumeIntegralInRange(-10, 610));
-                const float y = static_cast<float>(in.ConsumeIntegralInRange(-10, 410));
+                const float x = static_cast<float>(in.ConsumeIntegralInRange(-10, kWidth + 10));
+                const float y = static_cast<float>(in.ConsumeIntegralInRange(-10, kHeight + 10));
                 switch (in.ConsumeIntegralInRange(0, 3)) {
                     case 0: host.press(x, y); break;
                     case 1: host.doubleClick(x, y); break;

@@ -1,17 +1,22 @@
-// Fuzzer of field mapping: loads, SetMapList, SetAllFieldMappings and
-// GetFieldMappingForCol with every kind of variant, in a fuzzed order. A
-// model kept here says what each answer must be (each string read first as
-// text by the file's rule, marlwick/TextEncoding.h):
+// Fuzzer of field mapping: loads, SetMapList, SetAllFieldMappings,
+// SetFieldMappingForCol and GetFieldMappingForCol with every kind of variant,
+// in a fuzzed order. A model kept here says what each answer must be (each
+// string read first as text by the file's rule, marlwick/TextEncoding.h):
 //
 //   - SetMapList fills List1 with the comma-separated names (a list of only
 //     spaces changes nothing);
 //   - GetAllFieldMappings after SetAllFieldMappings(s) gives s back when s
 //     is not empty and a file with columns is loaded; an empty s changes
 //     nothing; a load keeps mappings of the file's width and resets others;
+//   - SetFieldMappingForCol sets the one entry when the mappings have it and
+//     the name holds no tab, and otherwise refuses and changes nothing;
 //   - GetFieldMappingForCol answers the mapping of the column the variant
 //     names (a number, rounded half to even) and "(Ignore)" for anything
 //     outside the file's columns or the mappings, a null, a text that is no
-//     number, or a value past the 32-bit range.
+//     number, or a value past the 32-bit range;
+//   - a field-list file is refused, naming the first line that holds a
+//     comma, a tab, a NUL or a line break, exactly when it has one; the
+//     names of a list taken, given to every column, come back one a column.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -29,6 +34,7 @@
 #include "ScratchFolder.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
+#include "marlwick/MappingHelp.h"
 #include "marlwick/TextEncoding.h"
 #include "marlwick/Variant.h"
 #include "platform/container/HeadlessContainer.h"
@@ -76,6 +82,41 @@ std::string someName(FuzzedDataProvider& in) {
     static const char* const kNames[] = {"Works No", "Employee Name", "PPS No", "(Ignore)", "", "Amount", " Amount "};
     if (in.ConsumeIntegralInRange(0, 3) == 0) return in.ConsumeRandomLengthString(12);
     return kNames[in.ConsumeIntegralInRange(0, 6)];
+}
+
+// A field-list file's text: names a line, now and then holding what no
+// field name may (a comma, a tab, a NUL, a lone CR), blank lines, spaces
+// around a name, CR LF line ends.
+std::string fieldListText(FuzzedDataProvider& in) {
+    std::string text;
+    const int lines = in.ConsumeIntegralInRange(0, 8);
+    for (int i = 0; i < lines; ++i) {
+        std::string name = someName(in);
+        if (in.ConsumeIntegralInRange(0, 3) == 0) {
+            static const char kFaults[] = {',', '\t', '\0', '\r'};
+            name.insert(in.ConsumeIntegralInRange<std::size_t>(0, name.size()), 1, kFaults[in.ConsumeIntegralInRange(0, 3)]);
+        }
+        if (in.ConsumeBool()) name = " " + name + " ";
+        text += name + (in.ConsumeBool() ? "\r\n" : "\n");
+    }
+    return text;
+}
+
+// The first line (from 1) holding what no field name may, and what; 0 when
+// there is none. A CR ending a line is its line end.
+std::pair<std::size_t, std::string> firstForbidden(std::string_view text) {
+    const std::vector<std::string> lines = split(text, "\n");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find(',') != std::string_view::npos) return {i + 1, "a comma"};
+        for (char c : line) {
+            if (c == '\t') return {i + 1, "a tab"};
+            if (c == '\0') return {i + 1, "a NUL"};
+            if (c == '\r') return {i + 1, "a line break"};
+        }
+    }
+    return {0, ""};
 }
 
 // Half to even, in the default rounding mode.
@@ -178,7 +219,7 @@ ColumnVariant someVariant(FuzzedDataProvider& in, int32_t cols) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    HeadlessHost host(300, 200);
+    HeadlessHost host(fuzz::deepOrLight(300, 200), fuzz::deepOrLight(200, 100));
     Tabulon& grid = host.control();
     HeadlessContainer& container = TabulonAccess::container(host);
 
@@ -203,11 +244,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Loads first and maps then, so that most inputs reach mapped columns.
     const bool startLoaded = in.remaining_bytes() > 0;
-    for (int op = 0; op < 40 && in.remaining_bytes() > 0; ++op) {
-        const int kind = op == 0 && startLoaded ? 0 : op == 1 ? 1 : in.ConsumeIntegralInRange(0, 4);
+    for (int op = 0; op < fuzz::deepOrLight(40, 8) && in.remaining_bytes() > 0; ++op) {
+        const int kind = op == 0 && startLoaded ? 0 : op == 1 ? 1 : in.ConsumeIntegralInRange(0, 6);
         switch (kind) {
             case 0: {  // a load: the mappings fit its width or are reset
-                const int columns = in.ConsumeIntegralInRange(0, 12);
+                const int columns = in.ConsumeIntegralInRange(0, fuzz::deepOrLight(12, 6));
                 const std::string file = fuzz::delimitedFile(in, in.ConsumeIntegralInRange<std::size_t>(0, 4), columns,
                                                              '\t', [&](int) { return std::string("v"); });
                 {
@@ -252,6 +293,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     for (int32_t i = 0; i < list1.ListCount(); ++i)
                         if (list1.List(i) != fieldList[static_cast<std::size_t>(i)]) fail("List1 has another item");
                 }
+                break;
+            }
+            case 3: {  // a field list read as the host reads it, and its names given to the columns
+                const std::string text = asText(fieldListText(in));
+                std::string error;
+                const std::optional<std::vector<std::string>> names = importing::parseFieldList(text, error);
+                const auto [line, what] = firstForbidden(text);
+                if (line != 0) {
+                    if (names) fail("a field list holding " + what + " on line " + std::to_string(line) + " was taken");
+                    if (error != "line " + std::to_string(line) + ": a field name cannot hold " + what)
+                        fail("a field list refused with \"" + error + "\" for " + what + " on line " + std::to_string(line));
+                    break;
+                }
+                if (!names) fail("a field list of good names was refused: " + error);
+                if (names->empty() || grid.Cols() < 1) break;
+                std::string list;
+                std::vector<std::string> given;
+                for (std::size_t i = 0; i < names->size(); ++i) list += (i ? "," : "") + (*names)[i];
+                for (int32_t c = 0; c < grid.Cols(); ++c) given.push_back((*names)[static_cast<std::size_t>(c) % names->size()]);
+                grid.SetMapList(list);
+                fieldList = *names;
+                anyList = true;
+                grid.SetAllFieldMappings(joined(given));
+                mappings = split(asText(joined(given)), "\t");
+                if (split(grid.GetAllFieldMappings(), "\t").size() != given.size())
+                    fail("a field list's names given to the columns came back as another count of mappings");
+                break;
+            }
+            case 4: {  // one column: taken where the mappings have it and the name holds no tab
+                const int32_t col = in.ConsumeIntegralInRange(-2, static_cast<int32_t>(mappings.size()) + 2);
+                std::string name = someName(in);
+                if (in.ConsumeIntegralInRange(0, 5) == 0) name.insert(name.size() / 2, "\t");
+                const std::string text = asText(name);
+                const bool taken = col >= 0 && static_cast<std::size_t>(col) < mappings.size() &&
+                                   text.find('\t') == std::string::npos;
+                if (grid.SetFieldMappingForCol(col, name) != taken)
+                    fail("SetFieldMappingForCol(" + std::to_string(col) + ") answered otherwise");
+                if (taken) mappings[static_cast<std::size_t>(col)] = text;
+                check({Variant(col), static_cast<double>(col), col});
                 break;
             }
             default: {

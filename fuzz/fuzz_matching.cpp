@@ -83,17 +83,18 @@ struct Key {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    HeadlessHost host(300, 200);
+    // The light sibling paints next to nothing: its matches are what it is for.
+    HeadlessHost host(fuzz::deepOrLight(300, 16), fuzz::deepOrLight(200, 16));
     Tabulon& grid = host.control();
     GridState& state = TabulonAccess::state(grid);
 
-    const std::string list = fuzz::employeeList(in, 200);
+    const std::string list = fuzz::employeeList(in, fuzz::deepOrLight<std::size_t>(200, 20));
     grid.SetEmpList(list);
     const auto employees = readEmployees(list);
 
     // A small file whose cells are mostly some employee's value.
     const int columns = in.ConsumeIntegralInRange(1, 6);
-    const std::size_t lines = in.ConsumeIntegralInRange<std::size_t>(0, 40);
+    const std::size_t lines = in.ConsumeIntegralInRange<std::size_t>(0, fuzz::deepOrLight(40, 8));
     const std::string file = fuzz::delimitedFile(in, lines, columns, '\t', [&](int c) {
         const int field = in.ConsumeIntegralInRange(0, 4);
         if (!employees.empty() && field < 4 && in.ConsumeBool())

@@ -1,6 +1,8 @@
 // The headless script reader on any bytes: it never crashes, a script it
-// refuses names a line of the text, and a script it takes, written back out
-// in the language, reads again as the same commands.
+// refuses names a line of the text, a script it takes, written back out in
+// the language, reads again as the same commands, and no command it takes
+// gives the control a field name holding a tab, a NUL or a line break (the
+// list of SetMapList, the mappings of SetAllFieldMappings between their tabs).
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -104,6 +106,18 @@ std::string written(const ScriptCommand& c) {
     return line;
 }
 
+// Whether a command hands the control a field name no field may have.
+bool givesABadFieldName(const ScriptCommand& c) {
+    if (c.op != ScriptOp::Call && c.op != ScriptOp::Let) return false;
+    const bool list = sameMemberName(c.member, "SetMapList");
+    if (!list && !sameMemberName(c.member, "SetAllFieldMappings")) return false;
+    const std::string_view forbidden = list ? std::string_view("\t\r\n\0", 4) : std::string_view("\r\n\0", 3);
+    for (const Variant& v : c.values)
+        if (const std::string* text = v.asString(); text && text->find_first_of(forbidden) != std::string::npos)
+            return true;
+    return false;
+}
+
 bool same(const ScriptCommand& a, const ScriptCommand& b) {
     return a.op == b.op && a.member == b.member && a.values == b.values && a.numbers == b.numbers &&
            a.path == b.path && a.key == b.key && a.format == b.format && a.flag == b.flag;
@@ -126,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::size_t previous = 0;
     for (const ScriptCommand& c : *commands) {
         if (c.line <= previous || c.line > lines) fail("commands out of line order", text);
+        if (givesABadFieldName(c)) fail("a field name holding a tab, a NUL or a line break was taken", text);
         previous = c.line;
         again += written(c) + "\n";
     }

@@ -6,17 +6,9 @@
 #include <vector>
 
 #include "marlwick/Image.h"
+#include "marlwick/PixelRect.h"
 
 namespace marlwick {
-
-// A rectangle of pixels: left and top inclusive, width and height above 0.
-struct PixelRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
 
 class Frame {
 public:

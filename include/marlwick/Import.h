@@ -25,6 +25,16 @@ enum class OutputFormat { Csv, Json, Sqlite };
 enum class IfExists { Fail, Replace, Append };
 std::optional<IfExists> ifExistsOf(std::string_view word);  // fail, replace, append
 
+// What a CSV output does with a text that a spreadsheet would run as a
+// formula: one that starts with '=', '+', '-', '@', a tab or a carriage
+// return and does not read as a number (an optional sign, digits with at
+// most one '.', at least one digit, an optional exponent: "-3.5", "+1e-3").
+// Quote writes it after an apostrophe ("'=SUM(A1)"), which a spreadsheet
+// shows and does not run; Keep writes it as it is. JSON and SQLite keep
+// every text as it is.
+enum class CsvFormulas { Quote, Keep };
+std::optional<CsvFormulas> csvFormulasOf(std::string_view word);  // quote, keep
+
 // Called between batches of records, so a window can repaint.
 using ImportProgress = std::function<void(std::size_t written, std::size_t total)>;
 
@@ -40,6 +50,7 @@ struct ImportSummary {
     std::size_t unmatched = 0;  // checked lines that match no employee
     std::size_t rounded = 0;    // amount cells with more than four decimals, rounded
     std::size_t written = 0;    // records written
+    std::size_t formulas = 0;   // CSV texts (field names too) written after an apostrophe
     std::string where;          // "FILE" or "FILE (table import)"
 };
 
@@ -47,6 +58,7 @@ struct ImportRequest {
     std::string path;
     OutputFormat format = OutputFormat::Csv;
     IfExists ifExists = IfExists::Fail;
+    CsvFormulas csvFormulas = CsvFormulas::Quote;
     // Target fields written as amounts; each must be one of `targetFields`
     // when that is given, spelt as it is there.
     std::vector<std::string> amountFields;
@@ -69,7 +81,8 @@ struct ImportRequest {
 };
 
 // "13 lines, 12 checked, 10 matched, 2 checked lines match no employee",
-// then the amounts rounded and the records written when there are any.
+// then the amounts rounded and the texts written after an apostrophe when
+// there are any.
 std::string summaryText(const ImportSummary& summary);
 
 struct ImportOutcome {

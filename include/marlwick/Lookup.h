@@ -122,7 +122,9 @@ int32_t createInstance(std::string_view idOrProgId, Site& site, Ref<T>& out, Com
 // A library file's resources, read from the file without loading it (no code
 // of it runs): "TYPELIB" 1, the type library; "VERSION" 1, the version
 // information; "BITMAP" 30000, the toolbox bitmap. Statuses: kS_OK with `out`
-// filled; kE_MOD_NOT_FOUND when the file cannot be opened; kE_INVALIDDATA;
+// filled; kE_MOD_NOT_FOUND when the file cannot be opened or is not a
+// regular file (a FIFO or a device is refused at once, never waited on);
+// kE_INVALIDDATA; kE_OUTOFMEMORY when the resources would not fit in memory;
 // kE_RESOURCE_NOT_FOUND. `out` is left as it was on a failure.
 int32_t readLibraryResource(const std::string& libraryPath, std::string_view type, uint32_t id,
                             std::vector<uint8_t>& out);

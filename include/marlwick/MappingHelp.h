@@ -55,7 +55,12 @@ MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>
 
 // The field names of a field-list file: one a line, surrounding spaces
 // removed, empty lines skipped. A name holding a comma (the control's list
-// separator) is an error naming its line.
+// separator) or a fieldNameFault is an error naming its line.
 std::optional<std::vector<std::string>> parseFieldList(std::string_view text, std::string& error);
+
+// What keeps a text from being a field name: "a tab" (the mappings are
+// tab-separated), "a NUL" or "a line break" (the mappings file holds the
+// names on one line, and messages are one line); empty when nothing does.
+std::string_view fieldNameFault(std::string_view name);
 
 }  // namespace marlwick::importing

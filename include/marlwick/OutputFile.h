@@ -16,6 +16,11 @@ class AtomicFile;
 // folder, and `path` is no directory; false with `error` saying why.
 bool canCreateOutput(const std::string& path, std::string& error);
 
+// What a commit does when a file is at the path by then: replace it, or
+// leave it as it is and fail with EEXIST (a file that appeared while this
+// one was written is never lost).
+enum class IfThere { Replace, Refuse };
+
 // Writes `bytes` to `path` whole, in place of any file there.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
@@ -23,7 +28,9 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 // O_RDWR) and the ordinary file mode; -1 with errno set.
 int openUnnamedFile(const std::string& folder, int flags);
 
-// A file written in parts, in place only once committed.
+// A file written in parts, in place only once committed. A symbolic link at
+// the path is written through (the link stays a link); something there that
+// is not a regular file is refused.
 class OutputFile {
 public:
     OutputFile();
@@ -31,14 +38,24 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Starts the file that will be `path`, with the ordinary file mode (0666
-    // less the umask); false with `error` set.
+    // Starts the file that will be `path`, with the permission bits and
+    // (where the process may) the owner of the regular file there, or the
+    // ordinary mode of a new file; false with `error` set.
     bool open(const std::string& path, std::string& error);
+    // Takes the permission bits and owner of the regular file at `path`
+    // instead (the mappings beside an output keep to the output's).
+    bool takeModeOf(const std::string& path, std::string& error);
     // False with `error` naming the file when the bytes cannot be written;
     // every later write fails too, and commit leaves nothing behind.
     bool write(std::string_view bytes, std::string& error);
-    // Puts the complete file in place, so that it lasts.
-    bool commit(std::string& error);
+    // Sends every byte to the disk without putting the file in place yet.
+    bool flush(std::string& error);
+    // Puts the complete file in place, so that it lasts. With
+    // IfThere::Refuse a file at the path by then is left as it is and the
+    // commit fails.
+    bool commit(std::string& error, IfThere ifThere = IfThere::Replace);
+    // Where the file goes once opened: the path with its links followed.
+    const std::string& target() const;
 
 private:
     std::unique_ptr<AtomicFile> m_file;

@@ -24,6 +24,7 @@
 #include "marlwick/Currency.h"
 #include "marlwick/Enums.h"
 #include "marlwick/Events.h"
+#include "marlwick/PixelRect.h"
 #include "marlwick/StdFont.h"
 #include "marlwick/TextEncoding.h"
 #include "marlwick/Variant.h"
@@ -63,6 +64,9 @@ public:
     // --- The document ---
     int32_t Cols() const;  // number of columns
     int32_t Rows() const;  // highest row index (row count - 1)
+    // The number of rows: Rows() + 1 once a file is loaded (0 for a file
+    // without any line), 0 before the first load.
+    int32_t RowCount() const;
     std::string GetCellText(int32_t iRow, int32_t iCol) const;
     Currency GetCellValue(int32_t iRow, int32_t iCol) const;
     bool GetChecked(int32_t iRow) const;
@@ -102,6 +106,16 @@ public:
     std::string GetAllFieldMappings() const;
     // Replaces all mappings from a tab-separated string, then repaints.
     void SetAllFieldMappings(std::string_view strIn);
+    // Sets one column's target field without building the whole string, as
+    // choosing it in the column's field list does: the header band shows it
+    // at once, and one of the key fields ("Works No", "Employee Name", "PPS
+    // No") matches every line again (MatchUp). The name is read as text as
+    // SetAllFieldMappings reads its string; any other name, "(Ignore)" or the
+    // empty one included, is stored as it is. Refused (false, and nothing
+    // changes or repaints) for a column without a mapping, outside those the
+    // load or SetAllFieldMappings made, and for a name holding a tab, which
+    // GetAllFieldMappings could not give back as one column.
+    bool SetFieldMappingForCol(int32_t iCol, std::string_view field);
 
     // --- Employees and matching ---
     // Loads the employees: one per CR LF line, tab-separated identifier, name,
@@ -213,6 +227,11 @@ public:
     void SetChecked(int32_t iRow, bool value);
     // What lies at a client point, from the geometry the picture is drawn with.
     TabulonHit HitTest(float x, float y) const;
+    // Where a data cell is drawn, in client pixels, from the same geometry:
+    // its frame, cut at the data area's edges (the last row and column shown
+    // may be cut off there); empty (all 0) when the cell is not shown (a row
+    // or column scrolled away, the header line, a cell outside the document).
+    PixelRect CellRect(int32_t iRow, int32_t iCol) const;
 
 private:
     friend class TabulonAccess;

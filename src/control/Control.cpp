@@ -9,6 +9,7 @@
 #include "interaction/ScrollBars.h"
 #include "interaction/SurfaceGeometry.h"
 #include "mapping/FieldMapping.h"
+#include "mapping/FieldNames.h"
 #include "matching/Matching.h"
 #include "render/GridPainter.h"
 #include "support/Checked.h"
@@ -66,6 +67,15 @@ bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
 void Control::LayoutRectangles() { layOut(g, m_surface); }
 
 void Control::Refresh() { m_surface.Refresh(); }
+
+// As a choice in the column's field list: the header band shows it at once,
+// and a key field matches every line again.
+bool Control::SetFieldMappingForCol(int32_t col, std::string_view field) {
+    if (!mapping::SetFieldMappingForCol(g, col, field)) return false;
+    step([&] { GridPainter(m_surface.hDC(), g, geometry()).DrawColumnHeaders(); });
+    if (isKeyField(mapping::columnMapping(g, col))) step([&] { matching::MatchUp(g, m_surface); });
+    return true;
+}
 
 void Control::HasHeaders(bool value) {
     if (!document::HasHeaders(g, value)) return;

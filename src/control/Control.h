@@ -55,6 +55,13 @@ public:
     // What a host's HitTest answers: the part, its line and column, and
     // whether the text shown there is cut off.
     TabulonHit publicHitTest(Point client);
+    // What a host's CellRect answers: the cell's frame inside the data area
+    // as drawn now; empty when the cell is not shown.
+    PixelRect cellRect(int32_t row, int32_t col);
+
+    // One column's mapping set by the host, with what a choice in the
+    // column's field list does; false when it is refused.
+    bool SetFieldMappingForCol(int32_t col, std::string_view field);
 
     // The extensions' switches: the value, then the change notification.
     void AllowColumnResize(bool value);

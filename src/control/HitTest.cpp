@@ -1,5 +1,6 @@
-// The host's hit test: the geometry's part under a point in the host's
-// terms, and whether the text drawn there is cut off.
+// The host's questions of the picture, answered from the geometry it is
+// drawn with: the part under a point, in the host's terms, and whether the
+// text drawn there is cut off; where a cell is drawn.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "control/Control.h"
 #include "mapping/FieldMapping.h"
 #include "matching/Matching.h"
+#include "platform/raster/Raster.h"
 #include "render/GridPainter.h"
 #include "render/Primitives.h"
 #include "support/Fault.h"
@@ -65,6 +67,19 @@ TabulonHit Control::publicHitTest(Point p) {
                 out.clipped = cutOff(dc, g.m_strCells.cell(hit.row, hit.col), geo.cellText(hit.row, hit.col), visibleRight);
                 break;
         }
+    });
+    return out;
+}
+
+PixelRect Control::cellRect(int32_t row, int32_t col) {
+    PixelRect out;
+    step([&] {
+        const GridGeometry geo = geometry();
+        if (!geo.rows().contains(row) || !geo.cols().contains(col)) return;
+        // The cut-off row and column show up to the data area's edges.
+        const Rect shown = intersect(geo.cellFrame(row, col), geo.dataArea());
+        if (shown.isEmpty()) return;
+        out = {shown.left, shown.top, checkedSub(shown.right, shown.left), checkedSub(shown.bottom, shown.top)};
     });
     return out;
 }

@@ -24,19 +24,24 @@ namespace {
 // A member that may change what the control holds is one message: all it
 // changes is announced once, when it is done.
 template <class Impl, class R, class F>
-R asMessage(Impl& impl, R fallback, F&& body) {
-    return guarded(fallback, [&] {
-        const MessageScope message = impl.message();
-        return body();
-    });
+R asMessage(Impl& impl, R fallback, F&& body, FaultSite where = FaultSite::here()) {
+    return guarded(
+        fallback,
+        [&] {
+            const MessageScope message = impl.message();
+            return body();
+        },
+        where);
 }
 
 template <class Impl, class F>
-void asMessage(Impl& impl, F&& body) {
-    guarded([&] {
-        const MessageScope message = impl.message();
-        body();
-    });
+void asMessage(Impl& impl, F&& body, FaultSite where = FaultSite::here()) {
+    guarded(
+        [&] {
+            const MessageScope message = impl.message();
+            body();
+        },
+        where);
 }
 
 }  // namespace
@@ -46,6 +51,7 @@ Tabulon::~Tabulon() = default;
 
 int32_t Tabulon::Cols() const { return guarded(0, [&] { return document::Cols(m_impl->state()); }); }
 int32_t Tabulon::Rows() const { return guarded(0, [&] { return document::Rows(m_impl->state()); }); }
+int32_t Tabulon::RowCount() const { return guarded(0, [&] { return document::RowCount(m_impl->state()); }); }
 
 std::string Tabulon::GetCellText(int32_t iRow, int32_t iCol) const {
     return guarded(std::string(), [&] { return document::GetCellText(m_impl->state(), iRow, iCol); });
@@ -106,6 +112,10 @@ std::string Tabulon::GetAllFieldMappings() const {
 
 void Tabulon::SetAllFieldMappings(std::string_view strIn) {
     asMessage(*m_impl, [&] { mapping::SetAllFieldMappings(m_impl->state(), m_impl->surface(), strIn); });
+}
+
+bool Tabulon::SetFieldMappingForCol(int32_t iCol, std::string_view field) {
+    return asMessage(*m_impl, false, [&] { return m_impl->SetFieldMappingForCol(iCol, field); });
 }
 
 void Tabulon::SetEmpList(std::string_view strIn) { asMessage(*m_impl, [&] { m_impl->SetEmpList(strIn); }); }
@@ -192,6 +202,10 @@ void Tabulon::SetChecked(int32_t iRow, bool value) {
 
 TabulonHit Tabulon::HitTest(float x, float y) const {
     return guarded(TabulonHit{}, [&] { return m_impl->publicHitTest(Point{roundToInt32(x), roundToInt32(y)}); });
+}
+
+PixelRect Tabulon::CellRect(int32_t iRow, int32_t iCol) const {
+    return guarded(PixelRect{}, [&] { return m_impl->cellRect(iRow, iCol); });
 }
 
 }  // namespace marlwick

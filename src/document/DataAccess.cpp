@@ -3,11 +3,13 @@
 
 #include "document/CurrencyText.h"
 #include "platform/container/ControlSurface.h"
+#include "support/Checked.h"
 
 namespace marlwick::document {
 
 int32_t Cols(const GridState& g) { return g.m_iCols; }
 int32_t Rows(const GridState& g) { return g.m_iRows; }
+int32_t RowCount(const GridState& g) { return checkedNarrow(g.m_strCells.rowCount()); }
 
 std::string_view CellText(const GridState& g, int32_t iRow, int32_t iCol) {
     if (iCol > g.m_iCols || iRow > g.m_iRows) return {};

@@ -17,6 +17,8 @@ namespace document {
 
 int32_t Cols(const GridState& g);
 int32_t Rows(const GridState& g);
+// The number of rows: Rows() + 1 once a file is loaded, 0 before.
+int32_t RowCount(const GridState& g);
 std::string GetCellText(const GridState& g, int32_t iRow, int32_t iCol);
 // The same text viewed in the cell table, valid until the table is replaced.
 std::string_view CellText(const GridState& g, int32_t iRow, int32_t iCol);

@@ -18,27 +18,11 @@ namespace marlwick::document {
 
 namespace {
 
-// The bytes of the load's tables with loadFits's margin; nothing when that
-// does not fit 64 bits.
-std::optional<uint64_t> withMargin(uint64_t bytes) {
-    constexpr uint64_t kFixedMargin = uint64_t{16} << 20;
-    uint64_t needed;
-    if (__builtin_add_overflow(bytes, bytes / 8, &needed) || __builtin_add_overflow(needed, kFixedMargin, &needed))
-        return std::nullopt;
-    return needed;
-}
-
 // One match (int32_t) and one check flag (Bool16) a line, made once the
 // parse succeeds.
 constexpr uint64_t kCallerBytesPerLine = sizeof(int32_t) + sizeof(Bool16);
 
 }  // namespace
-
-bool loadFits(uint64_t bytes, std::optional<uint64_t> available) {
-    if (!available) return true;
-    const std::optional<uint64_t> needed = withMargin(bytes);
-    return needed && *needed <= *available;
-}
 
 bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat, const LoadThreads& threads) {
     auto raw = readFileOnWorkers(strFilename, threads);
@@ -113,7 +97,7 @@ std::optional<LoadNeed> loadNeed(std::string_view strFilename, ImportFormats eFo
         return need;
     }
     if (!tables) return std::nullopt;
-    const std::optional<uint64_t> withTables = withMargin(*tables);
+    const std::optional<uint64_t> withTables = withMemoryMargin(*tables);
     need.bytes = withTables && *withTables <= UINT64_MAX - buffer ? buffer + *withTables : UINT64_MAX;
     return need;
 }

@@ -8,6 +8,7 @@
 
 #include "parallel/LoadThreads.h"
 #include "marlwick/Enums.h"
+#include "platform/memory/MemoryLimits.h"
 #include "textengine/FileText.h"
 #include "state/GridState.h"
 
@@ -23,13 +24,11 @@ namespace marlwick::document {
 // benchmarks; by default one per hardware thread).
 bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat, const LoadThreads& threads = {});
 
-// Whether a load allocating `bytes` fits in what the process can still have
-// (nothing: no known limit). Besides the bytes themselves it keeps a margin
-// of an eighth of them and 16 MiB: for what the allocator rounds up, for what
-// OpenFile builds after the load (the layout; the column mappings, 4 bytes a
-// column, which it covers unless one line holds most of the file's fields)
-// and for the host to go on working.
-bool loadFits(uint64_t bytes, std::optional<uint64_t> available);
+// Whether a load allocating `bytes` fits in what the process can still have,
+// by the memory check every reader uses. Its margin covers what OpenFile
+// builds after the load (the layout; the column mappings, 4 bytes a column,
+// unless one line holds most of the file's fields).
+using marlwick::loadFits;
 
 // What loadFile would ask of memory for this file, reckoned as it reckons
 // it: the file's bytes in memory, then the tables of its counted lines and

@@ -46,6 +46,7 @@ constexpr OptionInfo kOptions[] = {
     {"--out", Takes::Value},       {"--format", Takes::Value},    {"--amounts", Takes::Value},
     {"--zoom", Takes::Value},      {"--keep-lf", Takes::Nothing}, {"--headless", Takes::Nothing},
     {"--script", Takes::Value},    {"--help", Takes::Nothing},    {"--if-exists", Takes::Value},
+    {"--csv-formulas", Takes::Value},
 };
 
 const OptionInfo* findOption(std::string_view name) {
@@ -150,6 +151,9 @@ private:
             if (std::optional<IfExists> rule = importing::ifExistsOf(value)) m_options.ifExists = *rule;
             else fail(bad + " (fail, replace or append)");
             m_ifExistsGiven = true;
+        } else if (name == "--csv-formulas") {
+            if (std::optional<CsvFormulas> rule = importing::csvFormulasOf(value)) m_options.csvFormulas = *rule;
+            else fail(bad + " (quote or keep)");
         } else if (name == "--amounts") {
             m_options.amounts.clear();
             if (value.empty()) return;  // none, as without the option
@@ -261,6 +265,10 @@ write the checked lines out.
                         and say what it holds (the default), replace it (a
                         SQLite table: its rows, in the import's transaction),
                         or add the rows to a SQLite table of the same columns
+  --csv-formulas quote|keep  a CSV text or field name starting with = + - @,
+                        a tab or a carriage return that is no number gets a
+                        leading ' so a spreadsheet shows it and does not run
+                        it (quote, the default), or is written as it is (keep)
   --amounts "F1,F2"     target fields written as amounts (decimal numbers)
   --zoom N              shows each pixel N x N times (1 to 8) in the window
   --keep-lf             load a file with LF line ends as it is (by default

@@ -13,6 +13,7 @@
 
 namespace marlwick::host {
 
+using importing::CsvFormulas;
 using importing::IfExists;
 using importing::OutputFormat;
 
@@ -32,6 +33,7 @@ struct Options {
     std::string outFile;
     OutputFormat outFormat = OutputFormat::Csv;
     IfExists ifExists = IfExists::Fail;
+    CsvFormulas csvFormulas = CsvFormulas::Quote;  // texts a spreadsheet would run, in a CSV output
     std::vector<std::string> amounts;  // target fields written as amounts
     int zoom = 1;
     bool keepLf = false;

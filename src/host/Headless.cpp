@@ -7,8 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -104,10 +102,8 @@ int runHeadless(Session& session, const Options& options) {
     std::string error;
     // The script is read first: one that cannot be read runs nothing.
     std::optional<std::string> script;
-    if (options.scriptFile == "-") {
-        script = std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else if (!options.scriptFile.empty()) {
-        script = importing::readWholeFile(options.scriptFile, error);
+    if (!options.scriptFile.empty()) {
+        script = options.scriptFile == "-" ? readStandardInput(error) : importing::readWholeFile(options.scriptFile, error);
         if (!script) {
             std::fprintf(stderr, "marlwick-host: --script %s\n", error.c_str());
             return kExitFailed;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "marlwick/MappingHelp.h"
+
 namespace marlwick::host {
 namespace {
 
@@ -184,6 +186,26 @@ void expectCount(const std::vector<Token>& t, std::size_t min, std::size_t max, 
     if (args < min || args > max) throw LineError{"usage: " + usage};
 }
 
+// The members whose text holds field names: SetMapList's is a list of them
+// (between commas), SetAllFieldMappings's one a column (between tabs). A name
+// the import could not write or the mappings file could not hold back is
+// refused here, before anything runs.
+void checkFieldNames(const std::string& command, const ScriptCommand& c) {
+    const bool list = sameMemberName(c.member, "SetMapList");
+    if (!list && !sameMemberName(c.member, "SetAllFieldMappings")) return;
+    for (const Variant& v : c.values) {
+        const std::string* text = v.asString();
+        if (!text) continue;
+        for (std::string_view rest = *text;;) {
+            const std::size_t tab = list ? std::string_view::npos : rest.find('\t');
+            if (const std::string_view fault = importing::fieldNameFault(rest.substr(0, tab)); !fault.empty())
+                throw LineError{command + " " + c.member + ": a field name cannot hold " + std::string(fault)};
+            if (tab == std::string_view::npos) break;
+            rest.remove_prefix(tab + 1);
+        }
+    }
+}
+
 constexpr double kCoordinate = 1e6;  // far beyond any surface, well within a float
 constexpr double kInt16Max = 32767;
 
@@ -211,6 +233,7 @@ ScriptCommand command(const std::vector<Token>& t) {
         c.member = t[1].text;
         if (c.op == ScriptOp::Let && t.size() != 3) throw LineError{"usage: let MEMBER VALUE"};
         for (std::size_t i = 2; i < t.size(); ++i) c.values.push_back(valueOf(t[i]));
+        checkFieldNames(name, c);
     } else if (name == "mousedown") {
         mouse(ScriptOp::MouseDown);
     } else if (name == "mouseup") {
@@ -284,6 +307,15 @@ ScriptCommand command(const std::vector<Token>& t) {
 }
 
 }  // namespace
+
+bool sameMemberName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
 
 std::optional<std::vector<ScriptCommand>> readScript(std::string_view text, ScriptError& error) {
     std::vector<ScriptCommand> commands;

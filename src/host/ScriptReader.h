@@ -54,6 +54,10 @@ struct ScriptError {
     std::string message;
 };
 
+// Whether two member names are the same, ASCII case ignored, as the
+// dispatch interface finds a member by its name.
+bool sameMemberName(std::string_view a, std::string_view b);
+
 // The script's commands in order, or nullopt with `error` naming the first
 // mistake (nothing of a script with a mistake is kept).
 std::optional<std::vector<ScriptCommand>> readScript(std::string_view text, ScriptError& error);

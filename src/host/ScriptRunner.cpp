@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "marlwick/ImportFiles.h"
 #include "marlwick/PathText.h"
@@ -28,15 +29,6 @@ std::string statusText(int32_t status) {
 
 const char* opWord(ScriptOp op) { return op == ScriptOp::Call ? "call " : op == ScriptOp::Get ? "get " : "let "; }
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // The members a script reaches: the control's default interface, as its
 // type library describes it.
 const TypeLibInterface* scriptInterface() {
@@ -55,7 +47,7 @@ std::string memberMistake(const TypeLibInterface& members, const ScriptCommand& 
                                                            : TypeLibMemberKind::PropertyLet;
     bool named = false;
     for (const TypeLibMember& m : members.members) {
-        if (!sameName(m.name, c.member)) continue;
+        if (!sameMemberName(m.name, c.member)) continue;
         named = true;
         if (m.kind != kind) continue;
         const bool font = m.result == TypeLibType::Font ||
@@ -187,7 +179,13 @@ bool checkScript(const std::vector<ScriptCommand>& commands, ScriptError& error)
 
 int runScript(Session& session, std::string_view text, const std::string& name, std::FILE* out, std::FILE* messages) {
     ScriptError mistake;
-    const std::optional<std::vector<ScriptCommand>> commands = readScript(text, mistake);
+    std::optional<std::vector<ScriptCommand>> commands;
+    try {
+        commands = readScript(text, mistake);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(messages, "%s: not enough memory to read it\n", name.c_str());
+        return 1;
+    }
     if (!commands) {
         std::fprintf(messages, "%s:%zu: %s\n", name.c_str(), mistake.line, mistake.message.c_str());
         return kExitFailed;

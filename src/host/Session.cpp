@@ -48,6 +48,7 @@ Session::Session(HeadlessHost& host, const Options& options)
       m_outFile(options.outFile),
       m_outFormat(options.outFormat),
       m_ifExists(options.ifExists),
+      m_csvFormulas(options.csvFormulas),
       m_inputFile(options.file),
       m_amounts(options.amounts) {}
 
@@ -104,6 +105,7 @@ importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat
     request.path = path;
     request.format = format;
     request.ifExists = ifExists;
+    request.csvFormulas = m_csvFormulas;
     request.amountFields = m_amounts;
     request.targetFields = m_targetFields;
     request.inputPath = m_inputFile;

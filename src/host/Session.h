@@ -73,6 +73,7 @@ private:
     std::string m_outFile;
     OutputFormat m_outFormat;
     IfExists m_ifExists;
+    CsvFormulas m_csvFormulas;
     std::string m_inputFile;
     std::vector<std::string> m_amounts;
     std::vector<std::string> m_targetFields;

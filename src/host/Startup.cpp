@@ -4,9 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
+#include <type_traits>
 
 #include "host/MessageText.h"
+#include "marlwick/FileReader.h"
 #include "marlwick/ImportFiles.h"
 #include "marlwick/LineEnds.h"
 #include "marlwick/MappingHelp.h"
@@ -45,6 +48,18 @@ std::string refusedLoad(const std::string& file, const std::string& path, Import
     return shownPath(file) + ": the grid could not load it (too large for its counts, or unreadable)";
 }
 
+// `read()`, or `failed` with `error` naming the file when memory runs out on
+// the way: a list made from a file can need several times its bytes.
+template <class Read, class Result = std::invoke_result_t<Read>>
+Result whileMemoryLasts(const std::string& file, std::string& error, Result failed, Read&& read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        error = file + ": not enough memory to read it";
+        return failed;
+    }
+}
+
 // Why a text was read as Windows-1252, and where.
 std::string windows1252Note(const TextPlace& invalid) {
     return "not valid UTF-8 at line " + std::to_string(invalid.line) + ", column " + std::to_string(invalid.column) +
@@ -61,6 +76,10 @@ void readAsText(std::string& bytes, const std::string& what, Reporter* reporter)
 }  // namespace
 
 bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::string& error) {
+    // Its size and time before the first byte is read, to tell whether it
+    // changed by the end of the load.
+    std::string unopened;
+    const std::optional<FileReader> watched = FileReader::open(options.file, unopened);
     // The CR LF copy is made in the pass that scans the file.
     importing::CrLfCopy copy;
     std::optional<importing::FileScan> scan = importing::scanFile(options.file, error, &copy, options.keepLf);
@@ -101,6 +120,9 @@ bool loadFile(Tabulon& grid, const Options& options, Reporter& reporter, std::st
                     std::to_string(ms.count()) + " ms" + (convert ? " (LF line ends converted)" : ""));
     if (const std::optional<TextPlace> invalid = grid.loadedEncoding().firstInvalid)
         reporter.status(shownPath(options.file) + ": " + windows1252Note(*invalid));
+    if (watched && watched->changedSinceOpened())
+        reporter.status(shownPath(options.file) + ": changed while it was loaded; the grid may hold only part of it "
+                                                  "(open it again for what it holds now)");
     return true;
 }
 
@@ -192,47 +214,63 @@ bool readFormStorage(const std::string& path, std::string& text, std::string& er
 
 bool loadFieldList(Session& session, const std::string& path, std::string& error, Reporter* reporter) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
-    std::optional<std::vector<std::string>> parsed;
-    if (text) readAsText(*text, "--fields " + shownPath(path), reporter);
-    if (text) parsed = importing::parseFieldList(*text, error);
-    if (!parsed) {
-        if (text) error = shownPath(path) + ": " + error;
-        return false;
-    }
-    // The control adds no "unmapped" item itself; without it a person
-    // could never take a mapping back.
-    std::vector<std::string> list = *parsed;
-    if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
-    session.grid().SetMapList(joined(list, ","));
-    session.setTargetFields(std::move(*parsed));
-    return true;
+    if (!text) return false;
+    return whileMemoryLasts(shownPath(path), error, false, [&] {
+        readAsText(*text, "--fields " + shownPath(path), reporter);
+        std::optional<std::vector<std::string>> parsed = importing::parseFieldList(*text, error);
+        if (!parsed) {
+            error = shownPath(path) + ": " + error;
+            return false;
+        }
+        // The control adds no "unmapped" item itself; without it a person
+        // could never take a mapping back.
+        std::vector<std::string> list = *parsed;
+        if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
+        session.grid().SetMapList(joined(list, ","));
+        session.setTargetFields(std::move(*parsed));
+        return true;
+    });
 }
 
 bool loadEmployees(Session& session, const std::string& path, std::string& error, Reporter* reporter) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
     if (!text) return false;
-    readAsText(*text, "--employees " + shownPath(path), reporter);
-    if (const std::size_t line = lineWithoutTab(*text)) {
-        error = shownPath(path) + ": line " + std::to_string(line) +
-                " holds no tab; an employee is a line of identifier, name, works number and PPS number "
-                "separated by tabs";
-        return false;
-    }
-    std::string list = *text;
-    if (list.find('\r') == std::string::npos) list = importing::withCrLf(list);
-    // A last line end would make one more, empty, employee, whom every
-    // line with an empty key cell would match.
-    while (list.size() >= 2 && list.compare(list.size() - 2, 2, "\r\n") == 0) list.resize(list.size() - 2);
-    session.grid().SetEmpList(list);
-    return true;
+    return whileMemoryLasts(shownPath(path), error, false, [&] {
+        readAsText(*text, "--employees " + shownPath(path), reporter);
+        if (const std::size_t line = lineWithoutTab(*text)) {
+            error = shownPath(path) + ": line " + std::to_string(line) +
+                    " holds no tab; an employee is a line of identifier, name, works number and PPS number "
+                    "separated by tabs";
+            return false;
+        }
+        std::string list = std::move(*text);
+        if (list.find('\r') == std::string::npos) list = importing::withCrLf(list);
+        // A last line end would make one more, empty, employee, whom every
+        // line with an empty key cell would match.
+        while (list.size() >= 2 && list.compare(list.size() - 2, 2, "\r\n") == 0) list.resize(list.size() - 2);
+        session.grid().SetEmpList(list);
+        return true;
+    });
 }
 
 std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error,
                                                          Reporter* reporter) {
     std::optional<std::string> text = importing::readWholeFile(path, error);
     if (!text) return std::nullopt;
-    readAsText(*text, "--mappings " + shownPath(path), reporter);
-    return importing::parseSavedMappings(*text);
+    using Saved = std::optional<importing::SavedMappings>;
+    return whileMemoryLasts(shownPath(path), error, Saved(), [&]() -> Saved {
+        readAsText(*text, "--mappings " + shownPath(path), reporter);
+        importing::SavedMappings saved = importing::parseSavedMappings(*text);
+        // The names are the first line's, between tabs: a NUL or a lone CR
+        // there would reach the output's field names.
+        for (const std::string& name : saved.mappings) {
+            if (const std::string_view fault = importing::fieldNameFault(name); !fault.empty()) {
+                error = shownPath(path) + ": line 1: a field name cannot hold " + std::string(fault);
+                return std::nullopt;
+            }
+        }
+        return saved;
+    });
 }
 
 void applyHelp(Session& session, const importing::SavedMappings* saved, Reporter& reporter) {

@@ -13,6 +13,7 @@
 #include "host/Session.h"
 #include "host/Startup.h"
 #include "host/WindowMode.h"
+#include "marlwick/Faults.h"
 #include "marlwick/HeadlessHost.h"
 
 namespace {
@@ -72,6 +73,12 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef NDEBUG
+    // A debug build shows every fault the control went on past.
+    marlwick::setFaultListener([](const marlwick::FaultReport& fault) {
+        std::fprintf(stderr, "marlwick-host: fault: %s\n", marlwick::describeFault(fault).c_str());
+    });
+#endif
     std::vector<std::string_view> args(argv + 1, argv + argc);
     marlwick::host::Options options;
     if (std::string error; !marlwick::host::parseCommandLine(args, options, error)) {

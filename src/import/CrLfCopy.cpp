@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "import/ReadFile.h"
+#include "import/FileChunks.h"
 #include "marlwick/ImportFiles.h"
 #include "marlwick/PathText.h"
 
@@ -79,17 +79,9 @@ void CrLfCopy::discard() {
 }
 
 bool CrLfCopy::write(const std::string& source, std::string& error) {
-    ReadFile in = openForReading(source, error);
+    const std::optional<FileReader> in = FileReader::open(source, error);
     if (!in || !open(source, error)) return false;
-    std::vector<char> buffer(kReadChunk);
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
-        if (!append(buffer.data(), n, error)) return false;
-    if (std::ferror(in.get())) {
-        error = "cannot write a temporary copy of " + shownPath(source) + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return readChunks(*in, source, error, [&](const char* data, std::size_t n) { return append(data, n, error); });
 }
 
 std::string withCrLf(const std::string& text) {

@@ -3,14 +3,13 @@
 #include "marlwick/LineEnds.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <vector>
+#include <optional>
+#include <string>
 
-#include "import/ReadFile.h"
+#include "import/FileChunks.h"
 #include "import/Utf16Text.h"
-#include "marlwick/PathText.h"
+#include "marlwick/ImportFiles.h"
 
 namespace marlwick::importing {
 namespace {
@@ -20,11 +19,9 @@ constexpr std::size_t kHead = 64 * 1024;  // what the format is told from
 }  // namespace
 
 std::optional<FileScan> scanFile(const std::string& path, std::string& error, CrLfCopy* copy, bool keepLf) {
-    ReadFile file = openForReading(path, error);
+    const std::optional<FileReader> file = FileReader::open(path, error);
     if (!file) return std::nullopt;
     FileScan scan;
-    std::vector<char> buffer(kReadChunk);
-    std::size_t n = 0;
     bool copying = copy != nullptr && !keepLf;
     if (copying && !copy->open(path, error)) return std::nullopt;
     // The flags and the head are of the text: the bytes, or what UTF-16
@@ -37,8 +34,8 @@ std::optional<FileScan> scanFile(const std::string& path, std::string& error, Cr
     };
     std::optional<Utf16Decoder> utf16;
     std::string decoded;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-        if (scan.size == 0 && (scan.utf16 = utf16Order(std::string_view(buffer.data(), n)))) {
+    const bool read = readChunks(*file, path, error, [&](const char* data, std::size_t n) {
+        if (scan.size == 0 && (scan.utf16 = utf16Order(std::string_view(data, n)))) {
             utf16.emplace(*scan.utf16);
             if (copying) copy->discard();
             copying = false;  // made from the text once it is known whole
@@ -46,22 +43,19 @@ std::optional<FileScan> scanFile(const std::string& path, std::string& error, Cr
         scan.size += n;
         if (utf16) {
             decoded.clear();
-            utf16->decode(std::string_view(buffer.data(), n), decoded);
+            utf16->decode(std::string_view(data, n), decoded);
             scanText(decoded.data(), decoded.size());
-            continue;
+            return true;
         }
-        scanText(buffer.data(), n);
+        scanText(data, n);
         // A carriage return or a NUL byte anywhere means no copy is wanted.
         if (copying && (scan.carriageReturn || scan.nulByte)) {
             copy->discard();
             copying = false;
         }
-        if (copying && !copy->append(buffer.data(), n, error)) return std::nullopt;
-    }
-    if (std::ferror(file.get())) {
-        error = shownPath(path) + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+        return !copying || copy->append(data, n, error);
+    });
+    if (!read) return std::nullopt;
     if (utf16) {
         decoded.clear();
         utf16->finish(decoded);

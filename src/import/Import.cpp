@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "import/OutputCommit.h"
 #include "import/RecordWriter.h"
 #include "import/SqliteWriter.h"
 #include "marlwick/ImportFiles.h"
@@ -159,24 +160,38 @@ bool checkAmountFields(const ImportRequest& request, const std::vector<ImportFie
     return true;
 }
 
-bool checkOutput(const ImportRequest& request, std::string& error) {
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The output, or the mappings beside it, may not be the input under any
+// name; the output may not be anything there but a regular file (mappings
+// that cannot be saved are reported once the records are written).
+bool checkOutputFile(const std::string& path, bool mustBeAFile, const ImportRequest& request, std::string& error) {
     struct stat out {};
     struct stat in {};
-    const bool outThere = ::stat(request.path.c_str(), &out) == 0;
-    if (outThere && !request.inputPath.empty() && ::stat(request.inputPath.c_str(), &in) == 0 &&
-        out.st_dev == in.st_dev && out.st_ino == in.st_ino) {
-        error = shownPath(request.path) + ": is the file being imported (" + shownPath(request.inputPath) +
-                "); name another output";
+    if (::stat(path.c_str(), &out) != 0) return true;
+    if (!request.inputPath.empty() && ::stat(request.inputPath.c_str(), &in) == 0 && sameFile(out, in)) {
+        error = shownPath(path) + ": is the file being imported (" + shownPath(request.inputPath) + "); name another output";
         return false;
     }
+    if (mustBeAFile && !S_ISREG(out.st_mode)) {
+        error = shownPath(path) + ": not a regular file; name another output";
+        return false;
+    }
+    return true;
+}
+
+bool checkOutput(const ImportRequest& request, std::string& error) {
+    if (!checkOutputFile(request.path, true, request, error) ||
+        !checkOutputFile(mappingsPathFor(request.path), false, request, error))
+        return false;
     if (request.format == OutputFormat::Sqlite) return true;  // the writer looks at the table
     if (request.ifExists == IfExists::Append) {
         error = shownPath(request.path) + ": --if-exists append adds rows to a SQLite table only; replace the file or name another";
         return false;
     }
-    if (outThere && request.ifExists == IfExists::Fail) {
-        error = shownPath(request.path) + ": already exists (" + plural(static_cast<std::size_t>(out.st_size), "byte", "bytes") +
-                "); --if-exists replace, or name another output";
+    struct stat out {};
+    if (request.ifExists == IfExists::Fail && ::stat(request.path.c_str(), &out) == 0) {
+        error = alreadyExists(request.path);
         return false;
     }
     return true;
@@ -196,6 +211,7 @@ std::string summaryText(const ImportSummary& s) {
                        std::to_string(s.matched) + " matched, " +
                        plural(s.unmatched, "checked line matches", "checked lines match") + " no employee";
     if (s.rounded) text += ", " + plural(s.rounded, "amount", "amounts") + " rounded to four decimals";
+    if (s.formulas) text += ", " + plural(s.formulas, "cell", "cells") + " starting with = + - @ written with a leading '";
     return text;
 }
 
@@ -260,8 +276,12 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     }
     const std::vector<ImportField> fields = importFields(grid, request.amountFields);
     const std::size_t total = outcome.summary.checked;
+    // Whether the output's name was taken when the checks passed: one
+    // taken since is another import's.
+    struct stat output {};
+    const bool outputWasThere = ::stat(request.path.c_str(), &output) == 0;
     if (request.starting) request.starting(outcome.summary);
-    std::unique_ptr<RecordWriter> writer = makeRecordWriter(request.format);
+    std::unique_ptr<RecordWriter> writer = makeRecordWriter(request.format, request.csvFormulas);
     auto failed = [&](const std::string& why) {
         outcome.message = "import failed, nothing written: " + why;
         return outcome;
@@ -287,19 +307,22 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
         }
     }
     if (request.committing) request.committing();
-    if (cancelled() || !writer->finish(error)) return outcome.cancelled ? outcome : failed(error);
+    if (cancelled() || !writer->complete(error)) return outcome.cancelled ? outcome : failed(error);
+    std::string mappingsError;
+    if (!commitWithMappings(*writer, request, outputWasThere, savedMappingsText(grid), error, mappingsError))
+        return failed(error);
     if (request.progress) request.progress(total, total);
     outcome.ok = true;
     outcome.records = total;
     outcome.summary.written = total;
+    outcome.summary.formulas = writer->formulasQuoted();
     outcome.message = summaryText(outcome.summary) + "; imported " + plural(total, "record", "records") + " into " +
                       outcome.summary.where;
-    const std::string mappingsPath = mappingsPathFor(request.path);
-    if (!writeFileAtomically(mappingsPath, savedMappingsText(grid), error)) {
+    if (!mappingsError.empty()) {
         outcome.mappingsFailed = true;
-        outcome.message += "; but the mappings could not be saved: " + error;
+        outcome.message += "; but the mappings could not be saved: " + mappingsError;
     } else {
-        outcome.message += "; mappings saved in " + shownPath(mappingsPath);
+        outcome.message += "; mappings saved in " + shownPath(mappingsPathFor(request.path));
     }
     return outcome;
 }

@@ -11,69 +11,79 @@ namespace {
 
 bool plainInJson(unsigned char u) { return u >= 0x20 && u != '"' && u != '\\'; }
 
-void appendJsonString(std::string& out, std::string_view text) {
-    out += '"';
+// A JSON string handed to `put` a piece at a time: the runs of characters
+// that need no escape whole, each escape on its own.
+template <class Put>
+void putJsonString(std::string_view text, Put&& put) {
+    put("\"");
     std::size_t i = 0;
     while (i < text.size()) {
-        // The run of characters that need no escape, appended in one go.
         std::size_t end = i;
         while (end < text.size() && plainInJson(static_cast<unsigned char>(text[end]))) ++end;
-        out.append(text, i, end - i);
+        put(text.substr(i, end - i));
         if (end == text.size()) break;
         const char c = text[end];
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"': put("\\\""); break;
+        case '\\': put("\\\\"); break;
+        case '\n': put("\\n"); break;
+        case '\r': put("\\r"); break;
+        case '\t': put("\\t"); break;
         default: {
             char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-            out += escape;
+            const int n = std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+            put(std::string_view(escape, static_cast<std::size_t>(n)));
         }
         }
         i = end + 1;
     }
-    out += '"';
+    put("\"");
 }
 
 class JsonWriter final : public RecordWriter {
 public:
-    bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists, std::string& error) override {
+    bool begin(const std::string& path, const std::vector<ImportField>& fields, IfExists ifExists,
+               std::string& error) override {
+        m_ifThere = ifExists == IfExists::Replace ? IfThere::Replace : IfThere::Refuse;
         if (!m_file.open(path, error)) return false;
         for (const ImportField& f : fields) {
             std::string key;
-            appendJsonString(key, f.name);
+            putJsonString(f.name, [&](std::string_view piece) { key.append(piece); });
             m_keys.push_back(key + ": ");
         }
-        m_file.buffer() += '[';
+        m_file.append("[");
         return m_file.flushIfFull(error);
     }
 
+    // Each piece through the buffer, which a long text's runs pass by.
     bool add(const ImportRecord& record, std::string& error) override {
-        std::string& out = m_file.buffer();
-        out += m_first ? "\n  {" : ",\n  {";
+        auto put = [this](std::string_view piece) { m_file.append(piece); };
+        put(m_first ? "\n  {" : ",\n  {");
         m_first = false;
         for (std::size_t i = 0; i < record.size() && i < m_keys.size(); ++i) {
-            if (i) out += ", ";
-            out += m_keys[i];
-            if (record[i].isNumber()) appendNumber(out, record[i]);
-            else appendJsonString(out, record[i].text);
+            if (i) put(", ");
+            put(m_keys[i]);
+            if (record[i].isNumber()) m_file.written(writeNumber(m_file.room(kNumberRoom), record[i]));
+            else putJsonString(record[i].text, put);
         }
-        out += '}';
+        put("}");
         return m_file.flushIfFull(error);
     }
 
-    bool finish(std::string& error) override {
-        m_file.buffer() += m_first ? "]\n" : "\n]\n";
-        return m_file.commit(error);
+    bool complete(std::string& error) override {
+        if (!m_ended) m_file.append(m_first ? "]\n" : "\n]\n");
+        m_ended = true;
+        return m_file.complete(error);
     }
+    bool finish(std::string& error) override { return complete(error) && m_file.commit(error, m_ifThere); }
+    std::size_t largestBuffer() const override { return m_file.largestBuffer(); }
 
 private:
     BufferedFile m_file;
     std::vector<std::string> m_keys;
+    IfThere m_ifThere = IfThere::Refuse;
     bool m_first = true;
+    bool m_ended = false;
 };
 
 }  // namespace

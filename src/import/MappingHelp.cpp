@@ -276,9 +276,22 @@ std::optional<std::vector<std::string>> parseFieldList(std::string_view text, st
             error = "line " + std::to_string(lineNo) + ": a field name cannot hold a comma";
             return std::nullopt;
         }
+        if (const std::string_view fault = fieldNameFault(line); !fault.empty()) {
+            error = "line " + std::to_string(lineNo) + ": a field name cannot hold " + std::string(fault);
+            return std::nullopt;
+        }
         if (seen.insert(line).second) fields.emplace_back(line);
     }
     return fields;
+}
+
+std::string_view fieldNameFault(std::string_view name) {
+    for (char c : name) {
+        if (c == '\t') return "a tab";
+        if (c == '\0') return "a NUL";
+        if (c == '\r' || c == '\n') return "a line break";
+    }
+    return {};
 }
 
 }  // namespace marlwick::importing

@@ -1,10 +1,8 @@
 #include "import/Utf16Text.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <vector>
+#include <string>
+
+#include "import/FileChunks.h"
 
 namespace marlwick::importing {
 namespace {
@@ -83,26 +81,17 @@ void Utf16Decoder::finish(std::string& out) {
 }
 
 bool CrLfCopy::writeUtf16(const std::string& source, Utf16Order order, bool crLf, std::string& error) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(source.c_str(), "rb"), &std::fclose);
-    if (!in) {
-        error = source + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!open(source, error)) return false;
+    const std::optional<FileReader> in = FileReader::open(source, error);
+    if (!in || !open(source, error)) return false;
     Utf16Decoder decoder(order);
-    std::vector<char> buffer(std::size_t{1} << 20);
     std::string text;
     auto put = [&] { return crLf ? append(text.data(), text.size(), error) : writeAll(text.data(), text.size(), error); };
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) {
+    const bool read = readChunks(*in, source, error, [&](const char* data, std::size_t n) {
         text.clear();
-        decoder.decode(std::string_view(buffer.data(), n), text);
-        if (!put()) return false;
-    }
-    if (std::ferror(in.get())) {
-        error = source + ": " + std::strerror(errno);
-        return false;
-    }
+        decoder.decode(std::string_view(data, n), text);
+        return put();
+    });
+    if (!read) return false;
     text.clear();
     decoder.finish(text);
     return put();

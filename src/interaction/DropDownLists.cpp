@@ -12,13 +12,6 @@
 #include "support/Fault.h"
 
 namespace marlwick {
-namespace {
-
-bool isKeyField(const std::string& name) {
-    return name == kEmployeeNameField || name == kPpsNoField || name == kWorksNoField;
-}
-
-}  // namespace
 
 DropDownLists::DropDownLists(GridState& state, ControlSurface& surface) : g(state), m_surface(surface) {
     m_surface.List1().setListener(this);

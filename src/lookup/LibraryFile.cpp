@@ -4,15 +4,16 @@
 // running any of its code. Every offset and size the file gives is checked
 // against the file, so any file is safe to read.
 #include <elf.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
+#include <new>
 #include <optional>
 
+#include "marlwick/Automation.h"
 #include "marlwick/Lookup.h"
 #include "marlwick/TypeLibrary.h"
+#include "platform/file/FileInput.h"
+#include "platform/memory/MemoryLimits.h"
 #include "support/ResourcePack.h"
 #include "support/VersionText.h"
 
@@ -22,43 +23,32 @@ namespace {
 // Larger than any resource block we write, small enough to read whole.
 constexpr uint64_t kMaxBlockSize = 64u << 20;
 
+// The library file, every read of it inside the file. Only a regular file is
+// read: a FIFO or a device named as a library is refused when it is opened.
 class File {
 public:
-    explicit File(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        struct stat info {};
-        if (m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)) m_size = uint64_t(info.st_size);
-    }
-    ~File() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
+    explicit File(const std::string& path) : m_reader(FileReader::open(path)) {}
 
-    bool open() const { return m_fd >= 0 && m_size > 0; }
+    bool open() const { return m_reader && m_reader->size() > 0; }
     // Reads exactly `size` bytes at `offset`, all inside the file.
     bool read(uint64_t offset, void* target, uint64_t size) const {
-        if (offset > m_size || size > m_size - offset) return false;
-        auto* bytes = static_cast<uint8_t*>(target);
-        while (size > 0) {
-            const ssize_t got = ::pread(m_fd, bytes, size, off_t(offset));
-            if (got <= 0) return false;
-            bytes += got;
-            offset += uint64_t(got);
-            size -= uint64_t(got);
-        }
-        return true;
+        if (offset > m_reader->size() || size > m_reader->size() - offset) return false;
+        const auto got = m_reader->readAt(offset, static_cast<char*>(target), static_cast<std::size_t>(size));
+        return got && *got == size;
     }
 
 private:
-    int m_fd = -1;
-    uint64_t m_size = 0;
+    std::optional<FileReader> m_reader;
 };
 
 bool sectionHeader(const File& file, const Elf64_Ehdr& header, uint32_t index, Elf64_Shdr& out) {
     return file.read(header.e_shoff + uint64_t(index) * sizeof(Elf64_Shdr), &out, sizeof out);
 }
 
-std::optional<std::vector<uint8_t>> resourceBlock(const File& file) {
+// The block, or nothing with `status` saying why: kE_INVALIDDATA, or
+// kE_OUTOFMEMORY when the block would not fit in what the process can have.
+std::optional<std::vector<uint8_t>> resourceBlock(const File& file, int32_t& status) {
+    status = kE_INVALIDDATA;
     Elf64_Ehdr header{};
     if (!file.read(0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB ||
@@ -76,9 +66,18 @@ std::optional<std::vector<uint8_t>> resourceBlock(const File& file) {
         if (!file.read(names.sh_offset + section.sh_name, name, wanted.size() + 1)) return std::nullopt;
         if (std::string_view(name, wanted.size() + 1) != std::string_view(wanted.data(), wanted.size() + 1))
             continue;
-        std::vector<uint8_t> block(section.sh_size);
-        if (!file.read(section.sh_offset, block.data(), block.size())) return std::nullopt;
-        return block;
+        if (!loadFits(section.sh_size, availableMemory())) {
+            status = kE_OUTOFMEMORY;
+            return std::nullopt;
+        }
+        try {
+            std::vector<uint8_t> block(section.sh_size);
+            if (!file.read(section.sh_offset, block.data(), block.size())) return std::nullopt;
+            return block;
+        } catch (const std::bad_alloc&) {
+            status = kE_OUTOFMEMORY;
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
@@ -89,8 +88,9 @@ int32_t readLibraryResource(const std::string& libraryPath, std::string_view typ
                             std::vector<uint8_t>& out) {
     const File file(libraryPath);
     if (!file.open()) return kE_MOD_NOT_FOUND;
-    const std::optional<std::vector<uint8_t>> block = resourceBlock(file);
-    if (!block) return kE_INVALIDDATA;
+    int32_t status = kS_OK;
+    const std::optional<std::vector<uint8_t>> block = resourceBlock(file, status);
+    if (!block) return status;
     const auto bytes = findPackedResource(*block, type, id);
     if (!bytes) return kE_RESOURCE_NOT_FOUND;
     out.assign(bytes->begin(), bytes->end());

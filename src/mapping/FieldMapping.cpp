@@ -80,6 +80,18 @@ void SetAllFieldMappings(GridState& g, ControlSurface& surface, std::string_view
     step([&] { surface.Refresh(); });
 }
 
+bool SetFieldMappingForCol(GridState& g, int32_t col, std::string_view field) {
+    if (col < 0 || static_cast<std::size_t>(col) >= g.m_strMappings.size()) return false;
+    // Text by the file's rule, as SetAllFieldMappings reads its string.
+    std::string decoded;
+    field = asUtf8(field, decoded);
+    if (field.find('\t') != std::string_view::npos) return false;
+    if (g.m_strMappings[static_cast<std::size_t>(col)] == field) return true;
+    g.m_strMappings.set(static_cast<std::size_t>(col), field);
+    g.m_changes.mappings.add(col);
+    return true;
+}
+
 namespace {
 
 // Every column of `count` mapped to "(Ignore)" from now: those that were not

@@ -22,6 +22,9 @@ std::string GetFieldMappingForCol(const GridState& g, const Variant& iCol);
 std::string GetAllFieldMappings(const GridState& g);
 // Replaces the mappings from a tab-separated string, then repaints.
 void SetAllFieldMappings(GridState& g, ControlSurface& surface, std::string_view strIn);
+// One column's entry; false, with nothing changed, for a column without
+// one or a name holding a tab (the mapping string would read it as two).
+bool SetFieldMappingForCol(GridState& g, int32_t col, std::string_view field);
 // Every existing entry becomes "(Ignore)".
 void ResetFieldMappings(GridState& g);
 

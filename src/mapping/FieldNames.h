@@ -13,4 +13,9 @@ inline constexpr std::string_view kWorksNoField = "Works No";
 inline constexpr std::string_view kEmployeeNameField = "Employee Name";
 inline constexpr std::string_view kPpsNoField = "PPS No";
 
+// A key field's name: choosing it for a column matches the lines again.
+inline bool isKeyField(std::string_view name) {
+    return name == kEmployeeNameField || name == kPpsNoField || name == kWorksNoField;
+}
+
 }  // namespace marlwick

@@ -128,7 +128,9 @@ void MatchUp(GridState& g, ControlSurface& surface, const MatchThreads& threads)
     if (found == MappingArray::npos) return;
     const auto keyCol = static_cast<int64_t>(found);
 
-    step([&] {
+    // A key column past the file's last one (a longer mapping array), or no
+    // file at all: no row has a key cell, so no match changes.
+    if (keyCol < g.m_iCols) step([&] {
         RowMatcher matcher(g, keyCol, key.employeeColumn, [&surface] { surface.DoEvents(); });
         const int64_t lastRow = g.m_iRows;  // the run covers the rows there were when it started
         // Worked out on the workers while the control's thread waits: no
@@ -141,6 +143,8 @@ void MatchUp(GridState& g, ControlSurface& surface, const MatchThreads& threads)
                 answers = RowAnswers::work(g.m_strCells, lastRow, keyCol, key.employeeColumn == EmpNameKey, *index,
                                            workers);
         for (int64_t r = 0; r <= lastRow; ++r) {
+            // A file loaded while messages ran may be shorter or narrower.
+            if (r > g.m_iRows || keyCol >= g.m_iCols) continue;
             step([&] {
                 const int32_t employee = answers ? matcher.find(r, *answers) : matcher.find(r);
                 require(static_cast<uint64_t>(r) < g.m_iEmpMatch.size(), "no such row");
@@ -180,12 +184,15 @@ int32_t FindBy(const GridState& g, ControlSurface& surface, std::string_view str
 }
 
 std::string employeeField(const GridState& g, int32_t iLine, EmpArray iKey) {
+    // No file, a line outside it, a field outside a record and a match past
+    // the employees (a new list keeps the old matches) are nobody: the
+    // employee column asks so of every row it shows, before a load too.
+    if (iLine < 0 || static_cast<std::size_t>(iLine) >= g.m_iEmpMatch.size()) return {};
+    if (iKey < EMPGUID || iKey > EmpNameKey) return {};
+    const int32_t match = g.m_iEmpMatch[static_cast<std::size_t>(iLine)];
+    if (match <= 0 || match - 1 > g.m_strEmployees.lastIndex()) return {};
     std::string result;
-    step([&] {
-        require(iLine >= 0 && static_cast<std::size_t>(iLine) < g.m_iEmpMatch.size(), "no such line");
-        const int32_t match = g.m_iEmpMatch[static_cast<std::size_t>(iLine)];
-        if (match > 0) result = g.m_strEmployees.field(match - 1, iKey);
-    });
+    step([&] { result = g.m_strEmployees.field(match - 1, iKey); });
     return result;
 }
 

@@ -65,9 +65,14 @@ public:
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
-    // Where each part shows is the control's own layout; screen readers
-    // read the table by its rows and columns.
-    QRect rect() const override { return {}; }
+    // On screen, where the grid draws a cell (a screen magnifier follows
+    // it); none for a cell scrolled away, and none for the headers, which
+    // screen readers read by the rows and columns.
+    QRect rect() const override {
+        if (m_kind != Part::Cell || !isValid()) return {};
+        const QRect inWidget = m_widget->cellRect(grid().lineOf(m_row), m_column);
+        return inWidget.isEmpty() ? QRect() : QRect(m_widget->mapToGlobal(inWidget.topLeft()), inWidget.size());
+    }
     QAccessible::Role role() const override {
         switch (m_kind) {
             case Part::ColumnHeader: return QAccessible::ColumnHeader;

@@ -221,6 +221,15 @@ marlwick::TabulonHit TabulonWidget::hitTest(QPointF position) const {
     return p.host.control().HitTest(p.clientX(position.x()), p.clientY(position.y()));
 }
 
+QRect TabulonWidget::cellRect(int line, int column) const {
+    Parts& p = *m_parts;
+    const PixelRect cell = p.host.control().CellRect(line, column);
+    if (cell.empty()) return {};
+    // Client pixels lie inside the border, as the frame's pixels do not.
+    const int32_t b = p.border();
+    return p.toWidget(PixelRect{cell.left + b, cell.top + b, cell.width, cell.height});
+}
+
 void TabulonWidget::refresh() {
     m_parts->host.pumpMessages();
     m_parts->present();

@@ -11,6 +11,7 @@
 #include "platform/file/FileInput.h"
 #include "platform/file/HugePages.h"
 #include "platform/memory/FreshPages.h"
+#include "platform/memory/MemoryLimits.h"
 #include "textengine/TextDecoding.h"
 
 namespace marlwick {
@@ -18,6 +19,9 @@ namespace marlwick {
 std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThreads& threads) {
     const auto file = FileReader::open(path);
     if (!file) return std::nullopt;
+    // Asked before the buffer is made: the kernel would give a buffer larger
+    // than the machine can hold and end the process once it is filled.
+    if (!loadFits(file->size() + 1, availableMemory())) return std::nullopt;
     try {
         const auto size = static_cast<std::size_t>(file->size());
         // At least one byte more than the size, so that the end shows

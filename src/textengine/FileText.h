@@ -19,6 +19,8 @@ struct FileText {
 // LoadThreads::minBytes or more in one piece per worker, each read on a
 // worker into its own stretch of the buffer (so that each thread also
 // faults in its own fresh pages), and checked for UTF-8 as it arrives.
+// Nothing, before anything is allocated, when the bytes do not fit in
+// memory (`loadFits`).
 std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThreads& threads);
 
 }  // namespace marlwick

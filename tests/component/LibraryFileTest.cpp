@@ -1,9 +1,14 @@
 // A host reads the library's version information, type library and toolbox
 // bitmap out of its file without loading it; any other file is refused with
 // a status, never read past its end.
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "marlwick/Lookup.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFile.h"
 
 namespace marlwick::test {
@@ -85,6 +91,72 @@ TEST(LibraryFile, FilesThatHoldNoResourcesAreRefused) {
     EXPECT_EQ(readLibraryResource(kLibraryFile, "VERSION", 2, out), kE_RESOURCE_NOT_FOUND);
     EXPECT_EQ(readLibraryResource(kLibraryFile, "BITMAP", 1, out), kE_RESOURCE_NOT_FOUND);
     EXPECT_TRUE(out.empty());
+}
+
+// A FIFO's open would wait for a writer, and a device would be read for
+// ever: both are refused when opened.
+TEST(LibraryFile, AFifoOrADeviceIsRefusedAtOnce) {
+    const TempDir dir;
+    const std::string fifo = makeFifo(dir.path(), "library.so");
+    FifoRescue rescue(fifo, std::chrono::seconds(10));
+    for (const std::string& path : {fifo, std::string("/dev/zero"), makeSocket(dir.path(), "socket.so")}) {
+        VersionInfo version;
+        EXPECT_EQ(readLibraryVersionInfo(path, version), kE_MOD_NOT_FOUND) << path;
+    }
+    rescue.release();
+    EXPECT_FALSE(rescue.rescued()) << "the FIFO was waited on";
+}
+
+// The library with its resource section moved to its end and grown to
+// `size` bytes of zeros.
+std::string withResourceSectionOf(const TempDir& dir, uint64_t size) {
+    std::vector<char> bytes = bytesOf(kLibraryFile);
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const auto sectionAt = [&](uint32_t i) { return bytes.data() + header.e_shoff + uint64_t{i} * sizeof(Elf64_Shdr); };
+    Elf64_Shdr names;
+    std::memcpy(&names, sectionAt(header.e_shstrndx), sizeof names);
+    for (uint32_t i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr section;
+        std::memcpy(&section, sectionAt(i), sizeof section);
+        if (std::string_view(bytes.data() + names.sh_offset + section.sh_name) != ".marlwick_resources") continue;
+        section.sh_offset = bytes.size();
+        section.sh_size = size;
+        std::memcpy(sectionAt(i), &section, sizeof section);
+        bytes.resize(bytes.size() + size);
+        return dir.write("large.so", view(bytes));
+    }
+    ADD_FAILURE() << "no resource section in " << kLibraryFile;
+    return "";
+}
+
+// Run with `spare` bytes of address space beyond what the process uses: the
+// status of reading the resources of `path`, as the exit status (0 for
+// kE_OUTOFMEMORY).
+[[noreturn]] void readWithSpareAddressSpace(const std::string& path, uint64_t spare) {
+    std::ifstream status("/proc/self/status");
+    uint64_t used = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) used = std::stoull(line.substr(7)) * 1024;
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = used + spare;
+    ::setrlimit(RLIMIT_AS, &limit);
+    std::vector<uint8_t> out;
+    std::_Exit(readLibraryResource(path, "VERSION", 1, out) == kE_OUTOFMEMORY ? 0 : 1);
+}
+
+// The resources are read into memory only when they fit in what the
+// process can still have: with 16 MiB of address space to spare, an 8 MiB
+// block could be allocated, but it leaves less than the margin every reader
+// keeps.
+TEST(LibraryFile, ResourcesTooLargeForMemoryAreRefused) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any limit leaves";
+#endif
+    const TempDir dir;
+    const std::string large = withResourceSectionOf(dir, 8u << 20);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(readWithSpareAddressSpace(large, 16u << 20), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(CommandLineTest, FormatComesFromTheExtensionUnlessGiven) {
 TEST(CommandLineTest, EveryOptionReachesItsSetting) {
     Parsed p = parse({"t.csv", "--headers", "--size", "1024x300", "--fields", "f.txt", "--employees=e.txt",
                                  "--match", "pps", "--mappings", "m.txt", "--form", "form.txt", "--out", "o.json",
-                                 "--amounts", " Gross , Net", "--zoom", "2", "--keep-lf", "--headless"});
+                                 "--amounts", " Gross , Net", "--zoom", "2", "--keep-lf", "--headless",
+                                 "--csv-formulas", "keep"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_EQ(o.file, "t.csv");
@@ -62,6 +63,9 @@ TEST(CommandLineTest, EveryOptionReachesItsSetting) {
     EXPECT_EQ(o.zoom, 2);
     EXPECT_TRUE(o.keepLf);
     EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.csvFormulas, CsvFormulas::Keep);
+    EXPECT_EQ(parse({"t.csv"}).options.csvFormulas, CsvFormulas::Quote);
+    EXPECT_EQ(parse({"t.csv", "--csv-formulas=quote"}).options.csvFormulas, CsvFormulas::Quote);
 }
 
 TEST(CommandLineTest, OutputFormatFromExtensionOrOption) {
@@ -108,6 +112,7 @@ TEST(CommandLineTest, BadLinesGetOneLineNamingTheOption) {
         {{"a.csv", "--comma", "--tab"}, "--comma and --tab both given"},
         {{"a.csv", "--headers=yes"}, "--headers takes no value"},
         {{"a.csv", "--fields="}, "--fields needs a value"},
+        {{"a.csv", "--csv-formulas", "raw"}, "--csv-formulas: bad value \"raw\" (quote or keep)"},
     };
     for (const Case& c : cases) EXPECT_EQ(parse(c.args).error, c.error);
 }
@@ -116,7 +121,7 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndKey) {
     const std::string help = helpText();
     for (std::string_view option : {"--comma", "--tab", "--headers", "--size", "--fields", "--employees", "--match",
                                     "--mappings", "--form", "--out", "--format", "--amounts", "--zoom", "--keep-lf",
-                                    "--headless", "--script", "--help", "Ctrl+Shift+A", "Ctrl+S", "F1", "Example:",
+                                    "--headless", "--script", "--help", "--csv-formulas", "Ctrl+Shift+A", "Ctrl+S", "F1", "Example:",
                                     "Exit status:", "; 3 done"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

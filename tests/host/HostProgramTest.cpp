@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "support/SpecialFiles.h"
 #include "support/TempFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace test = marlwick::test;
 
 struct Outcome {
     int status = -1;
@@ -104,6 +106,20 @@ TEST_F(HostProgramTest, HeaderMappingAndMatchBeforeTheFirstLine) {
     EXPECT_EQ(r.out, "Works No\t(Ignore)\tGross\nMary Smith\n\n");
     EXPECT_NE(r.err.find("restored 2 saved mappings by header"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("matched 1 of 2 lines by works number"), std::string::npos) << r.err;
+}
+
+// A press on the mapping strip right of the file's three columns opens the
+// field list for a column without a mapping: a fault the control goes past,
+// which a debug build of the program shows and a release build keeps quiet.
+TEST_F(HostProgramTest, DebugBuildsShowTheFaultsTheControlGoesPast) {
+    const Outcome r = run({"t.csv", "--script", "-"}, "click 560 35\ncall GetAllFieldMappings\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "(Ignore)\t(Ignore)\t(Ignore)\n");
+#ifdef NDEBUG
+    EXPECT_EQ(r.err.find("fault"), std::string::npos) << r.err;
+#else
+    EXPECT_NE(r.err.find("marlwick-host: fault: no mapping for that column (raised at "), std::string::npos) << r.err;
+#endif
 }
 
 TEST_F(HostProgramTest, ScriptErrorsStopWithScriptLineMessage) {
@@ -219,6 +235,9 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
     dir.write("binary.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     fs::create_directory(path("folder.csv"));
     dir.write("bad-fields.txt", "Gross, Net\n");
+    dir.write("nul-fields.txt", std::string("Works No\nGr\0ss\n", 15));
+    dir.write("tab-fields.txt", "Works No\nName\nGross\tNet\n");
+    dir.write("nul.mappings", std::string("Works No\tGr\0ss\n", 15));
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -231,6 +250,13 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
         {{"t.csv", "--fields", "nope.txt"}, 1, "marlwick-host: --fields nope.txt: No such file or directory\n"},
         {{"t.csv", "--fields", "bad-fields.txt"}, 1,
          "marlwick-host: --fields bad-fields.txt: line 1: a field name cannot hold a comma\n"},
+        // Names the output's columns and the mappings file could not hold.
+        {{"t.csv", "--fields", "nul-fields.txt"}, 1,
+         "marlwick-host: --fields nul-fields.txt: line 2: a field name cannot hold a NUL\n"},
+        {{"t.csv", "--fields", "tab-fields.txt"}, 1,
+         "marlwick-host: --fields tab-fields.txt: line 3: a field name cannot hold a tab\n"},
+        {{"t.csv", "--mappings", "nul.mappings"}, 1,
+         "marlwick-host: --mappings nul.mappings: line 1: a field name cannot hold a NUL\n"},
         {{"t.csv", "--employees", "folder.csv"}, 1, "marlwick-host: --employees folder.csv: is a directory\n"},
         {{"t.csv", "--script", "nope.txt"}, 1, "marlwick-host: --script nope.txt: No such file or directory\n"},
         {{"t.csv", "--form", "folder.csv"}, 1, "marlwick-host: --form folder.csv: is a directory\n"},
@@ -351,6 +377,73 @@ TEST_F(HostProgramTest, ALoadRefusedForMemorySaysHowMuch) {
     EXPECT_LT(available, 0.6) << r.err;
 }
 
+// Only regular files are read as files: a FIFO, a device, a socket or a
+// folder, named as the file or as any side file, is refused at once with one
+// line. (The time limit turns a reader that would wait on the FIFO or read
+// the device for ever into a failure rather than a hang.)
+TEST_F(HostProgramTest, OnlyRegularFilesAreReadAsFiles) {
+    test::makeFifo(dir.path(), "fifo");
+    test::makeSocket(dir.path(), "socket");
+    fs::create_directory(path("folder"));
+    limits = "timeout 10 ";
+    const struct {
+        std::string path;
+        std::string why;
+    } kinds[] = {
+        {"fifo", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {"/dev/urandom", "not a regular file"},
+        {"socket", "not a regular file"},
+        {"folder", "is a directory"},
+    };
+    for (const auto& kind : kinds) {
+        for (const std::string option : {"", "--fields", "--employees", "--mappings", "--form", "--script"}) {
+            const std::vector<std::string> args =
+                option.empty() ? std::vector<std::string>{kind.path, "--headless"}
+                               : std::vector<std::string>{"t.csv", option, kind.path};
+            Outcome r = run(args);
+            const std::string named = option.empty() ? kind.path : option + " " + kind.path;
+            EXPECT_EQ(r.status, 1) << named;
+            EXPECT_EQ(r.err, "marlwick-host: " + named + ": " + kind.why + "\n") << named;
+        }
+    }
+}
+
+// A side file is read only when it fits in memory, and running out of memory
+// while it is used says so naming it: never part of the file taken for all
+// of it, never a bare allocation failure.
+TEST_F(HostProgramTest, SideFilesTooLargeForMemoryAreRefusedNamingThem) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any limit leaves";
+#endif
+    // 100,000,000 bytes of employees with LF line ends, which the program
+    // copies with CR LF ones.
+    {
+        std::ofstream out(path("big.txt"), std::ios::binary);
+        std::string block;
+        for (int i = 0; i < 40000; ++i) block += "G1\tMary Smith\tW7\t123456T\n";
+        for (int i = 0; i < 100; ++i) out << block;
+    }
+    ASSERT_EQ(fs::file_size(path("big.txt")), 100000000u);
+    const struct {
+        int kilobytes;  // the address space the program may have
+        std::string option;
+        std::string err;
+    } cases[] = {
+        {180000, "--fields", "marlwick-host: --fields big.txt: not enough memory to read it (96 MB)\n"},
+        {180000, "--mappings", "marlwick-host: --mappings big.txt: not enough memory to read it (96 MB)\n"},
+        {180000, "--script", "marlwick-host: --script big.txt: not enough memory to read it (96 MB)\n"},
+        // Read whole, but its CR LF copy does not fit beside it.
+        {250000, "--employees", "marlwick-host: --employees big.txt: not enough memory to read it\n"},
+    };
+    for (const auto& c : cases) {
+        limits = "ulimit -v " + std::to_string(c.kilobytes) + "; timeout 20 ";
+        Outcome r = run({"t.csv", c.option, "big.txt"});
+        EXPECT_EQ(r.status, 1) << c.option;
+        EXPECT_EQ(r.err, c.err) << c.option;
+    }
+}
+
 TEST_F(HostProgramTest, LfFileIsLoadedThroughACrLfCopyUnlessKept) {
     dir.write("lf.csv", "Works No,Name\nW7,\"Smith, Mary\"\nW9,Tom\n");
     Outcome r = run({"lf.csv", "--script", "-"}, "get Rows\nget Cols\n");
@@ -421,6 +514,24 @@ TEST_F(HostProgramTest, FormStorageReadAtStartWrittenAtExit) {
     EXPECT_FALSE(readText(path("form.txt")).empty());
     r = run({"t.csv", "--form", "form.txt", "--script", "-"}, "get BorderStyle\nget BackColor\n");
     EXPECT_EQ(r.out, "1\n255\n");
+}
+
+// A form file that is a link is written to where it points, and stays a
+// link; the import's CSV writes a formula as it is when told to keep it.
+TEST_F(HostProgramTest, FormThroughALinkAndFormulasKept) {
+    fs::create_directory(dir.path() / "kept");
+    fs::create_symlink("kept/form.txt", dir.path() / "form.txt");
+    dir.write("f.csv", "Works No,Name\r\n=1+2,@x\r\n");
+    for (const char* formulas : {"quote", "keep"}) {
+        Outcome r = run({"f.csv", "--headers", "--form", "form.txt", "--csv-formulas", formulas, "--script", "-"},
+                        "let BorderStyle 1\ncall SetAllFieldMappings \"Works No\\t(Ignore)\"\ncall SelectAll\nimport " +
+                            std::string(formulas) + ".csv\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "form.txt"));
+    EXPECT_NE(readText(path("kept/form.txt")).find("BorderStyle"), std::string::npos);
+    EXPECT_EQ(readText(path("quote.csv")), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2)\n1,,,,,'=1+2\n");
+    EXPECT_EQ(readText(path("keep.csv")), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2)\n1,,,,,=1+2\n");
 }
 
 TEST_F(HostProgramTest, FormRefusesAtStartAFileThatIsNoFormStore) {

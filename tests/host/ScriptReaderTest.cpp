@@ -146,12 +146,27 @@ TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
         {"import\n", 1, "usage: import FILE.csv|.json|.sqlite|.db"},
         {std::string_view("get Rows\0\n", 10), 1, "a control character in the line"},
         {"get Rows\nclick 1 -\n", 2, "Y must be a number, not -"},
+        // Field names that the mappings (tab-separated) or the mappings file
+        // (a line of them) could not hold, whatever the member's case.
+        {"call SetMapList \"Works No,Gross\\tNet\"\n", 1, "call SetMapList: a field name cannot hold a tab"},
+        {"get Rows\ncall setmaplist \"A\\nB\"\n", 2, "call setmaplist: a field name cannot hold a line break"},
+        {"call SetMapList \"A\\rB\"\n", 1, "call SetMapList: a field name cannot hold a line break"},
+        {"call SetAllFieldMappings \"Gross\\tWorks\\nNo\"\n", 1,
+         "call SetAllFieldMappings: a field name cannot hold a line break"},
     };
     for (const Case& c : cases) {
         const ScriptError error = mistakeOf(c.script);
         EXPECT_EQ(error.line, c.line) << c.script;
         EXPECT_EQ(error.message, c.message) << c.script;
     }
+}
+
+TEST(ScriptReaderTest, FieldNamesOfOtherMembersAndBetweenTabsAreTaken) {
+    const std::vector<ScriptCommand> s = commandsOf(
+        "call SetAllFieldMappings \"Gross\\tWorks No\"\ncall SetMapList \"Gross,Works No\"\n"
+        "call SetEmpList \"G1\\tMary\\r\\nG2\\tTom\"\n");
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].values, std::vector<Variant>{Variant("Gross\tWorks No")});
 }
 
 TEST(ScriptReaderTest, NumbersTooLargeForAFloatAreRefused) {

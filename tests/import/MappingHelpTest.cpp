@@ -133,6 +133,25 @@ TEST(FieldListTest, OneNameALineTrimmedWithoutDuplicatesOrCommas) {
     EXPECT_EQ(error, "line 2: a field name cannot hold a comma");
 }
 
+// A tab would split one name into two mappings, a NUL or a line break would
+// reach the output's field names and the mappings file's one line.
+TEST(FieldListTest, NamesTheMappingsCannotHoldAreRefusedNamingTheirLine) {
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"Works No\nGross\tNet\n", "line 2: a field name cannot hold a tab"},
+        {"Gross\t\n", "line 1: a field name cannot hold a tab"},
+        {std::string("Works No\r\nName\r\nGr\0ss\r\n", 23), "line 3: a field name cannot hold a NUL"},
+        {"Works No\nGross\rNet\n", "line 2: a field name cannot hold a line break"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseFieldList(c.text, error).has_value()) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace marlwick::importing
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "state/GridState.h"
+#include "support/FaultWatch.h"
 #include "support/PaintFixture.h"
 #include "support/Readback.h"
 
@@ -190,6 +191,9 @@ TEST_F(DropDownListTest, TheFocusLeavingTheControlClosesTheList) {
 // Beyond the file: a column without a mapping entry, a line that does not
 // exist. The list opens, a choice stores nothing, and the list closes.
 TEST_F(DropDownListTest, ListsOpenedBeyondTheFileStoreNothing) {
+    // The column has no mapping to select or store, the line no match.
+    const ExpectFaults noColumn{"no mapping for that column"};
+    const ExpectFaults noLine{"no such line"};
     load(numberedLines(3, 2));
     host.press(400, 30);  // column 2 of 2
     EXPECT_EQ(g.m_iMapListCol, 2);

@@ -5,6 +5,7 @@
 
 #include "interaction/modWheelHook.h"
 #include "state/GridState.h"
+#include "support/Fault.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {
@@ -70,7 +71,7 @@ TEST_F(MouseWheelTest, AWindowThatIsGoneIsNotOver) {
         ListBox list(10, 10, "Gone");
         gone = list.hWnd();
     }
-    EXPECT_FALSE(step([&] { modWheelHook::IsPointOverWindow(gone, 0, 0); }));
+    EXPECT_THROW(modWheelHook::IsPointOverWindow(gone, 0, 0), Fault);
     EXPECT_EQ(modWheelHook::IsPointOverWindow(container.List1().hWnd(), host.screenLeft(), host.screenTop()), kTrue);
 }
 

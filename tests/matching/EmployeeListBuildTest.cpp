@@ -7,6 +7,7 @@
 #include <string>
 
 #include "state/GridState.h"
+#include "support/FaultWatch.h"
 #include "support/HostFixture.h"
 #include "support/Readback.h"
 
@@ -61,6 +62,7 @@ TEST_F(EmployeeListBuildTest, AFailedBuildKeepsTheOldTableAndList) {
         }
     };
     container.queue().post(Failing{&container.queue(), &passes});
+    const test::ExpectFaults failed{"bad_alloc"};
     grid.SetEmpList("H1\tAnn Lee\r\nH2\tBob Ray\r\nH3\tCy Day\r\nH4\tDi Fay");
     ASSERT_EQ(passes, 3) << "the build ran into the failure";
 

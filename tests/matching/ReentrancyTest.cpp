@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "matching/Matching.h"
+#include "support/FaultWatch.h"
 #include "support/HostFixture.h"
 #include "support/Readback.h"
 
@@ -133,6 +134,8 @@ TEST_P(ReentrancyDuringMatchUp, AShorterFileLoadedDuringMatchUp) {
     grid.SetAllFieldMappings("Employee Name");
     const std::string shorter = dir.write("short.txt", nameFile(100, 50, true));
     atPass(41, [&] { grid.OpenFile(shorter, eTabFormat); });
+    // The row whose key was being built keeps its match: its cell is gone.
+    const test::ExpectFaults cellGone{"the cell changed while its key was built"};
     matchByName();
     ASSERT_TRUE(ran);
 
@@ -166,6 +169,8 @@ TEST_P(ReentrancyDuringMatchUp, EverythingAtOnceDuringMatchUp) {
         grid.MatchUp();
         grid.SetEmpList(employeeList(5));
     });
+    // The row whose key was being built is past the new file's last one.
+    const test::ExpectFaults rowGone{"no such cell"};
     matchByName();
     ASSERT_TRUE(ran);
     EXPECT_EQ(state.m_iEmpMatch, (std::vector<int32_t>{0, 0}));

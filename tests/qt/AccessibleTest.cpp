@@ -158,6 +158,33 @@ TEST_F(AccessibleTest, APointFindsItsPartAndTheCheckBoxToggles) {
     EXPECT_EQ(tableInterface()->cellAt(0, 0)->actionInterface(), nullptr) << "a cell has no action";
 }
 
+// A cell's accessible rectangle is where the grid draws it, on screen: each
+// corner finds that cell again; a cell scrolled out of view has none.
+TEST_F(AccessibleTest, ACellIsWhereTheGridDrawsIt) {
+    const auto cornersFind = [&](QAccessibleInterface* cell) {
+        const QRect r = cell->rect();
+        for (const QPoint p : {r.topLeft(), r.bottomRight(), r.center()})
+            if (table()->childAt(p.x(), p.y()) != cell) return false;
+        return !r.isEmpty();
+    };
+    const PixelRect drawn = widget.control().CellRect(1, 2);
+    QAccessibleInterface* cell = tableInterface()->cellAt(1, 2);
+    EXPECT_EQ(cell->rect(), QRect(widget.mapToGlobal(QPoint(drawn.left, drawn.top)), QSize(drawn.width, drawn.height)));
+    EXPECT_TRUE(cornersFind(cell));
+
+    // Inside a border, and with a header line whose row 0 is line 1.
+    widget.control().BorderStyle(1);
+    widget.control().HasHeaders(true);
+    widget.refresh();
+    QAccessibleInterface* moved = tableInterface()->cellAt(0, 2);
+    const PixelRect now = widget.control().CellRect(1, 2);
+    EXPECT_EQ(moved->rect().topLeft(), widget.mapToGlobal(QPoint(now.left + 1, now.top + 1)));
+    EXPECT_TRUE(cornersFind(moved));
+
+    const int last = tableInterface()->rowCount() - 1;
+    EXPECT_TRUE(tableInterface()->cellAt(last, 0)->rect().isEmpty()) << "below the lines shown";
+}
+
 TEST_F(AccessibleTest, AHeaderLineTitlesTheColumnsAndIsNoLine) {
     widget.control().HasHeaders(true);
     widget.refresh();

@@ -31,6 +31,21 @@ TEST(WidgetZoom, ControlPixelsAreWholeDevicePixelSquares) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(widget.control().GetChecked(0));
 
+    // A cell's place in the widget is its control pixels at that scale, and
+    // a point inside it is that cell.
+    const PixelRect cell = widget.control().CellRect(0, 0);
+    const QRect inWidget = widget.cellRect(0, 0);
+    ASSERT_FALSE(cell.empty());
+    // (its edges rounded outwards to whole logical pixels)
+    EXPECT_NEAR(inWidget.width(), cell.width * s, 1.0);
+    EXPECT_NEAR(inWidget.height(), cell.height * s, 1.0);
+    for (const QPoint p : {inWidget.topLeft(), inWidget.center(), inWidget.bottomRight()}) {
+        const TabulonHit hit = widget.hitTest(QPointF(p) + QPointF(0.25, 0.25));
+        EXPECT_EQ(hit.part, TabulonPart::Cell) << p.x() << ", " << p.y();
+        EXPECT_EQ(hit.line, 0) << p.x() << ", " << p.y();
+        EXPECT_EQ(hit.column, 0) << p.x() << ", " << p.y();
+    }
+
     const Image picture = widget.host().snapshot();
     EXPECT_EQ(picture.width(), static_cast<int>(std::floor(300 / s)));
     EXPECT_EQ(picture.height(), static_cast<int>(std::floor(200 / s)));

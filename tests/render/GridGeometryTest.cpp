@@ -9,6 +9,7 @@
 
 #include "control/Control.h"
 #include "render/GridGeometry.h"
+#include "support/Fault.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {
@@ -164,9 +165,9 @@ TEST_F(GridGeometryTest, PositionsThatDoNotFitRaiseFaults) {
     load(numberedLines(5, 3));
     g.m_iColWidth = 1 << 30;
     const GridGeometry geo = geometry();
-    EXPECT_FALSE(step([&] { geo.headerCell(3); }));
-    EXPECT_FALSE(step([&] { geo.mappingListOrigin(4); }));
-    EXPECT_TRUE(step([&] { geo.headerCell(0); }));
+    EXPECT_THROW(geo.headerCell(3), Fault);
+    EXPECT_THROW(geo.mappingListOrigin(4), Fault);
+    EXPECT_NO_THROW(geo.headerCell(0));
     EXPECT_EQ(geo.hit(Point{0, 46}), (GridHit{P::LineNumber, 0}));
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "state/GridState.h"
+#include "support/FaultWatch.h"
 #include "support/HostFixture.h"
 
 namespace marlwick {
@@ -86,6 +87,7 @@ TEST_F(LayoutTest, NarrowControl) {
 
 TEST_F(LayoutTest, ZeroMetricsKeepTheCountsOfTheLastLayout) {
     layout(600, 400, 16, 7);
+    const test::ExpectFaults zeroMetrics{"division by zero"};
     const GridState& g = layout(600, 400, 0, 0);
     EXPECT_EQ(g.m_iRowHeight, 0);
     EXPECT_EQ(g.m_iColWidth, 0);

@@ -5,12 +5,16 @@
 
 #include <cctype>
 #include <climits>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "interaction/ScrollBars.h"
 #include "state/GridState.h"
+#include "support/FaultWatch.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {
@@ -72,6 +76,8 @@ TEST_F(PaintFailureTest, APassLeavesTheSurfacePenAndBrushAsItFoundThem) {
     const HGDIOBJ oldBrush = SelectObject(dc, brush);
     for (const int32_t colWidth : {105, INT_MAX / 2}) {  // sound, then failing steps
         g.m_iColWidth = colWidth;
+        std::optional<ExpectFaults> failing;
+        if (colWidth != 105) failing.emplace("overflow");
         grid.Refresh();
         EXPECT_EQ(SelectObject(dc, pen), pen) << "column width " << colWidth;
         EXPECT_EQ(SelectObject(dc, brush), brush) << "column width " << colWidth;
@@ -87,6 +93,8 @@ struct BrokenState {
     std::function<void(GridState&)> breakIt;
     // What must still be drawn; may be empty.
     std::function<void(const Image&)> stillDrawn;
+    // The faults the pass meets, each by a part of its message.
+    std::vector<const char*> faults;
 };
 
 void PrintTo(const BrokenState& state, std::ostream* out) { *out << state.name; }
@@ -110,31 +118,35 @@ void setEverything(GridState& g, int32_t v) {
     g.m_rcCells = g.m_rcHeader = g.m_rcEmployees = g.m_rcLineNos = g.m_rcMapStrip = Rect{v, v, v, v};
 }
 
+// What the broken states make the pass meet: a position past 32 bits.
+constexpr const char* kOverflow = "overflow";
+
 const BrokenState kBroken[] = {
-    {"top row beyond the rows", [](GridState& g) { g.m_iTopRow = 500; }, titlesStillDrawn},
-    {"negative top row", [](GridState& g) { g.m_iTopRow = -3; }, sideRowStillDrawn},
-    {"largest top row", [](GridState& g) { g.m_iTopRow = INT_MAX; }, titlesStillDrawn},
-    {"smallest top row", [](GridState& g) { g.m_iTopRow = INT_MIN; }, titlesStillDrawn},
-    {"left column beyond the columns", [](GridState& g) { g.m_iLeftCol = 1000; }, sideRowStillDrawn},
-    {"negative left column", [](GridState& g) { g.m_iLeftCol = -2; }, sideRowStillDrawn},
+    {"top row beyond the rows", [](GridState& g) { g.m_iTopRow = 500; }, titlesStillDrawn, {}},
+    {"negative top row", [](GridState& g) { g.m_iTopRow = -3; }, sideRowStillDrawn, {}},
+    {"largest top row", [](GridState& g) { g.m_iTopRow = INT_MAX; }, titlesStillDrawn, {}},
+    {"smallest top row", [](GridState& g) { g.m_iTopRow = INT_MIN; }, titlesStillDrawn, {kOverflow}},
+    {"left column beyond the columns", [](GridState& g) { g.m_iLeftCol = 1000; }, sideRowStillDrawn, {}},
+    {"negative left column", [](GridState& g) { g.m_iLeftCol = -2; }, sideRowStillDrawn, {}},
     {"huge row counts",
      [](GridState& g) {
          g.m_iRows = INT_MAX - 1;
          g.m_iVisibleRows = INT_MAX - 1;
      },
-     titlesStillDrawn},
+     titlesStillDrawn, {}},
     {"huge column counts",
      [](GridState& g) {
          g.m_iCols = INT_MAX - 1;
          g.m_iVisibleCols = INT_MAX - 1;
      },
-     sideRowStillDrawn},
+     sideRowStillDrawn, {}},
     {"largest counts",
      [](GridState& g) {
          g.m_iRows = g.m_iCols = INT_MAX;
          g.m_iVisibleRows = g.m_iVisibleCols = INT_MAX;
      },
-     {}},
+     {},
+     {kOverflow}},
     {"negative counts",
      [](GridState& g) {
          g.m_iRows = -5;
@@ -142,24 +154,27 @@ const BrokenState kBroken[] = {
          g.m_iVisibleRows = -2;
          g.m_iVisibleCols = -7;
      },
+     {},
      {}},
-    {"mapping array shorter than the columns", [](GridState& g) { g.m_strMappings.resize(1); }, titlesStillDrawn},
-    {"no mapping array", [](GridState& g) { g.m_strMappings.clear(); }, titlesStillDrawn},
-    {"no employee table", [](GridState& g) { g.m_strEmployees = EmployeeTable(); }, sideRowStillDrawn},
+    {"mapping array shorter than the columns", [](GridState& g) { g.m_strMappings.resize(1); }, titlesStillDrawn, {}},
+    {"no mapping array", [](GridState& g) { g.m_strMappings.clear(); }, titlesStillDrawn, {}},
+    {"no employee table", [](GridState& g) { g.m_strEmployees = EmployeeTable(); }, sideRowStillDrawn, {}},
     {"matches beyond the employees", [](GridState& g) { g.m_iEmpMatch.assign(g.m_iEmpMatch.size(), 99); },
-     sideRowStillDrawn},
+     sideRowStillDrawn, {}},
     {"per-line arrays shorter than the lines",
      [](GridState& g) {
          g.m_bChecked.resize(2);
          g.m_iEmpMatch.resize(2);
      },
-     sideRowStillDrawn},
-    {"no cell table", [](GridState& g) { g.m_strCells = CellTable(); }, sideRowStillDrawn},
-    {"row height 0", [](GridState& g) { g.m_iRowHeight = 0; }, titlesStillDrawn},
-    {"negative row height", [](GridState& g) { g.m_iRowHeight = -23; }, titlesStillDrawn},
-    {"column width 0", [](GridState& g) { g.m_iColWidth = 0; }, sideRowStillDrawn},
-    {"column width that overflows", [](GridState& g) { g.m_iColWidth = INT_MAX / 2; }, sideRowStillDrawn},
-    {"row height that overflows", [](GridState& g) { g.m_iRowHeight = INT_MAX / 2; }, titlesStillDrawn},
+     sideRowStillDrawn, {}},
+    {"no cell table", [](GridState& g) { g.m_strCells = CellTable(); }, sideRowStillDrawn, {}},
+    {"row height 0", [](GridState& g) { g.m_iRowHeight = 0; }, titlesStillDrawn, {}},
+    {"negative row height", [](GridState& g) { g.m_iRowHeight = -23; }, titlesStillDrawn, {}},
+    {"column width 0", [](GridState& g) { g.m_iColWidth = 0; }, sideRowStillDrawn, {}},
+    {"column width that overflows", [](GridState& g) { g.m_iColWidth = INT_MAX / 2; }, sideRowStillDrawn,
+     {kOverflow}},
+    {"row height that overflows", [](GridState& g) { g.m_iRowHeight = INT_MAX / 2; }, titlesStillDrawn,
+     {kOverflow}},
     {"text insets that overflow",
      [](GridState& g) {
          g.m_iTextMarginX = INT_MAX;
@@ -168,11 +183,13 @@ const BrokenState kBroken[] = {
      [](const Image& picture) {
          titlesStillDrawn(picture);
          EXPECT_TRUE(filledWith(picture, Rect{1, 1, 48, 45}, kBack)) << "no arrow lands anywhere else";
-     }},
+     },
+     {kOverflow}},
     {"data area at the limits", [](GridState& g) { g.m_rcCells = Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}; },
-     [](const Image& picture) { EXPECT_EQ(picture.pixel(20, 20), kWhite) << "whitened, over the corner too"; }},
-    {"everything at the largest value", [](GridState& g) { setEverything(g, INT_MAX); }, {}},
-    {"everything at the smallest value", [](GridState& g) { setEverything(g, INT_MIN); }, {}},
+     [](const Image& picture) { EXPECT_EQ(picture.pixel(20, 20), kWhite) << "whitened, over the corner too"; },
+     {}},
+    {"everything at the largest value", [](GridState& g) { setEverything(g, INT_MAX); }, {}, {kOverflow}},
+    {"everything at the smallest value", [](GridState& g) { setEverything(g, INT_MIN); }, {}, {kOverflow}},
 };
 
 class BrokenStateTest : public PaintFailureTest, public ::testing::WithParamInterface<BrokenState> {};
@@ -181,6 +198,8 @@ TEST_P(BrokenStateTest, DrawsWhatItCanAndReachesTheBars) {
     loadFullScene();
     GetParam().breakIt(g);
     const GdiLiveCounts before = gdiLiveCounts();
+    std::deque<ExpectFaults> expected;
+    for (const char* fault : GetParam().faults) expected.emplace_back(fault);
     grid.Refresh();
     EXPECT_EQ(gdiLiveCounts(), before) << "objects left behind";
     EXPECT_TRUE(filledWith(surfaceOnly(), Rect{582, 382, 600, 400}, kGridGrey)) << "the square between the bars";

@@ -18,11 +18,14 @@ namespace {
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
+// The value, or none when the formula raised a fault.
 template <class F>
 std::optional<int32_t> attempt(F f) {
-    std::optional<int32_t> result;
-    step([&] { result = f(); });
-    return result;
+    try {
+        return f();
+    } catch (const Fault&) {
+        return std::nullopt;
+    }
 }
 
 // Restores the thread's rounding mode however the test ends.
@@ -93,8 +96,8 @@ TEST(CheckedTest, RectHelpersMoveEdgesOrRaise) {
     EXPECT_EQ(r.translated(2, 1), (Rect{12, 21, 112, 44}));
     EXPECT_EQ(r.inset(2, 1, 14, 0), (Rect{12, 21, 96, 43}));
     EXPECT_EQ(r.inset(-1, -1, -1, -1), (Rect{9, 19, 111, 44}));
-    EXPECT_FALSE(step([] { Rect{0, 0, kMax, 10}.translated(1, 0); }));
-    EXPECT_FALSE(step([] { Rect{kMin, 0, 0, 10}.inset(-1, 0, 0, 0); }));
+    EXPECT_THROW(Rect({0, 0, kMax, 10}).translated(1, 0), Fault);
+    EXPECT_THROW(Rect({kMin, 0, 0, 10}).inset(-1, 0, 0, 0), Fault);
 }
 
 }  // namespace

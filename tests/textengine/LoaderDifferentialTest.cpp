@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,8 +56,11 @@ constexpr unsigned kWorkers[] = {1, 2, 3, 7, 16};
 std::optional<std::string> compareLoaders(std::string_view file, ImportFormats format, const LoadLimits& limits = {}) {
     const std::string literalText = literalDecode(file);
     const auto literal = literalLoad(literalText, format, limits);
-    static std::size_t inputs = 0;
-    blocks::SimdLevel parallelLevel = kLevels[inputs++ % std::size(kLevels)];
+    // The level that takes the parallel paths, and the seed of the shuffled
+    // order, follow from the input alone: a failing input fails again on its
+    // own, whatever ran before it.
+    const std::size_t variant = std::hash<std::string_view>{}(file) + static_cast<std::size_t>(format);
+    blocks::SimdLevel parallelLevel = kLevels[variant % std::size(kLevels)];
     if (!blocks::simdLevelSupported(parallelLevel)) parallelLevel = blocks::SimdLevel::Portable;
     for (const auto level : kLevels) {
         if (!blocks::simdLevelSupported(level)) continue;
@@ -93,7 +97,7 @@ std::optional<std::string> compareLoaders(std::string_view file, ImportFormats f
         }
         // The most pieces once more, run on this thread backwards and
         // shuffled: no piece relies on another having run before it.
-        for (const auto& order : {PiecesInOrder::Order(test::backwards), test::shuffled(inputs)}) {
+        for (const auto& order : {PiecesInOrder::Order(test::backwards), test::shuffled(variant)}) {
             if (level != parallelLevel) break;
             const PiecesInOrder inOrder(order);
             const LoadThreads threads{kWorkers[std::size(kWorkers) - 1], 0};

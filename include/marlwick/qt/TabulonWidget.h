@@ -33,6 +33,9 @@ public:
     // What lies at a point in the widget's own coordinates (Tabulon::HitTest
     // there), for a host's tooltips or context menus.
     marlwick::TabulonHit hitTest(QPointF position) const;
+    // Where a cell is drawn (Tabulon::CellRect) in the widget's own
+    // coordinates; empty when the cell is not shown.
+    QRect cellRect(int line, int column) const;
 
     QSize sizeHint() const override;
 

@@ -4,14 +4,66 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "marlwick/OutputFile.h"
+#include "marlwick/FileReader.h"
+
 namespace marlwick::host {
+namespace {
+
+// The INI text with its recent files ("recent=" in the [files] group) cut
+// after the first `most`; nothing when there are no more than that. QSettings
+// writes a list's items separated by commas, an item holding a comma in
+// double quotes and a quote or backslash escaped by a backslash.
+std::optional<std::string> cappedRecentFiles(std::string_view ini, int most) {
+    constexpr std::string_view kKey = "recent=";
+    bool inFiles = false;
+    for (std::size_t start = 0; start < ini.size();) {
+        const std::size_t end = std::min(ini.find('\n', start), ini.size());
+        const std::string_view line = ini.substr(start, end - start);
+        if (!line.empty() && line.front() == '[') {
+            inFiles = line.substr(0, line.find(']') + 1) == "[files]";
+        } else if (inFiles && line.substr(0, kKey.size()) == kKey) {
+            int items = 1;
+            bool quoted = false;
+            for (std::size_t i = kKey.size(); i < line.size(); ++i) {
+                if (line[i] == '\\') ++i;
+                else if (line[i] == '"') quoted = !quoted;
+                else if (line[i] == ',' && !quoted && items++ == most)
+                    return std::string(ini.substr(0, start + i)) + std::string(ini.substr(end));
+            }
+            return std::nullopt;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// A settings file holding more recent files than are kept is cut to them
+// before QSettings reads it, so that a list grown to millions (by another
+// program, or by hand) costs no more than the few kept: QSettings parses a
+// whole file, and writes it whole again.
+QString withRecentFilesCapped(const QString& path) {
+    const std::string file = path.toStdString();
+    std::string error;
+    if (const std::optional<std::string> text = readWholeFile(file, error))
+        if (const std::optional<std::string> capped = cappedRecentFiles(*text, AppSettings::kRecentFiles))
+            writeFileAtomically(file, *capped, error);  // if it cannot be, QSettings reads the list whole
+    return path;
+}
+
+}  // namespace
 
 QString AppSettings::defaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/marlwick/marlwick-host.conf");
 }
 
-AppSettings::AppSettings(const QString& path) : m_settings(path, QSettings::IniFormat) {}
+AppSettings::AppSettings(const QString& path) : m_settings(withRecentFilesCapped(path), QSettings::IniFormat) {}
 
 QString AppSettings::folder(const QString& kind) const {
     return m_settings.value(QStringLiteral("folders/") + kind).toString();
@@ -21,7 +73,9 @@ void AppSettings::setFolderOf(const QString& kind, const QString& file) {
     m_settings.setValue(QStringLiteral("folders/") + kind, QFileInfo(file).absolutePath());
 }
 
-QStringList AppSettings::recentFiles() const { return m_settings.value(QStringLiteral("files/recent")).toStringList(); }
+QStringList AppSettings::recentFiles() const {
+    return m_settings.value(QStringLiteral("files/recent")).toStringList().mid(0, kRecentFiles);
+}
 
 void AppSettings::addRecentFile(const QString& file) {
     const QString path = QFileInfo(file).absoluteFilePath();

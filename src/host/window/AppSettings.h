@@ -23,7 +23,8 @@ public:
     QString folder(const QString& kind) const;
     void setFolderOf(const QString& kind, const QString& file);
 
-    // Most recent first, without repeats.
+    // Most recent first, without repeats, at most kRecentFiles of them (a
+    // settings file holding more is cut to them when it is opened).
     QStringList recentFiles() const;
     void addRecentFile(const QString& file);
     // A file that could not be opened any more is taken off the list.

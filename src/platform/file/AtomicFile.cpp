@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
+
+#include "platform/file/CommitHook.h"
 
 namespace marlwick {
 namespace fs = std::filesystem;
@@ -30,11 +33,29 @@ bool canCreateOutput(const std::string& path, std::string& error) {
 
 namespace {
 
+CommitHook& commitHook() {
+    static CommitHook hook;
+    return hook;
+}
+
+// Read where the kernel shows it: setting the umask to read it back would
+// leave it at 0 for a moment, and a file another thread made then would be
+// open to everyone.
 mode_t currentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        long mask = -1;
+        while (mask < 0 && std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "Umask:", 6) == 0) mask = std::strtol(line + 6, nullptr, 8);
+        std::fclose(status);
+        if (mask >= 0) return static_cast<mode_t>(mask);
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
 }
+
+mode_t newFileMode() { return 0666 & ~currentUmask(); }
 
 std::string folderOf(const std::string& path) {
     fs::path folder = fs::path(path).parent_path();
@@ -50,10 +71,44 @@ std::string freshNameBeside(const std::string& path) {
     return name;
 }
 
+// `path` with the symbolic links at its end followed, as open(2) would, so
+// a link is written through to its target (one that does not exist yet
+// included) and stays a link. 0, or the errno (ELOOP for a cycle).
+int followLinks(std::string& path) {
+    constexpr int kMostLinks = 40;  // the kernel's own limit
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) == target.size()) continue;  // grew meanwhile: read it again
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : folderOf(path) + "/" + target;
+    }
+    return ELOOP;
+}
+
+// The owner and group of `info`'s file given to `fd` where the process may:
+// both, or the group alone (an owner may give a file to a group of theirs),
+// or neither. Then the permission bits, which a change of owner can clear.
+bool takeModeAndOwner(int fd, const struct stat& info) {
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+    return ::fchmod(fd, info.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
+CommitHook setCommitHook(CommitHook hook) {
+    CommitHook before = std::move(commitHook());
+    commitHook() = std::move(hook);
+    return before;
+}
+
 int openUnnamedFile(const std::string& folder, int flags) {
-    return ::open(folder.c_str(), O_TMPFILE | O_CLOEXEC | flags, 0666 & ~currentUmask());
+    // The umask applied here, as open(2) applies it to a named file: some
+    // file systems leave an unnamed file's mode as it is passed.
+    return ::open(folder.c_str(), O_TMPFILE | O_CLOEXEC | flags, newFileMode());
 }
 
 AtomicFile::~AtomicFile() {
@@ -63,7 +118,7 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::fail(int errorNumber, std::string& error) {
     m_errno = errorNumber;
-    error = shownPath(m_path) + ": " + std::strerror(errorNumber);
+    error = shownPath(m_name) + ": " + std::strerror(errorNumber);
     return false;
 }
 
@@ -74,36 +129,53 @@ bool AtomicFile::open(const std::string& path, unsigned permissions, std::string
 }
 
 bool AtomicFile::openWith(const std::string& path, const unsigned* permissions, std::string& error) {
+    m_name = path;
     m_path = path;
-    if (!canCreateOutput(path, error)) {
+    if (const int why = followLinks(m_path); why != 0) return fail(why, error);
+    if (!canCreateOutput(m_path, error)) {
         m_errno = ENOENT;
+        return false;
+    }
+    struct stat old {};
+    const bool there = ::stat(m_path.c_str(), &old) == 0;
+    if (there && !S_ISREG(old.st_mode)) {
+        m_errno = EINVAL;
+        error = shownPath(m_name) + ": not a regular file";
         return false;
     }
     // Unnamed until it is complete, so no end of the process leaves it
     // behind; a file system without unnamed files gets a named one.
-    int fd = openUnnamedFile(folderOf(path), O_WRONLY);
+    int fd = openUnnamedFile(folderOf(m_path), O_WRONLY);
     std::string pattern;
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        pattern = path + ".tmp.XXXXXX";
+        pattern = m_path + ".tmp.XXXXXX";
         fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) pattern.clear();
     }
     if (fd < 0) return fail(errno, error);
     m_temp = pattern;
-    // The umask narrowed the unnamed file's mode, and mkstemp makes 0600.
-    const mode_t mode = permissions ? static_cast<mode_t>(*permissions & 07777) : 0666 & ~currentUmask();
-    if ((permissions || !pattern.empty()) && ::fchmod(fd, mode) != 0) {
-        const int why = errno;
-        ::close(fd);
-        return fail(why, error);
-    }
     m_file = ::fdopen(fd, "wb");
     if (!m_file) {
         const int why = errno;
         ::close(fd);
         return fail(why, error);
     }
-    return true;
+    // A file replaced keeps its mode and owner; mkstemp makes 0600, so a
+    // named new file is given the ordinary mode.
+    bool set = true;
+    if (permissions) set = ::fchmod(fd, static_cast<mode_t>(*permissions & 07777)) == 0;
+    else if (there) set = takeModeAndOwner(fd, old);
+    else if (!pattern.empty()) set = ::fchmod(fd, newFileMode()) == 0;
+    return set || fail(errno, error);
+}
+
+bool AtomicFile::takeModeOf(const std::string& path, std::string& error) {
+    if (!m_file) return fail(EBADF, error);
+    const int fd = ::fileno(m_file);
+    struct stat info {};
+    const bool ok = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? takeModeAndOwner(fd, info)
+                                                                              : ::fchmod(fd, newFileMode()) == 0;
+    return ok || fail(errno, error);
 }
 
 bool AtomicFile::write(std::string_view bytes, std::string& error) {
@@ -130,38 +202,56 @@ void AtomicFile::startWriteBack() {
     m_writeBackFrom = m_written;
 }
 
-bool AtomicFile::linkIntoPlace(std::string& error) {
+bool AtomicFile::flush(std::string& error) {
+    if (!m_file) return fail(EBADF, error);
+    if (m_failed) return fail(m_errno, error);
+    if (!m_flushed && (std::fflush(m_file) != 0 || ::fsync(::fileno(m_file)) != 0)) {
+        m_failed = true;
+        return fail(errno, error);
+    }
+    m_flushed = true;
+    return true;
+}
+
+bool AtomicFile::placeUnnamed(IfThere ifThere, std::string& error) {
+    // A link never replaces a file: when one is there, the new file gets a
+    // name of its own for the moment the rename over the old one takes.
     const std::string self = "/proc/self/fd/" + std::to_string(::fileno(m_file));
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, m_path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    if (errno != EEXIST) return fail(errno, error);
-    // A file is there: the new one gets a name of its own for the moment
-    // the rename over the old one takes.
+    if (errno != EEXIST || ifThere == IfThere::Refuse) return fail(errno, error);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = freshNameBeside(m_path);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             m_temp = temp;
-            return true;
+            return placeNamed(IfThere::Replace, error);
         }
         if (errno != EEXIST) break;
     }
     return fail(errno, error);
 }
 
-bool AtomicFile::commit(std::string& error) {
-    if (!m_file) return fail(EBADF, error);
-    bool ok = !m_failed && std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
-    if (!ok) fail(m_failed ? m_errno : errno, error);
-    const bool unnamed = m_temp.empty();
-    if (ok && unnamed && !linkIntoPlace(error)) ok = false;
-    const bool linkedInPlace = ok && unnamed && m_temp.empty();
+bool AtomicFile::placeNamed(IfThere ifThere, std::string& error) {
+    if (ifThere == IfThere::Replace) {
+        if (std::rename(m_temp.c_str(), m_path.c_str()) != 0) return fail(errno, error);
+    } else if (::renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, m_path.c_str(), RENAME_NOREPLACE) != 0) {
+        // A file system that cannot rename without replacing can link: a
+        // link fails on a file that is there just the same.
+        if (errno != EINVAL && errno != ENOSYS) return fail(errno, error);
+        if (::link(m_temp.c_str(), m_path.c_str()) != 0) return fail(errno, error);
+        ::unlink(m_temp.c_str());
+    }
+    m_temp.clear();
+    return true;
+}
+
+bool AtomicFile::commit(std::string& error, IfThere ifThere) {
+    if (!flush(error)) return false;
+    if (const CommitHook& hook = commitHook()) hook(m_path);
+    const bool placed = m_temp.empty() ? placeUnnamed(ifThere, error) : placeNamed(ifThere, error);
     const int closeError = std::fclose(m_file) == 0 ? 0 : errno;
     m_file = nullptr;
-    if (ok && closeError) ok = fail(closeError, error);
-    if (!ok) return false;
-    if (!linkedInPlace) {
-        if (std::rename(m_temp.c_str(), m_path.c_str()) != 0) return fail(errno, error);
-        m_temp.clear();
-    }
+    if (!placed) return false;
+    if (closeError) return fail(closeError, error);
     // The new name is only lasting once the folder that records it is
     // flushed; some file systems cannot flush a folder, and the name is then
     // as lasting as they make it.

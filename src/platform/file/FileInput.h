@@ -1,42 +1,18 @@
 #pragma once
 // File input: a named file read whole into memory, or read piece by piece
-// (from several threads at once, if the caller likes).
+// (from several threads at once, if the caller likes), through the
+// FileReader of marlwick/FileReader.h.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "marlwick/FileReader.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {
-
-// An open regular file. Reads at an offset share no position, so any number
-// of threads may read pieces of one file at once.
-class FileReader {
-public:
-    // Nothing when the file cannot be opened, or is not a regular file
-    // (missing, a directory, a device or pipe, no access, a name holding a
-    // NUL character).
-    static std::optional<FileReader> open(std::string_view path);
-
-    FileReader(const FileReader&) = delete;
-    FileReader& operator=(const FileReader&) = delete;
-    FileReader(FileReader&& other) noexcept;
-    FileReader& operator=(FileReader&&) = delete;
-    ~FileReader();
-
-    // The size when the file was opened.
-    uint64_t size() const { return m_size; }
-
-    // Reads up to `n` bytes at `offset` into `out`: the bytes read, fewer
-    // only where the file ends; nothing on a read error.
-    std::optional<std::size_t> readAt(uint64_t offset, char* out, std::size_t n) const;
-
-private:
-    FileReader(int fd, uint64_t size) : m_fd(fd), m_size(size) {}
-    int m_fd;
-    uint64_t m_size;
-};
 
 // The bytes of a regular file, or nothing when it cannot be opened or read.
 // The file is closed before the call returns, in every case.
@@ -46,5 +22,23 @@ std::optional<ByteBuffer> readWholeFile(std::string_view path);
 // to its end (the file may have grown since it was opened); `buffer` grows as
 // needed and is cut to the bytes read. False on a read error.
 bool readToEnd(const FileReader& file, ByteBuffer& buffer, std::size_t used);
+
+// Where a whole read takes its bytes from: a regular file, standard input,
+// or (for tests and fuzzing) bytes in memory.
+struct ReadSource {
+    std::string name;               // what an error names
+    std::optional<uint64_t> size;   // a file's size when opened; nothing for a stream
+    // The next bytes into `out`, at most `n`: 0 at the end, nothing on an
+    // error (with errno set).
+    std::function<std::optional<std::size_t>(char* out, std::size_t n)> read;
+    // Whether `bytes` may be allocated (the memory check); empty: always.
+    std::function<bool(uint64_t bytes)> fits;
+};
+
+// Everything the source holds, or nothing with `error` (one line naming
+// it): more than fits in memory (asked before each allocation, and an
+// allocation that fails all the same), a read error, or a sized source that
+// gives fewer or more bytes than its size (it changed while it was read).
+std::optional<std::string> readAll(const ReadSource& source, std::string& error);
 
 }  // namespace marlwick

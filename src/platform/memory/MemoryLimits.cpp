@@ -278,6 +278,72 @@ std::optional<uint64_t> availableMemory(const MemorySources& sources) {
     return least;
 }
 
-std::optional<uint64_t> availableMemory() { return availableMemory(MemorySources::ofThisProcess()); }
+std::optional<ProcessSize> processSize() {
+    const auto text = readSmallFile("/proc/self/statm");
+    if (!text) return std::nullopt;
+    const auto fields = split(trim(*text), ' ');
+    if (fields.size() < 2) return std::nullopt;
+    const auto size = parseCount(fields[0]);
+    const auto resident = parseCount(fields[1]);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (!size || !resident || page <= 0) return std::nullopt;
+    ProcessSize out;
+    if (__builtin_mul_overflow(*size, static_cast<uint64_t>(page), &out.size) ||
+        __builtin_mul_overflow(*resident, static_cast<uint64_t>(page), &out.resident))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<uint64_t> MemoryFigure::get() {
+    std::lock_guard lock(m_mutex);
+    const MemorySources sources = m_read.sources();
+    const Clock::time_point now = m_read.now();
+    const std::optional<ProcessSize> size = m_read.size();
+    const long pid = ::getpid();
+    const bool fresh = m_kept && size && now - m_kept->at < kKeptFor && m_kept->pid == pid &&
+                       m_kept->addressSpaceLimit == sources.addressSpaceLimit && m_kept->dataLimit == sources.dataLimit;
+    if (!fresh) {
+        const std::optional<uint64_t> available = m_read.available(sources);
+        if (size) m_kept = Kept{available, *size, now, pid, sources.addressSpaceLimit, sources.dataLimit};
+        else m_kept.reset();  // without the process's size nothing could be taken off a kept figure
+        return available;
+    }
+    if (!m_kept->available) return std::nullopt;
+    const uint64_t taken =
+        std::max(lessOrZero(size->size, m_kept->size.size), lessOrZero(size->resident, m_kept->size.resident));
+    return lessOrZero(*m_kept->available, taken);
+}
+
+void MemoryFigure::forget() {
+    std::lock_guard lock(m_mutex);
+    m_kept.reset();
+}
+
+namespace {
+
+// Never destroyed: a load may still ask from a static's destructor.
+MemoryFigure& processFigure() {
+    static MemoryFigure* const figure = new MemoryFigure;
+    return *figure;
+}
+
+}  // namespace
+
+std::optional<uint64_t> availableMemory() { return processFigure().get(); }
+void forgetAvailableMemory() { processFigure().forget(); }
+
+std::optional<uint64_t> withMemoryMargin(uint64_t bytes) {
+    constexpr uint64_t kFixedMargin = uint64_t{16} << 20;
+    uint64_t needed;
+    if (__builtin_add_overflow(bytes, bytes / 8, &needed) || __builtin_add_overflow(needed, kFixedMargin, &needed))
+        return std::nullopt;
+    return needed;
+}
+
+bool loadFits(uint64_t bytes, std::optional<uint64_t> available) {
+    if (!available) return true;
+    const std::optional<uint64_t> needed = withMemoryMargin(bytes);
+    return needed && *needed <= *available;
+}
 
 }  // namespace marlwick

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -26,6 +28,8 @@
 #include "host/window/Dialogs.h"
 #include "host/window/MainWindow.h"
 #include "marlwick/qt/TabulonWidget.h"
+#include "support/FaultWatch.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFile.h"
 
 QT_BEGIN_NAMESPACE
@@ -402,6 +406,9 @@ TEST_F(MainWindowTest, SettingsKeptForTheNextRun) {
 // Form storage reaches the widget's control as it was stored; what it
 // leaves out (the font) stays the widget's own.
 TEST_F(MainWindowTest, StoredPropertiesReachTheGrid) {
+    // Until the windows are laid out the grid is smaller than its scroll
+    // bars are thick, so the bars cannot take their lengths.
+    const test::ExpectFaults tooSmall{"negative"};
     MainWindow w(options, dialogs, settings, "BackColor = 0x00336699\nBorderStyle = 1\n");
     EXPECT_EQ(w.grid().control().BackColor(), 0x00336699u);
     EXPECT_EQ(w.grid().control().BorderStyle(), 1);
@@ -415,6 +422,95 @@ TEST_F(MainWindowTest, StoredPropertiesReachTheGrid) {
     QApplication::processEvents();
     EXPECT_EQ(fonted.grid().control().Font().Name(), "DejaVu Sans");
     EXPECT_EQ(fonted.grid().control().Font().Size(), 8.0);
+}
+
+// A recent file or a remembered list that is no regular file is refused at
+// once, with the window open and responding: never waited on (a FIFO) or read
+// for ever (a device).
+TEST_F(MainWindowTest, ARecentFileOrListThatIsNoFileIsRefusedAtOnce) {
+    const std::string fifo = test::makeFifo(dir.path(), "fifo");
+    test::FifoRescue rescue(fifo, std::chrono::seconds(10));
+    {
+        settings.setFieldList(QString::fromStdString(fifo));
+        options.fieldsFile.clear();
+        MainWindow w(options, dialogs, settings, "");
+        w.show();
+        EXPECT_FALSE(w.start());
+        EXPECT_TRUE(dialogs.lastMessage.contains(QString::fromStdString(fifo + ": not a regular file")))
+            << dialogs.lastMessage.toStdString();
+        EXPECT_TRUE(w.documentStatus().startsWith("timesheet.csv: 14 lines"));
+    }
+    options.fieldsFile = kExamples + "fields.txt";
+    for (const std::string& file : {fifo, std::string("/dev/zero")}) {
+        settings.addRecentFile(QString::fromStdString(file));
+        auto w = open();
+        const QList<QAction*> recent = w->findChild<QMenu*>("recent")->actions();
+        const auto picked = std::find_if(recent.begin(), recent.end(),
+                                         [&](QAction* a) { return a->text().toStdString() == file; });
+        ASSERT_NE(picked, recent.end()) << file;
+        dialogs.asked.clear();
+        (*picked)->trigger();
+        EXPECT_TRUE(dialogs.asked.contains("message Open")) << file;
+        EXPECT_TRUE(dialogs.lastMessage.startsWith(QString::fromStdString(file + ": not a regular file")))
+            << dialogs.lastMessage.toStdString();
+        EXPECT_TRUE(w->windowTitle().startsWith("Marlwick - timesheet.csv")) << file;
+    }
+    rescue.release();
+    EXPECT_FALSE(rescue.rescued()) << "the FIFO was waited on";
+}
+
+// A settings file that holds a list of recent files grown far beyond the
+// few kept (by another program, or by hand) is cut to them as it is opened,
+// so a window opens on it as fast as on any other.
+TEST(AppSettingsTest, AnOverlongRecentListIsCutToTheFewKeptWhenOpened) {
+    test::TempDir dir;
+    const QString path = QString::fromStdString((dir.path() / "s.conf").string());
+    // Names holding commas, quotes and spaces, which QSettings quotes or escapes.
+    QStringList files;
+    for (int i = 0; i < 1000; ++i) files << QString(i % 3 ? "/r/%1.csv" : "/r/a, \"b\" %1.csv").arg(i);
+    {
+        QSettings written(path, QSettings::IniFormat);
+        written.setValue("folders/open", "/r");
+        written.setValue("files/recent", files);
+        written.setValue("lists/fields", "/r/f.txt");
+    }
+    const QStringList kept = files.mid(0, AppSettings::kRecentFiles);
+    {
+        AppSettings settings(path);
+        EXPECT_EQ(settings.recentFiles(), kept);
+        EXPECT_EQ(settings.folder("open"), "/r");
+        EXPECT_EQ(settings.fieldList(), "/r/f.txt");
+    }
+    EXPECT_LT(fileText(path.toStdString()).size(), 400u) << "the file itself is cut";
+    QSettings again(path, QSettings::IniFormat);
+    EXPECT_EQ(again.value("files/recent").toStringList(), kept);
+    EXPECT_EQ(again.value("lists/fields").toString(), "/r/f.txt");
+}
+
+// Twice the recent files in the settings, about the same time for the window
+// to start: what it reads of them does not grow with them. (The fastest of a
+// few starts each, and a generous ratio, so a loaded machine does not
+// decide.)
+TEST_F(MainWindowTest, StartingTakesNoLongerForTwiceTheRecentFiles) {
+    const QString path = QString::fromStdString((dir.path() / "grown.conf").string());
+    const auto fastestStart = [&](int files) {
+        QStringList recent;
+        for (int i = 0; i < files; ++i) recent << QString("/r/file%1.csv").arg(i);
+        double fastest = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            QSettings(path, QSettings::IniFormat).setValue("files/recent", recent);
+            const auto start = std::chrono::steady_clock::now();
+            AppSettings grown(path);
+            MainWindow w(options, dialogs, grown, "");
+            EXPECT_TRUE(w.start()) << dialogs.lastMessage.toStdString();
+            EXPECT_LE(w.findChild<QMenu*>("recent")->actions().size(), AppSettings::kRecentFiles);
+            fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return fastest;
+    };
+    const double once = fastestStart(20000);
+    const double twice = fastestStart(40000);
+    EXPECT_LT(twice, 3 * once) << once << " s for 20,000 recent files, " << twice << " s for 40,000";
 }
 
 // Whatever fails at start is shown in a box and left out, and the window
@@ -512,5 +608,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    marlwick::test::installFaultWatch();
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiFixture.h"
+#include "support/FaultWatch.h"
 
 namespace marlwick::test {
 namespace {
@@ -158,7 +159,10 @@ TEST_F(Handles, CreationRefusesBadArguments) {
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_FALSE(CreateCompatibleBitmap(dc, 0, 5));
     EXPECT_FALSE(CreateCompatibleBitmap(dc, 5, -1));
-    EXPECT_FALSE(CreateCompatibleBitmap(dc, 100000, 100000));
+    {
+        const ExpectFaults tooLarge{"pixel buffer size"};
+        EXPECT_FALSE(CreateCompatibleBitmap(dc, 100000, 100000));
+    }
     EXPECT_FALSE(CreateBufferDC(nullptr));
     DeleteDC(dc);
 }

@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -150,9 +151,90 @@ TEST(MemoryLimits, SmallestOfWhatEachSourceLeaves) {
 // Every Linux since 3.14 reports MemAvailable, so this process always has a
 // figure, and a process that is running has some memory left.
 TEST(MemoryLimits, ThisProcessHasAFigure) {
+    forgetAvailableMemory();
     const auto available = availableMemory();
     ASSERT_TRUE(available.has_value());
     EXPECT_GT(*available, 0u);
+    const auto size = processSize();
+    ASSERT_TRUE(size.has_value());
+    EXPECT_GE(size->size, size->resident);
+    EXPECT_GT(size->resident, 0u);
+}
+
+// A MemoryFigure over readings the test sets: how often the sources are
+// read, and what is taken off a kept figure.
+class MemoryFigureTest : public ::testing::Test {
+protected:
+    MemoryFigure::Clock::time_point now{};
+    std::optional<uint64_t> available = 1000 * kMiB;
+    std::optional<ProcessSize> size = ProcessSize{400 * kMiB, 100 * kMiB};
+    std::optional<uint64_t> addressSpaceLimit;
+    int reads = 0;
+
+    MemoryFigure figure{MemoryFigure::Readings{
+        [this] {
+            MemorySources s;
+            s.addressSpaceLimit = addressSpaceLimit;
+            return s;
+        },
+        [this](const MemorySources&) {
+            ++reads;
+            return available;
+        },
+        [this] { return size; },
+        [this] { return now; }}};
+};
+
+TEST_F(MemoryFigureTest, ReadAgainOnlyOnceItIsASecondOldOrItsLimitsChanged) {
+    EXPECT_EQ(figure.get(), 1000 * kMiB);
+    available = 10 * kMiB;  // what the sources would say now
+    now += std::chrono::milliseconds(999);
+    EXPECT_EQ(figure.get(), 1000 * kMiB);
+    EXPECT_EQ(reads, 1);
+    now += std::chrono::milliseconds(1);
+    EXPECT_EQ(figure.get(), 10 * kMiB);
+    EXPECT_EQ(reads, 2);
+
+    available = 20 * kMiB;
+    addressSpaceLimit = 500 * kMiB;  // a test or a host that sets a limit sees it at once
+    EXPECT_EQ(figure.get(), 20 * kMiB);
+    available = 30 * kMiB;
+    figure.forget();
+    EXPECT_EQ(figure.get(), 30 * kMiB);
+    EXPECT_EQ(reads, 4);
+
+    size.reset();  // without the process's size nothing is kept
+    EXPECT_EQ(figure.get(), 30 * kMiB);
+    EXPECT_EQ(figure.get(), 30 * kMiB);
+    EXPECT_EQ(reads, 6);
+}
+
+TEST_F(MemoryFigureTest, WhatTheProcessTookSinceTheReadingIsTakenOff) {
+    struct Growth {
+        const char* name;
+        ProcessSize now;
+        std::optional<uint64_t> expected;
+    };
+    const Growth cases[] = {
+        {"unchanged", {400 * kMiB, 100 * kMiB}, 1000 * kMiB},
+        {"mapped, not yet touched", {600 * kMiB, 100 * kMiB}, 800 * kMiB},
+        {"touched what was mapped before", {400 * kMiB, 350 * kMiB}, 750 * kMiB},
+        {"both, the larger counts", {500 * kMiB, 400 * kMiB}, 700 * kMiB},
+        {"given back: the figure does not grow", {100 * kMiB, 50 * kMiB}, 1000 * kMiB},
+        {"more than was left", {5000 * kMiB, 100 * kMiB}, 0},
+    };
+    for (const Growth& c : cases) {
+        figure.forget();
+        size = ProcessSize{400 * kMiB, 100 * kMiB};
+        ASSERT_EQ(figure.get(), 1000 * kMiB);
+        size = c.now;
+        EXPECT_EQ(figure.get(), c.expected) << c.name;
+    }
+    figure.forget();
+    available.reset();  // no limit known stays none
+    EXPECT_EQ(figure.get(), std::nullopt);
+    size = ProcessSize{800 * kMiB, 800 * kMiB};
+    EXPECT_EQ(figure.get(), std::nullopt);
 }
 
 }  // namespace
