@@ -279,11 +279,18 @@ ScriptCommand command(const std::vector<Token>& t) {
         for (char& ch : ext) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
         if (ext != ".png") throw LineError{"screenshot " + excerpt(c.path) + ": the file name must end in .png"};
     } else if (name == "match") {
-        expectCount(t, 1, 1, "match works|name|pps");
+        expectCount(t, 1, 2, "match works|name|pps [keep|replace]");
         c.op = ScriptOp::Match;
         std::optional<GridMatchKey> key = matchKeyOf(t[1].kind == Token::Kind::Word ? t[1].text : "");
         if (!key) throw LineError{"match " + excerpt(t[1].text) + ": the key is works, name or pps"};
         c.key = *key;
+        if (t.size() == 3) {
+            const bool word = t[2].kind == Token::Kind::Word;
+            if (!word || (t[2].text != "keep" && t[2].text != "replace"))
+                throw LineError{"match " + t[1].text + " " + excerpt(t[2].text) +
+                                ": the lines matched by hand are kept (keep) or matched again (replace)"};
+            c.keepHandMatches = t[2].text == "keep";
+        }
     } else if (name == "import") {
         expectCount(t, 1, 1, "import FILE.csv|.json|.sqlite|.db");
         c.op = ScriptOp::Import;

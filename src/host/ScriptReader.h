@@ -26,7 +26,7 @@ enum class ScriptOp {
     Resize,                            // W H
     FocusAway,
     Screenshot,                        // FILE.png
-    Match,                             // works | name | pps
+    Match,                             // works | name | pps, then keep | replace
     Import,                            // FILE.csv | .json | .sqlite | .db
     // The grid's extensions, which the dispatch interface does not carry:
     AllowColumnResize,                 // true | false
@@ -47,6 +47,7 @@ struct ScriptCommand {
     std::string path;              // Screenshot, Import
     bool flag = false;             // the extensions' switches, SetChecked
     GridMatchKey key = eNoMatch;   // Match
+    bool keepHandMatches = false;  // Match: the lines matched by hand left as they are
     OutputFormat format = OutputFormat::Csv;  // Import
 };
 

@@ -139,7 +139,11 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
         std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", shownPath(c.path).c_str());
         break;
     }
-    case ScriptOp::Match: std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key).c_str()); break;
+    case ScriptOp::Match: {
+        const Tabulon::HandMatchRun run = c.keepHandMatches ? Tabulon::HandMatchRun::Keep : Tabulon::HandMatchRun::Replace;
+        std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key, run).c_str());
+        break;
+    }
     case ScriptOp::Import: {
         importing::ImportOutcome outcome = m_session.importTo(c.path, c.format);
         if (!outcome.ok || outcome.mappingsFailed) {
