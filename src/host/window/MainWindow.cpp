@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -32,6 +33,7 @@
 #include "host/ToolTipText.h"
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
+#include "host/window/StartPage.h"
 #include "marlwick/PathText.h"
 #include "marlwick/qt/TabulonWidget.h"
 #include "marlwick/VersionInfo.h"
@@ -171,7 +173,14 @@ MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& se
     m_grid->control().AllowColumnResize(true);
     m_grid->control().KeyboardNavigation(true);
     m_grid->setObjectName(QStringLiteral("grid"));
-    setCentralWidget(m_grid);
+    // Without a file the start page stands in the grid's place.
+    m_pages = new QStackedWidget(this);
+    m_startPage = new StartPage(m_pages);
+    connect(m_startPage, &StartPage::openAsked, this, [this] { run(HostCommand::Open); });
+    connect(m_startPage, &StartPage::recentChosen, this, [this](const QString& file) { openDocument(file, true); });
+    m_pages->addWidget(m_startPage);
+    m_pages->addWidget(m_grid);
+    setCentralWidget(m_pages);
     m_grid->installEventFilter(this);
     m_grid->setFocus();
     m_session = std::make_unique<Session>(m_grid->host(), options);
@@ -186,6 +195,7 @@ MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& se
     buildMenus();
     buildStatusBar();
     placeWindow();
+    showDocumentPage();
 }
 
 MainWindow::~MainWindow() { m_settings.setGeometry(saveGeometry()); }
@@ -200,6 +210,7 @@ void MainWindow::buildActions() {
     };
     const Item items[] = {
         {HostCommand::Open, "&Open...", "open"},
+        {HostCommand::Close, "&Close", "close"},
         {HostCommand::Import, "&Import", "import"},
         {HostCommand::ImportAs, "Import &as...", "importAs"},
         {HostCommand::Quit, "&Quit", "quit"},
@@ -243,6 +254,7 @@ void MainWindow::buildMenus() {
             &MainWindow::useFieldList);
     addOpen("Open saved &mappings...", "openMappings", QStringLiteral("Open saved mappings"),
             QStringLiteral("output"), &MainWindow::useMappings);
+    m_fileActions.append(m_workActions.back());
     file->addSeparator();
     file->addAction(action(HostCommand::Import));
     file->addAction(action(HostCommand::ImportAs));
@@ -251,6 +263,7 @@ void MainWindow::buildMenus() {
     m_recentMenu->setObjectName(QStringLiteral("recent"));
     updateRecentMenu();
     file->addSeparator();
+    file->addAction(action(HostCommand::Close));
     file->addAction(action(HostCommand::Quit));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -285,10 +298,12 @@ void MainWindow::buildMenus() {
     tools->addAction(action(HostCommand::MatchName));
     tools->addAction(action(HostCommand::MatchPps));
 
-    for (HostCommand c : {HostCommand::Open, HostCommand::Import, HostCommand::ImportAs, HostCommand::SelectAll,
-                          HostCommand::SelectNone, HostCommand::MatchWorks, HostCommand::MatchName,
-                          HostCommand::MatchPps})
+    for (HostCommand c : {HostCommand::Open, HostCommand::Close, HostCommand::Import, HostCommand::ImportAs,
+                          HostCommand::SelectAll, HostCommand::SelectNone, HostCommand::CheckMatched,
+                          HostCommand::MatchWorks, HostCommand::MatchName, HostCommand::MatchPps}) {
         m_workActions.append(action(c));
+        if (c != HostCommand::Open) m_fileActions.append(action(c));
+    }
     m_workActions.append(m_recentMenu->menuAction());
 }
 
@@ -363,6 +378,7 @@ bool MainWindow::start() {
         updateRecentMenu();
     }
     markBaseline();
+    showDocumentPage();
     return m_leftOut.empty();
 }
 
@@ -421,6 +437,7 @@ void MainWindow::run(HostCommand command) {
     case HostCommand::Help: m_dialogs.message(this, QStringLiteral("Marlwick keys"), q(keysHelp())); return;
     case HostCommand::Quit: close(); return;
     case HostCommand::Open: openChosen(QStringLiteral("Open"), QStringLiteral("open"), &MainWindow::useDocument); return;
+    case HostCommand::Close: closeDocument(); return;
     case HostCommand::Import: importWork(); return;
     case HostCommand::ImportAs: importAs(); return;
     case HostCommand::MatchWorks: m_matchKey = eWorksNo; break;
@@ -467,7 +484,37 @@ bool MainWindow::openDocument(const QString& path, bool recent) {
     m_settings.setFolderOf(QStringLiteral("open"), path);
     updateRecentMenu();
     markBaseline();
+    showDocumentPage();
     return true;
+}
+
+bool MainWindow::closeDocument() {
+    if (m_importing || !hasDocument() || !mayDropWork()) return false;
+    // The grid keeps what it holds until the next load; nothing reaches it
+    // meanwhile (every item that needs a file is off).
+    m_session->setInputFile(std::string());
+    m_documentName.clear();
+    m_documentSummary.clear();
+    m_documentLabel->clear();
+    markBaseline();
+    showDocumentPage();
+    return true;
+}
+
+bool MainWindow::hasDocument() const { return !m_session->inputFile().empty(); }
+
+void MainWindow::showDocumentPage() {
+    const bool open = hasDocument();
+    m_pages->setCurrentWidget(open ? static_cast<QWidget*>(m_grid) : m_startPage);
+    if (open) m_grid->setFocus();
+    else m_startPage->openButton().setFocus();
+    updateActions();
+    updateCounts();
+}
+
+void MainWindow::updateActions() {
+    for (QAction* a : m_workActions) a->setEnabled(!m_importing && (hasDocument() || !m_fileActions.contains(a)));
+    m_recentMenu->setEnabled(!m_settings.recentFiles().isEmpty() && !m_importing);
 }
 
 void MainWindow::useEmployees(const QString& path) {
@@ -522,7 +569,7 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     if (m_importing) return false;
     m_importing = true;
     m_cancelRequested = false;
-    for (QAction* a : m_workActions) a->setEnabled(false);
+    updateActions();
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setFormat(QStringLiteral("Importing %p%"));
@@ -554,7 +601,7 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     m_documentLabel->show();
     m_countsLabel->show();
     m_cancelAction->setEnabled(false);
-    for (QAction* a : m_workActions) a->setEnabled(true);
+    updateActions();
     if (outcome.ok) {
         // The records are in, so the work is imported, even when the
         // mappings beside them could not be saved.
@@ -665,16 +712,19 @@ void MainWindow::followWork(const GridChanges& changes) {
 void MainWindow::updateCounts() {
     m_countsPending = false;
     if (m_importing) return;
-    m_countsLabel->setText(q(workCountsText(m_work.state())));
-    setWindowTitle(m_documentName.isEmpty() ? QStringLiteral("Marlwick[*]")
-                                            : QStringLiteral("Marlwick - %1[*]").arg(m_documentName));
+    m_countsLabel->setText(hasDocument() ? q(workCountsText(m_work.state())) : QString());
+    if (!hasDocument()) {
+        setWindowTitle(QStringLiteral("Marlwick"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Marlwick - %1[*]").arg(m_documentName));
     setWindowModified(m_work.state().fingerprint != m_baseline);
 }
 
 void MainWindow::markBaseline() {
     updateCounts();
     m_baseline = m_work.state().fingerprint;
-    setWindowModified(false);
+    if (hasDocument()) setWindowModified(false);
 }
 
 void MainWindow::updateRecentMenu() {
@@ -685,6 +735,7 @@ void MainWindow::updateRecentMenu() {
         connect(a, &QAction::triggered, this, [this, file] { openDocument(file, true); });
     }
     m_recentMenu->setEnabled(!files.isEmpty() && !m_importing);
+    m_startPage->setRecentFiles(files);
 }
 
 QString MainWindow::documentStatus() const { return m_documentLabel->text(); }

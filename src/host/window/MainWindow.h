@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 
 namespace marlwick::qt {
 class TabulonWidget;
@@ -30,6 +31,7 @@ namespace marlwick::host {
 
 class AppSettings;
 class Dialogs;
+class StartPage;
 class WindowReporter;
 
 class MainWindow final : public QMainWindow {
@@ -55,6 +57,12 @@ public:
     // it was not opened (refused, or the person stayed). A recent file that
     // cannot be opened is taken off the recent files.
     bool openDocument(const QString& path, bool recent = false);
+    // File > Close: back to the start page (asking first when work would
+    // be lost). False when the person stayed.
+    bool closeDocument();
+    // A file is open (else the start page shows in the grid's place).
+    bool hasDocument() const;
+    StartPage& startPage() { return *m_startPage; }
     // Ctrl+S: to the output chosen before, or asks for one. True when the
     // import was written.
     bool importWork();
@@ -102,6 +110,9 @@ private:
     // The whole text of a cell, title, mapping or employee the grid cuts off.
     void showCellToolTip(const QHelpEvent& help);
     void updateRecentMenu();
+    // The grid or the start page, and the items that need a file with it.
+    void showDocumentPage();
+    void updateActions();
     void markBaseline();
     void placeWindow();
 
@@ -130,6 +141,10 @@ private:
     QMenu* m_recentMenu = nullptr;
     QAction* m_actions[static_cast<int>(HostCommand::Quit) + 1] = {};
     QList<QAction*> m_workActions;
+    // Of the work actions, those that need a file open.
+    QList<QAction*> m_fileActions;
+    QStackedWidget* m_pages = nullptr;
+    StartPage* m_startPage = nullptr;
     QLabel* m_documentLabel = nullptr;
     QLabel* m_messageLabel = nullptr;
     QLabel* m_countsLabel = nullptr;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QListWidget>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +28,7 @@
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
 #include "host/window/MainWindow.h"
+#include "host/window/StartPage.h"
 #include "marlwick/qt/TabulonWidget.h"
 #include "support/FaultWatch.h"
 #include "support/SpecialFiles.h"
@@ -136,6 +138,70 @@ TEST_F(MainWindowTest, TitleAndStatusBarAfterTheLoad) {
     EXPECT_FALSE(w->workChanged());
 }
 
+// The screenshot of a widget, for a person to look at after the run.
+void saveScreenshot(QWidget& w, const char* name) {
+    const QString path = QStringLiteral("/tmp/marlwick-window-%1.png").arg(QLatin1String(name));
+    EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
+}
+
+// Started without a file (and after File > Close) the window shows the start
+// page: the items that need a file are off, Open and the recent files open one.
+TEST_F(MainWindowTest, WithoutAFileTheStartPageShows) {
+    const QString recent = QFileInfo(QString::fromStdString(options.file)).absoluteFilePath();
+    settings.addRecentFile(recent);
+    options.file.clear();
+    auto w = open();
+    saveScreenshot(*w, "start-page");
+    EXPECT_EQ(w->windowTitle(), "Marlwick");
+    EXPECT_FALSE(w->hasDocument());
+    EXPECT_TRUE(w->startPage().isVisible());
+    EXPECT_FALSE(w->grid().isVisible());
+    EXPECT_EQ(w->countsStatus(), "");
+    const auto needsFile = {"close", "import", "importAs", "checkAll", "checkNone", "checkMatched", "matchWorks",
+                            "matchName", "matchPps", "openMappings"};
+    for (const char* name : needsFile) EXPECT_FALSE(w->findChild<QAction*>(name)->isEnabled()) << name;
+    for (const char* name : {"open", "openEmployees", "openFields", "quit", "keys"})
+        EXPECT_TRUE(w->findChild<QAction*>(name)->isEnabled()) << name;
+    // Their keys do nothing either.
+    dialogs.asked.clear();
+    press(*w, "Ctrl+S");
+    EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.join(", ").toStdString();
+
+    // The page's Open asks for a file; cancelled, the page stays.
+    w->startPage().openButton().click();
+    EXPECT_EQ(dialogs.asked, QStringList{"open Open"});
+    EXPECT_TRUE(w->startPage().isVisible());
+
+    // A recent file opens by Return in the list.
+    QListWidget& list = w->startPage().recentList();
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.item(0)->text(), recent);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->hasDocument());
+    EXPECT_TRUE(w->grid().isVisible());
+    EXPECT_TRUE(w->windowTitle().startsWith("Marlwick - timesheet.csv")) << w->windowTitle().toStdString();
+    for (const char* name : needsFile) EXPECT_TRUE(w->findChild<QAction*>(name)->isEnabled()) << name;
+
+    // Close asks first when work would be lost, and stays on Cancel.
+    press(*w, "Ctrl+Shift+A");
+    dialogs.answers = {Dialogs::Unsaved::Cancel};
+    press(*w, "Ctrl+W");
+    EXPECT_TRUE(w->hasDocument());
+    dialogs.answers = {Dialogs::Unsaved::Discard};
+    press(*w, "Ctrl+W");
+    EXPECT_FALSE(w->hasDocument());
+    EXPECT_TRUE(w->startPage().isVisible());
+    EXPECT_EQ(w->windowTitle(), "Marlwick");
+    EXPECT_FALSE(w->findChild<QAction*>("import")->isEnabled());
+    // Nothing is left to lose: quitting asks nothing.
+    dialogs.asked.clear();
+    press(*w, "Ctrl+Q");
+    EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.join(", ").toStdString();
+    EXPECT_FALSE(w->isVisible());
+}
+
 // Each key runs its command, whose effect the status bar or the dialogs show.
 TEST_F(MainWindowTest, KeysRunTheirCommands) {
     auto w = open();
@@ -172,7 +238,7 @@ TEST_F(MainWindowTest, KeysRunTheirCommands) {
     for (QAction* menu : w->menuBar()->actions())
         for (QAction* a : menu->menu()->actions())
             if (!a->isSeparator()) items << a->text();
-    for (const char* item : {"&Open...", "Open &employees...", "Open &field list...", "Open saved &mappings...",
+    for (const char* item : {"&Open...", "&Close", "Open &employees...", "Open &field list...", "Open saved &mappings...",
                              "&Import", "Import &as...", "&Recent files", "&Quit", "Check &all", "Check &none",
                              "Check &matched lines only",
                              "By &works number", "By &name", "By &PPS number", "&Keys", "&About"})
