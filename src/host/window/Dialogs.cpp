@@ -59,8 +59,11 @@ Dialogs::Unsaved QtDialogs::askUnsaved(QWidget* parent, const QString& text) {
     return Unsaved::Cancel;
 }
 
-void QtDialogs::message(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Information, title, fittedToScreen(parent, text), QMessageBox::Ok, parent);
+void QtDialogs::message(QWidget* parent, Tone tone, const QString& title, const QString& text) {
+    const QMessageBox::Icon icon = tone == Tone::Critical  ? QMessageBox::Critical
+                                   : tone == Tone::Warning ? QMessageBox::Warning
+                                                           : QMessageBox::Information;
+    QMessageBox box(icon, title, fittedToScreen(parent, text), QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -42,7 +42,8 @@ namespace marlwick::host {
 namespace {
 
 const QString kImportFilters = QStringLiteral("CSV files (*.csv);;JSON files (*.json);;SQLite databases (*.sqlite *.db)");
-const QString kListFilters = QStringLiteral("Text files (*.txt);;All files (*)");
+const QString kListFilters = QStringLiteral("Lists (*.csv *.tsv *.txt);;All files (*)");
+const QString kMappingsFilters = QStringLiteral("Saved mappings (*.mappings);;All files (*)");
 const QString kDataFilters = QStringLiteral("Data files (*.csv *.tsv *.txt *.tab);;All files (*)");
 
 const HostKey& keyOf(HostCommand command) {
@@ -283,7 +284,7 @@ void MainWindow::buildMenus() {
     about->setObjectName(QStringLiteral("about"));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this,
-            [this] { m_dialogs.message(this, QStringLiteral("About Marlwick"), q(aboutText())); });
+            [this] { m_dialogs.message(this, Dialogs::Tone::Information, QStringLiteral("About Marlwick"), q(aboutText())); });
 
     QToolBar* tools = addToolBar(QStringLiteral("Main"));
     tools->setObjectName(QStringLiteral("toolbar"));
@@ -382,7 +383,10 @@ bool MainWindow::start() {
     return m_leftOut.empty();
 }
 
-void MainWindow::showStartError(const std::string& error) { showError(QStringLiteral("Start-up"), error); }
+void MainWindow::showStartError(const std::string& error) {
+    // The window goes on without what failed.
+    showError(QStringLiteral("Start-up"), error, Dialogs::Tone::Warning);
+}
 
 void MainWindow::startPieceFailed(StartPiece piece, const std::string& error) {
     m_leftOut.push_back(piece);
@@ -404,11 +408,11 @@ void MainWindow::showStatus(const std::string& line) {
     m_messageLabel->setToolTip(q(line));
 }
 
-void MainWindow::showError(const QString& title, const std::string& text) {
+void MainWindow::showError(const QString& title, const std::string& text, Dialogs::Tone tone) {
     // Standard error keeps it after the box is closed.
     toStderr(title.toStdString() + ": " + text);
     m_messageLabel->setText(q(text));
-    m_dialogs.message(this, title, q(text));
+    m_dialogs.message(this, tone, title, q(text));
 }
 
 void MainWindow::setDocument(const std::string& summary) {
@@ -434,7 +438,9 @@ void MainWindow::setBusy(bool busy, const QString& what) {
 void MainWindow::run(HostCommand command) {
     if (m_importing) return;
     switch (command) {
-    case HostCommand::Help: m_dialogs.message(this, QStringLiteral("Marlwick keys"), q(keysHelp())); return;
+    case HostCommand::Help:
+        m_dialogs.message(this, Dialogs::Tone::Information, QStringLiteral("Marlwick keys"), q(keysHelp()));
+        return;
     case HostCommand::Quit: close(); return;
     case HostCommand::Open: openChosen(QStringLiteral("Open"), QStringLiteral("open"), &MainWindow::useDocument); return;
     case HostCommand::Close: closeDocument(); return;
@@ -450,7 +456,10 @@ void MainWindow::run(HostCommand command) {
 
 void MainWindow::openChosen(const QString& title, const QString& kind, void (MainWindow::*use)(const QString&)) {
     if (m_importing) return;
-    const QString filters = kind == QLatin1String("open") ? kDataFilters : kListFilters;
+    // Saved mappings lie beside the outputs, in the output folder.
+    const QString& filters = kind == QLatin1String("open") ? kDataFilters
+                             : kind == QLatin1String("output") ? kMappingsFilters
+                                                               : kListFilters;
     const QString path = m_dialogs.openFile(this, title, m_settings.folder(kind), filters);
     if (path.isEmpty()) return;
     m_settings.setFolderOf(kind, path);
@@ -606,7 +615,7 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
         // The records are in, so the work is imported, even when the
         // mappings beside them could not be saved.
         markBaseline();
-        if (outcome.mappingsFailed) showError(QStringLiteral("Import"), outcome.message);
+        if (outcome.mappingsFailed) showError(QStringLiteral("Import"), outcome.message, Dialogs::Tone::Warning);
         else showStatus(outcome.message);
     } else if (outcome.cancelled) {
         showStatus(outcome.message);
@@ -637,14 +646,27 @@ bool MainWindow::mayDropWork() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
     if (m_importing) {
-        // Stop the import, then close once it has let go.
-        m_cancelRequested = true;
-        m_closeAfterImport = true;
-        event->ignore();
+        // The work being imported is not in yet: asked first, the import
+        // finishes (Import) or stops (Discard) and the window closes once
+        // it has let go; Cancel leaves both alone.
+        if (m_closeAfterImport) return;
+        const QString text =
+            QStringLiteral("An import is running, and the checks, mappings or matches are not imported yet.\n\n"
+                           "Finish the import and close, or stop it and close without them?");
+        switch (workChanged() ? m_dialogs.askUnsaved(this, text) : Dialogs::Unsaved::Discard) {
+        case Dialogs::Unsaved::Import: m_closeAfterImport = true; break;
+        case Dialogs::Unsaved::Discard:
+            m_cancelRequested = true;
+            m_closeAfterImport = true;
+            m_closeDiscarding = true;
+            break;
+        case Dialogs::Unsaved::Cancel: break;
+        }
         return;
     }
-    if (cancellingSignal() == 0 && !mayDropWork()) {
+    if (!m_closeDiscarding && cancellingSignal() == 0 && !mayDropWork()) {
         event->ignore();
         return;
     }

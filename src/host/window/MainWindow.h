@@ -14,6 +14,7 @@
 #include "host/Session.h"
 #include "host/Startup.h"
 #include "host/WorkState.h"
+#include "host/window/Dialogs.h"
 
 class QAction;
 class QHelpEvent;
@@ -30,7 +31,6 @@ class TabulonWidget;
 namespace marlwick::host {
 
 class AppSettings;
-class Dialogs;
 class StartPage;
 class WindowReporter;
 
@@ -101,7 +101,7 @@ private:
     // The reporter's answer for a piece of the start-up that cannot be used.
     void startPieceFailed(StartPiece piece, const std::string& error);
     bool importTo(const std::string& path, OutputFormat format, IfExists ifExists);
-    void showError(const QString& title, const std::string& text);
+    void showError(const QString& title, const std::string& text, Dialogs::Tone tone = Dialogs::Tone::Critical);
     void showStatus(const std::string& line);
     void setDocument(const std::string& summary);
     void setBusy(bool busy, const QString& what);
@@ -132,6 +132,9 @@ private:
     bool m_importing = false;
     bool m_cancelRequested = false;
     bool m_closeAfterImport = false;
+    // The person chose to drop the work while an import ran: the close
+    // after it asks nothing more.
+    bool m_closeDiscarding = false;
     bool m_firstFrameLogged = false;
     // During start(): the lists the settings gave, and what was left out.
     bool m_fieldsRemembered = false;

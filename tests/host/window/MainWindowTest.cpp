@@ -23,6 +23,7 @@
 #include <chrono>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "host/window/AppSettings.h"
@@ -52,9 +53,12 @@ public:
     std::deque<Unsaved> answers;
     QStringList asked;          // "open TITLE", "save TITLE", "unsaved", "message TITLE"
     QString lastMessage;
+    Tone lastTone = Tone::Information;
+    QStringList openFilters;    // each open dialog's filters
 
-    QString openFile(QWidget*, const QString& title, const QString&, const QString&) override {
+    QString openFile(QWidget*, const QString& title, const QString&, const QString& filters) override {
         asked << "open " + title;
+        openFilters << filters;
         return next();
     }
     QString saveFile(QWidget*, const QString& title, const QString&, const QString&, QString& chosen) override {
@@ -69,9 +73,10 @@ public:
         answers.pop_front();
         return a;
     }
-    void message(QWidget*, const QString& title, const QString& text) override {
+    void message(QWidget*, Tone tone, const QString& title, const QString& text) override {
         asked << "message " + title;
         lastMessage = text;
+        lastTone = tone;
     }
 
 private:
@@ -368,6 +373,97 @@ TEST_F(MainWindowTest, AnImportRunningCanBeCancelled) {
         EXPECT_FALSE(w->findChild<QProgressBar*>("progress")->isVisible());
         EXPECT_EQ(w->isVisible(), !closing);
     }
+}
+
+// Closing while an import runs over work not imported yet asks first: the
+// import goes on to its end (Import, or Cancel with the window left open)
+// or stops with the old output left as it was (Discard).
+TEST_F(MainWindowTest, ClosingDuringAnImportAsksFirst) {
+    std::string lines = "Works No,Hours\r\n";
+    for (int i = 0; i < 20 * static_cast<int>(importing::kImportBatch); ++i) lines += "W" + std::to_string(i) + ",1\r\n";
+    options.file = dir.write("big.csv", lines);
+    options.fieldsFile = dir.write("f.txt", "Works No\nHours\n");
+    options.employeesFile.clear();
+    options.amounts.clear();
+    const std::string out = (dir.path() / "out.csv").string();
+    options.outFile = out;
+    options.ifExists = IfExists::Replace;
+    struct Case {
+        Dialogs::Unsaved answer;
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {
+        {Dialogs::Unsaved::Cancel, false, true},
+        {Dialogs::Unsaved::Import, true, true},
+        {Dialogs::Unsaved::Discard, true, false},
+    };
+    for (const Case& c : cases) {
+        dir.write("out.csv", "old\n");
+        auto w = open();
+        // Work not imported yet: one line unchecked by a click's toggle.
+        w->session().grid().SetChecked(1, false);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->workChanged());
+        dialogs.asked.clear();
+        dialogs.answers = {c.answer};
+        QTimer::singleShot(0, w.get(), [&] { w->close(); });
+        press(*w, "Ctrl+S");
+        QApplication::processEvents();
+        const int answer = static_cast<int>(c.answer);
+        EXPECT_EQ(dialogs.asked, QStringList{"unsaved"}) << answer;
+        EXPECT_EQ(!w->isVisible(), c.closes) << answer;
+        EXPECT_EQ(fileText(out) != "old\n", c.written) << answer;
+    }
+}
+
+// Each kind of message box by its icon: information only for information.
+TEST_F(MainWindowTest, MessageBoxesTellErrorsByTheirIcon) {
+    using Tone = Dialogs::Tone;
+    auto w = open();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        Tone tone;
+    };
+    const std::vector<Case> cases = {
+        {"keys", [&] { press(*w, "F1"); }, Tone::Information},
+        {"about", [&] { w->findChild<QAction*>("about")->trigger(); }, Tone::Information},
+        {"open fails",
+         [&] {
+             dialogs.files = {QString::fromStdString((dir.path() / "missing.csv").string())};
+             press(*w, "Ctrl+O");
+         },
+         Tone::Critical},
+        {"import fails",
+         [&] {
+             dialogs.files = {QString::fromStdString((dir.path() / "no-folder" / "o.csv").string())};
+             press(*w, "Ctrl+Shift+S");
+         },
+         Tone::Critical},
+        {"start-up piece left out", [&] { w->showStartError("a list cannot be used"); }, Tone::Warning},
+    };
+    for (const Case& c : cases) {
+        dialogs.asked.clear();
+        dialogs.lastTone = Tone::Information == c.tone ? Tone::Critical : Tone::Information;
+        c.act();
+        EXPECT_EQ(dialogs.asked.filter("message ").size(), 1) << c.name << ": " << dialogs.asked.join(", ").toStdString();
+        EXPECT_EQ(dialogs.lastTone, c.tone) << c.name;
+    }
+}
+
+// The file dialogs offer what each kind of file is named.
+TEST_F(MainWindowTest, FileDialogsFilterEachKindOfFile) {
+    auto w = open();
+    w->findChild<QAction*>("openEmployees")->trigger();
+    w->findChild<QAction*>("openFields")->trigger();
+    w->findChild<QAction*>("openMappings")->trigger();
+    press(*w, "Ctrl+O");
+    ASSERT_EQ(dialogs.openFilters.size(), 4);
+    EXPECT_TRUE(dialogs.openFilters[0].startsWith("Lists (*.csv *.tsv *.txt)")) << dialogs.openFilters[0].toStdString();
+    EXPECT_TRUE(dialogs.openFilters[1].startsWith("Lists (*.csv *.tsv *.txt)")) << dialogs.openFilters[1].toStdString();
+    EXPECT_TRUE(dialogs.openFilters[2].startsWith("Saved mappings (*.mappings)")) << dialogs.openFilters[2].toStdString();
+    EXPECT_TRUE(dialogs.openFilters[3].contains("*.csv")) << dialogs.openFilters[3].toStdString();
 }
 
 // Opening another file asks first too; the lists through their dialogs.
