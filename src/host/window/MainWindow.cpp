@@ -33,6 +33,7 @@
 #include "host/ToolTipText.h"
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
+#include "host/window/ElidedLabel.h"
 #include "host/window/StartPage.h"
 #include "marlwick/PathText.h"
 #include "marlwick/qt/TabulonWidget.h"
@@ -309,7 +310,7 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::buildStatusBar() {
-    m_documentLabel = new QLabel(this);
+    m_documentLabel = new ElidedLabel(this);
     m_documentLabel->setObjectName(QStringLiteral("documentStatus"));
     m_countsLabel = new QLabel(this);
     m_countsLabel->setObjectName(QStringLiteral("countsStatus"));
@@ -332,14 +333,14 @@ void MainWindow::buildStatusBar() {
     m_cancelAction->setEnabled(false);
     connect(m_cancelAction, &QAction::triggered, this, [this] { cancelImport(); });
     addAction(m_cancelAction);
-    m_messageLabel = new QLabel(this);
+    m_messageLabel = new ElidedLabel(this);
     m_messageLabel->setObjectName(QStringLiteral("message"));
-    // It takes the room the others leave, cut off at its end: the whole line
-    // is on standard error.
-    m_messageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // A status shown beside what is loaded, not in its place.
-    statusBar()->addWidget(m_documentLabel);
-    statusBar()->addWidget(m_messageLabel, 1);
+    // A status shown beside what is loaded, not in its place; the two share
+    // the room the counts leave, the status line the larger part, each cut
+    // off at its end when it must be (whole in its tooltip and on standard
+    // error).
+    statusBar()->addWidget(m_documentLabel, 1);
+    statusBar()->addWidget(m_messageLabel, 2);
     statusBar()->addPermanentWidget(m_countsLabel);
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->addPermanentWidget(m_cancelButton);
@@ -404,8 +405,6 @@ void MainWindow::startPieceFailed(StartPiece piece, const std::string& error) {
 void MainWindow::showStatus(const std::string& line) {
     toStderr(line);
     m_messageLabel->setText(q(line));
-    // Cut off when the bar is narrow: the pointer shows it whole.
-    m_messageLabel->setToolTip(q(line));
 }
 
 void MainWindow::showError(const QString& title, const std::string& text, Dialogs::Tone tone) {

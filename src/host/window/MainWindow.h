@@ -31,6 +31,7 @@ class TabulonWidget;
 namespace marlwick::host {
 
 class AppSettings;
+class ElidedLabel;
 class StartPage;
 class WindowReporter;
 
@@ -148,8 +149,8 @@ private:
     QList<QAction*> m_fileActions;
     QStackedWidget* m_pages = nullptr;
     StartPage* m_startPage = nullptr;
-    QLabel* m_documentLabel = nullptr;
-    QLabel* m_messageLabel = nullptr;
+    ElidedLabel* m_documentLabel = nullptr;
+    ElidedLabel* m_messageLabel = nullptr;
     QLabel* m_countsLabel = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancelButton = nullptr;

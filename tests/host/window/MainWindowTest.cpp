@@ -28,6 +28,7 @@
 
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
+#include "host/window/ElidedLabel.h"
 #include "host/window/MainWindow.h"
 #include "host/window/StartPage.h"
 #include "marlwick/qt/TabulonWidget.h"
@@ -464,6 +465,53 @@ TEST_F(MainWindowTest, FileDialogsFilterEachKindOfFile) {
     EXPECT_TRUE(dialogs.openFilters[1].startsWith("Lists (*.csv *.tsv *.txt)")) << dialogs.openFilters[1].toStdString();
     EXPECT_TRUE(dialogs.openFilters[2].startsWith("Saved mappings (*.mappings)")) << dialogs.openFilters[2].toStdString();
     EXPECT_TRUE(dialogs.openFilters[3].contains("*.csv")) << dialogs.openFilters[3].toStdString();
+}
+
+// The status bar's pieces side by side, none over another, and the status
+// line whole or cut with "…" (whole in its tooltip), before and after a
+// cancelled import.
+TEST_F(MainWindowTest, TheStatusLineShowsWholeOrElidedAndNothingOverlaps) {
+    std::string lines = "Works No,Hours\r\n";
+    for (int i = 0; i < 20 * static_cast<int>(importing::kImportBatch); ++i) lines += "W" + std::to_string(i) + ",1\r\n";
+    options.file = dir.write("big.csv", lines);
+    options.fieldsFile = dir.write("f.txt", "Works No\nHours\n");
+    options.employeesFile.clear();
+    options.amounts.clear();
+    options.outFile = (dir.path() / "out.csv").string();
+    auto w = open();
+    const auto* message = w->findChild<ElidedLabel*>("message");
+    ASSERT_NE(message, nullptr);
+    const auto checkBar = [&](const char* when, int letters) {
+        QApplication::processEvents();
+        QList<QRect> shown;
+        for (QWidget* piece : w->statusBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (piece->isVisible() && !piece->geometry().isEmpty()) {
+                for (const QRect& other : shown)
+                    EXPECT_FALSE(other.intersects(piece->geometry()))
+                        << when << ": " << piece->objectName().toStdString() << " over another";
+                shown << piece->geometry();
+            }
+        const QString whole = w->messageStatus();
+        EXPECT_EQ(message->toolTip(), whole) << when;
+        const QString drawn = message->shownText();
+        EXPECT_TRUE(drawn == whole || (drawn.endsWith(QChar(0x2026)) && whole.startsWith(drawn.chopped(1))))
+            << when << ": " << drawn.toStdString();
+        // More than a dozen letters of it at this width.
+        EXPECT_GT(drawn.size(), letters) << when << ": " << drawn.toStdString();
+    };
+    press(*w, "Ctrl+1");  // no employees: a long line saying so
+    checkBar("after a status", 30);
+    saveScreenshot(*w->statusBar(), "status-bar");
+    QTimer::singleShot(0, w.get(), [&] { w->findChild<QPushButton*>("cancel")->click(); });
+    press(*w, "Ctrl+S");
+    ASSERT_TRUE(w->messageStatus().startsWith("import cancelled after")) << w->messageStatus().toStdString();
+    checkBar("after a cancelled import", 30);
+    saveScreenshot(*w->statusBar(), "status-bar-cancelled");
+    // A narrow window cuts it; the tooltip still has it whole.
+    w->resize(640, w->height());
+    checkBar("narrow", 12);
+    EXPECT_TRUE(message->shownText().endsWith(QChar(0x2026))) << message->shownText().toStdString();
+    saveScreenshot(*w->statusBar(), "status-bar-narrow");
 }
 
 // Opening another file asks first too; the lists through their dialogs.
