@@ -108,10 +108,13 @@ void AppSettings::forgetFieldList() { m_settings.remove(QStringLiteral("lists/fi
 
 void AppSettings::forgetEmployeeList() { m_settings.remove(QStringLiteral("lists/employees")); }
 
-QByteArray AppSettings::geometry() const { return m_settings.value(QStringLiteral("window/geometry")).toByteArray(); }
+QRect AppSettings::normalGeometry() const { return m_settings.value(QStringLiteral("window/normal")).toRect(); }
 
-void AppSettings::setGeometry(const QByteArray& geometry) {
-    m_settings.setValue(QStringLiteral("window/geometry"), geometry);
+bool AppSettings::maximized() const { return m_settings.value(QStringLiteral("window/maximized")).toBool(); }
+
+void AppSettings::setWindowPlace(const QRect& normalGeometry, bool maximized) {
+    m_settings.setValue(QStringLiteral("window/normal"), normalGeometry);
+    m_settings.setValue(QStringLiteral("window/maximized"), maximized);
 }
 
 }  // namespace marlwick::host

@@ -2,7 +2,7 @@
 // What the window keeps from one run to the next: the last folders, the
 // recent files, the last field and employee lists and its geometry, in an
 // INI file in the XDG configuration folder.
-#include <QByteArray>
+#include <QRect>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -38,8 +38,12 @@ public:
     void forgetFieldList();
     void forgetEmployeeList();
 
-    QByteArray geometry() const;
-    void setGeometry(const QByteArray& geometry);
+    // The window's normal place and size (not maximised, not full screen),
+    // in device pixels; invalid when none was kept. And whether it closed
+    // maximised.
+    QRect normalGeometry() const;
+    bool maximized() const;
+    void setWindowPlace(const QRect& normalGeometry, bool maximized);
 
     // Written to the file now (otherwise at destruction).
     void sync() { m_settings.sync(); }

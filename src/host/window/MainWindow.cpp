@@ -200,7 +200,13 @@ MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& se
     showDocumentPage();
 }
 
-MainWindow::~MainWindow() { m_settings.setGeometry(saveGeometry()); }
+MainWindow::~MainWindow() {
+    // In device pixels, so that a run at another zoom opens as large on the screen.
+    const int zoom = std::max(m_options.zoom, 1);
+    const QRect& normal = m_normalGeometry;
+    m_settings.setWindowPlace(QRect(normal.topLeft() * zoom, normal.size() * zoom),
+                              windowState().testFlag(Qt::WindowMaximized));
+}
 
 QAction* MainWindow::action(HostCommand command) const { return m_actions[static_cast<int>(command)]; }
 
@@ -347,15 +353,36 @@ void MainWindow::buildStatusBar() {
 }
 
 void MainWindow::placeWindow() {
-    const QByteArray kept = m_settings.geometry();
-    if (!kept.isEmpty()) restoreGeometry(kept);
-    if (kept.isEmpty() || m_options.sizeGiven) {
+    const QRect kept = m_settings.normalGeometry();
+    const bool keptValid = kept.isValid() && !kept.isEmpty();
+    if (keptValid) {
+        const int zoom = std::max(m_options.zoom, 1);
+        setGeometry(QRect(kept.topLeft() / zoom, kept.size() / zoom));
+    }
+    if (!keptValid || m_options.sizeGiven) {
         // The grid at the size the command line gives, the window around it.
         m_grid->setFixedSize(m_options.width, m_options.height);
         adjustSize();
         m_grid->setMinimumSize(0, 0);
         m_grid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+    m_normalGeometry = geometry();
+    if (keptValid && !m_options.sizeGiven && m_settings.maximized()) setWindowState(Qt::WindowMaximized);
+}
+
+void MainWindow::followNormalGeometry() {
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) && isVisible())
+        m_normalGeometry = geometry();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    followNormalGeometry();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    followNormalGeometry();
 }
 
 bool MainWindow::start() {

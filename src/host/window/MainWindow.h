@@ -84,6 +84,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +118,9 @@ private:
     void updateActions();
     void markBaseline();
     void placeWindow();
+    // The geometry of the window while it is neither maximised, full screen
+    // nor minimised: what the next run opens at, however this one closes.
+    void followNormalGeometry();
 
     Options m_options;
     Dialogs& m_dialogs;
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<WindowReporter> m_reporter;
     GridMatchKey m_matchKey = eNoMatch;
     IfExists m_outIfExists = IfExists::Fail;
+    QRect m_normalGeometry;
     QString m_documentName;
     QString m_documentSummary;
     WorkTracker m_work;

@@ -604,13 +604,51 @@ TEST_F(MainWindowTest, SettingsKeptForTheNextRun) {
     EXPECT_EQ(again.fieldList(), QFileInfo(QString::fromStdString(options.fieldsFile)).absoluteFilePath());
     EXPECT_EQ(again.employeeList(), QFileInfo(QString::fromStdString(kExamples + "employees.txt")).absoluteFilePath());
     EXPECT_EQ(again.folder("lists"), QFileInfo(QString::fromStdString(kExamples)).absolutePath());
-    EXPECT_FALSE(again.geometry().isEmpty());
+    EXPECT_TRUE(again.normalGeometry().isValid());
 
     options.fieldsFile.clear();
     options.employeesFile.clear();
     options.match = eWorksNo;
     auto w = open();
     EXPECT_EQ(w->countsStatus(), "13 checked, 10 matched, 3 checked with no employee");
+}
+
+// However the window closes (maximised, full screen, zoomed) the next run
+// opens at its normal place and size, maximised again when it closed so.
+TEST_F(MainWindowTest, TheNormalGeometryIsKeptHoweverTheWindowCloses) {
+    options.sizeGiven = false;
+    const QRect normal(60, 50, 720, 480);
+    struct Case {
+        const char* name;
+        void (QWidget::*show)();
+        int zoom, nextZoom;
+        bool maximizedAgain;
+    };
+    const Case cases[] = {
+        {"normal", &QWidget::showNormal, 1, 1, false},
+        {"maximised", &QWidget::showMaximized, 1, 1, true},
+        {"full screen", &QWidget::showFullScreen, 1, 1, false},
+        {"zoomed", &QWidget::showMaximized, 2, 1, true},
+    };
+    for (const Case& c : cases) {
+        options.zoom = c.zoom;
+        {
+            auto w = open();
+            w->showNormal();
+            w->setGeometry(normal);
+            QApplication::processEvents();
+            (w.get()->*c.show)();
+            QApplication::processEvents();
+        }
+        options.zoom = c.nextZoom;
+        auto w = open();
+        EXPECT_EQ(w->isMaximized(), c.maximizedAgain) << c.name;
+        EXPECT_FALSE(w->isFullScreen()) << c.name;
+        w->showNormal();
+        QApplication::processEvents();
+        const int scale = c.zoom / c.nextZoom;
+        EXPECT_EQ(w->geometry(), QRect(normal.topLeft() * scale, normal.size() * scale)) << c.name;
+    }
 }
 
 // Form storage reaches the widget's control as it was stored; what it
