@@ -138,6 +138,7 @@ std::string Session::run(HostCommand command, const importing::ImportProgress& p
     case HostCommand::Help:
     case HostCommand::Open:
     case HostCommand::Close:
+    case HostCommand::HeaderLine:
     case HostCommand::ImportAs:
     case HostCommand::Quit: break;
     }

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace marlwick::host {
 
@@ -37,6 +38,13 @@ public:
     // A list that could not be used is not tried again at the next start.
     void forgetFieldList();
     void forgetEmployeeList();
+
+    // The header-line choice last made for a file whose first line is
+    // `firstLine`, if any (the last kHeaderLines choices are kept, by a hash
+    // of the line: the settings hold no text of the files).
+    static constexpr int kHeaderLines = 64;
+    std::optional<bool> headerLineFor(const QString& firstLine) const;
+    void rememberHeaderLine(const QString& firstLine, bool headerLine);
 
     // The window's normal place and size (not maximised, not full screen),
     // in device pixels; invalid when none was kept. And whether it closed

@@ -219,6 +219,7 @@ void MainWindow::buildActions() {
     const Item items[] = {
         {HostCommand::Open, "&Open...", "open"},
         {HostCommand::Close, "&Close", "close"},
+        {HostCommand::HeaderLine, "First line is a &header line", "headerLine"},
         {HostCommand::Import, "&Import", "import"},
         {HostCommand::ImportAs, "Import &as...", "importAs"},
         {HostCommand::Quit, "&Quit", "quit"},
@@ -244,6 +245,7 @@ void MainWindow::buildActions() {
         addAction(a);  // the keys work with the menu bar hidden too
     }
     action(HostCommand::Quit)->setMenuRole(QAction::QuitRole);
+    action(HostCommand::HeaderLine)->setCheckable(true);
 }
 
 void MainWindow::buildMenus() {
@@ -279,6 +281,8 @@ void MainWindow::buildMenus() {
     edit->addAction(action(HostCommand::SelectAll));
     edit->addAction(action(HostCommand::SelectNone));
     edit->addAction(action(HostCommand::CheckMatched));
+    edit->addSeparator();
+    edit->addAction(action(HostCommand::HeaderLine));
 
     QMenu* match = menuBar()->addMenu(QStringLiteral("&Match"));
     match->addAction(action(HostCommand::MatchWorks));
@@ -306,7 +310,7 @@ void MainWindow::buildMenus() {
     tools->addAction(action(HostCommand::MatchName));
     tools->addAction(action(HostCommand::MatchPps));
 
-    for (HostCommand c : {HostCommand::Open, HostCommand::Close, HostCommand::Import, HostCommand::ImportAs,
+    for (HostCommand c : {HostCommand::Open, HostCommand::Close, HostCommand::HeaderLine, HostCommand::Import, HostCommand::ImportAs,
                           HostCommand::SelectAll, HostCommand::SelectNone, HostCommand::CheckMatched,
                           HostCommand::MatchWorks, HostCommand::MatchName, HostCommand::MatchPps}) {
         m_workActions.append(action(c));
@@ -396,6 +400,11 @@ bool MainWindow::start() {
     // The reporter goes on without each piece that fails (startPieceFailed).
     std::string error;
     startSession(*m_session, options, *m_reporter, error);
+    // Saved mappings named at the start decide over the choice kept.
+    if (hasDocument() && options.mappingsFile.empty() && useRememberedHeaderLine()) {
+        applyHelp(*m_session, nullptr, *m_reporter);
+        applyMatch(*m_session, m_matchKey, *m_reporter);
+    }
     // Kept for the next run: what was used.
     const auto used = [&](const std::string& file, StartPiece piece) {
         return !file.empty() && std::find(m_leftOut.begin(), m_leftOut.end(), piece) == m_leftOut.end();
@@ -470,6 +479,7 @@ void MainWindow::run(HostCommand command) {
     case HostCommand::Quit: close(); return;
     case HostCommand::Open: openChosen(QStringLiteral("Open"), QStringLiteral("open"), &MainWindow::useDocument); return;
     case HostCommand::Close: closeDocument(); return;
+    case HostCommand::HeaderLine: setHeaderLine(action(HostCommand::HeaderLine)->isChecked()); return;
     case HostCommand::Import: importWork(); return;
     case HostCommand::ImportAs: importAs(); return;
     case HostCommand::MatchWorks: m_matchKey = eWorksNo; break;
@@ -513,6 +523,7 @@ bool MainWindow::openDocument(const QString& path, bool recent) {
     }
     m_session->setInputFile(options.file);
     m_documentName = QFileInfo(path).fileName();
+    useRememberedHeaderLine();
     applyHelp(*m_session, nullptr, *m_reporter);
     applyMatch(*m_session, m_matchKey, *m_reporter);
     m_settings.addRecentFile(path);
@@ -541,10 +552,38 @@ bool MainWindow::hasDocument() const { return !m_session->inputFile().empty(); }
 void MainWindow::showDocumentPage() {
     const bool open = hasDocument();
     m_pages->setCurrentWidget(open ? static_cast<QWidget*>(m_grid) : m_startPage);
+    action(HostCommand::HeaderLine)->setChecked(m_session->grid().HasHeaders());
     if (open) m_grid->setFocus();
     else m_startPage->openButton().setFocus();
     updateActions();
     updateCounts();
+}
+
+void MainWindow::setHeaderLine(bool on) {
+    Tabulon& grid = m_session->grid();
+    grid.HasHeaders(on);
+    m_settings.rememberHeaderLine(firstLine(), on);
+    showStatus(on ? "the first line is a header line" : "the first line is a line of data");
+    if (on) applyHelp(*m_session, nullptr, *m_reporter);
+}
+
+bool MainWindow::useRememberedHeaderLine() {
+    Tabulon& grid = m_session->grid();
+    const std::optional<bool> kept = m_options.headers ? std::nullopt : m_settings.headerLineFor(firstLine());
+    if (kept && *kept != grid.HasHeaders()) {
+        grid.HasHeaders(*kept);
+        showStatus(*kept ? "the first line is a header line, as it was for a file that began with it"
+                         : "the first line is a line of data, as it was for a file that began with it");
+        return true;
+    }
+    return false;
+}
+
+QString MainWindow::firstLine() const {
+    const Tabulon& grid = m_session->grid();
+    QStringList cells;
+    for (int32_t c = 0; c < grid.Cols(); ++c) cells << q(grid.GetCellText(0, c));
+    return cells.join(QLatin1Char('\t'));
 }
 
 void MainWindow::updateActions() {
@@ -575,6 +614,11 @@ void MainWindow::useMappings(const QString& path) {
     std::string error;
     const std::optional<importing::SavedMappings> saved = readMappingsFile(path.toStdString(), error, m_reporter.get());
     if (!saved) return showError(QStringLiteral("Open saved mappings"), error);
+    // The header line as it was for the import they were saved with.
+    Tabulon& grid = m_session->grid();
+    grid.HasHeaders(saved->headerLine);
+    action(HostCommand::HeaderLine)->setChecked(saved->headerLine);
+    m_settings.rememberHeaderLine(firstLine(), saved->headerLine);
     applyHelp(*m_session, &*saved, *m_reporter);
 }
 

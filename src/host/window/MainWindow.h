@@ -116,6 +116,14 @@ private:
     // The grid or the start page, and the items that need a file with it.
     void showDocumentPage();
     void updateActions();
+    // Edit > header line: the grid's HasHeaders, the columns mapped by
+    // their titles when it is set, and the choice kept for files of the
+    // same first line.
+    void setHeaderLine(bool on);
+    // The header-line choice kept for the file just loaded, when the
+    // command line gave none; true when it set one.
+    bool useRememberedHeaderLine();
+    QString firstLine() const;
     void markBaseline();
     void placeWindow();
     // The geometry of the window while it is neither maximised, full screen

@@ -125,6 +125,8 @@ protected:
 
     void press(MainWindow& w, const char* keys) {
         QTest::keySequence(&w, QKeySequence(QString::fromLatin1(keys)));
+        // The grid's notifications come at the loop's next turn, the counts at the one after.
+        QApplication::processEvents();
         QApplication::processEvents();
     }
 
@@ -206,6 +208,75 @@ TEST_F(MainWindowTest, WithoutAFileTheStartPageShows) {
     press(*w, "Ctrl+Q");
     EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.join(", ").toStdString();
     EXPECT_FALSE(w->isVisible());
+}
+
+// The header line from the window: Ctrl+H or the Edit menu's item, kept in
+// the mappings beside the import and restored with them, and chosen again
+// for the next file that begins with the same line.
+TEST_F(MainWindowTest, TheHeaderLineFromTheWindow) {
+    options.headers = false;
+    options.amounts.clear();
+    options.outFile = (dir.path() / "out.csv").string();
+    options.ifExists = IfExists::Replace;
+    auto w = open();
+    Tabulon& grid = w->session().grid();
+    QAction* item = w->findChild<QAction*>("headerLine");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->text().contains("header line")) << item->text().toStdString();
+    EXPECT_EQ(item->shortcut(), QKeySequence("Ctrl+H"));
+    EXPECT_TRUE(w->findChild<QMenu*>("editMenu")->actions().contains(item));
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(w->countsStatus(), "14 checked, 0 matched, 14 checked with no employee");
+
+    press(*w, "Ctrl+H");
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(grid.HasHeaders());
+    EXPECT_EQ(w->countsStatus(), "13 checked, 0 matched, 13 checked with no employee");
+    // The titles now map their columns.
+    EXPECT_TRUE(grid.GetAllFieldMappings().starts_with("Works No\t")) << grid.GetAllFieldMappings();
+    saveScreenshot(*w, "header-line");
+
+    // Imported with it, then turned off: the saved mappings bring it back.
+    press(*w, "Ctrl+S");
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(options.outFile + ".mappings")));
+    press(*w, "Ctrl+H");
+    EXPECT_FALSE(grid.HasHeaders());
+    EXPECT_FALSE(item->isChecked());
+    dialogs.files = {QString::fromStdString(options.outFile + ".mappings")};
+    w->findChild<QAction*>("openMappings")->trigger();
+    EXPECT_TRUE(grid.HasHeaders());
+    EXPECT_TRUE(item->isChecked());
+    // Mappings saved without a header line take it away.
+    const std::string positional = dir.write("positional.mappings", "Works No\n");
+    dialogs.files = {QString::fromStdString(positional)};
+    w->findChild<QAction*>("openMappings")->trigger();
+    EXPECT_FALSE(grid.HasHeaders());
+    EXPECT_FALSE(item->isChecked());
+    press(*w, "Ctrl+H");  // on again, and so remembered for this first line
+
+    // The next file with the same first line, opened or named at the start,
+    // has it; one with another first line has not.
+    const std::string same = dir.write("same.csv", fileText(kExamples + "timesheet.csv"));
+    const std::string other = dir.write("other.csv", "W7,8\r\nW9,7\r\n");
+    struct Case {
+        std::string file;
+        bool headers;
+    };
+    for (const Case& c : {Case{same, true}, Case{other, false}}) {
+        dialogs.files = {QString::fromStdString(c.file)};
+        dialogs.answers = {Dialogs::Unsaved::Discard};
+        press(*w, "Ctrl+O");
+        ASSERT_EQ(w->session().inputFile(), c.file);
+        EXPECT_EQ(grid.HasHeaders(), c.headers) << c.file;
+        EXPECT_EQ(item->isChecked(), c.headers) << c.file;
+    }
+    w.reset();
+    options.file = same;
+    auto again = open();
+    EXPECT_TRUE(again->session().grid().HasHeaders());
+    EXPECT_TRUE(again->findChild<QAction*>("headerLine")->isChecked());
+    EXPECT_TRUE(again->session().grid().GetAllFieldMappings().starts_with("Works No\t"));
 }
 
 // Each key runs its command, whose effect the status bar or the dialogs show.
