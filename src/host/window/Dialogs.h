@@ -26,6 +26,10 @@ public:
                              QString& chosenFilter) = 0;
     // The work changed since the last import: import it, drop it, or stay.
     virtual Unsaved askUnsaved(QWidget* parent, const QString& text) = 0;
+    // The output is there already (`text` names what is there): replace it,
+    // add the records to it (offered only when `appendable`), or stay.
+    enum class Existing { Replace, Append, Cancel };
+    virtual Existing askExisting(QWidget* parent, const QString& text, bool appendable) = 0;
     // A message (an error, the keys, the version).
     virtual void message(QWidget* parent, Tone tone, const QString& title, const QString& text) = 0;
 };
@@ -39,6 +43,7 @@ public:
     QString saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filters,
                      QString& chosenFilter) override;
     Unsaved askUnsaved(QWidget* parent, const QString& text) override;
+    Existing askExisting(QWidget* parent, const QString& text, bool appendable) override;
     void message(QWidget* parent, Tone tone, const QString& title, const QString& text) override;
 
 private:

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QDateTime>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -624,7 +626,31 @@ void MainWindow::useMappings(const QString& path) {
 
 bool MainWindow::importWork() {
     if (m_session->outputFile().empty()) return importAs();
-    return importTo(m_session->outputFile(), m_options.outFormat, m_outIfExists);
+    IfExists ifExists = m_outIfExists;
+    const QString out = q(m_session->outputFile());
+    const QFileInfo there(out);
+    if (ifExists == IfExists::Fail && (there.exists() || there.isSymLink())) {
+        const bool sqlite = m_options.outFormat == OutputFormat::Sqlite;
+        const QString what = !there.isFile()
+                                 ? QStringLiteral("something that is no regular file")
+                                 : QStringLiteral("%1 of %2 bytes, last changed %3")
+                                       .arg(sqlite ? QStringLiteral("a database") : QStringLiteral("a file"))
+                                       .arg(there.size())
+                                       .arg(QLocale().toString(there.lastModified(), QLocale::ShortFormat));
+        const QString text =
+            QStringLiteral("%1 is there already: %2.\n\n%3")
+                .arg(q(shownPath(out.toStdString())), what,
+                     sqlite ? QStringLiteral("Replace it with these records, or append them to its table?")
+                            : QStringLiteral("Replace it with these records?"));
+        switch (m_dialogs.askExisting(this, text, sqlite)) {
+        case Dialogs::Existing::Replace: ifExists = IfExists::Replace; break;
+        case Dialogs::Existing::Append: ifExists = IfExists::Append; break;
+        case Dialogs::Existing::Cancel: return false;
+        }
+        // Replacing it once is replacing what this window writes there.
+        if (ifExists == IfExists::Replace) m_outIfExists = IfExists::Replace;
+    }
+    return importTo(m_session->outputFile(), m_options.outFormat, ifExists);
 }
 
 bool MainWindow::importAs() {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <deque>
@@ -74,6 +77,18 @@ public:
         answers.pop_front();
         return a;
     }
+    std::deque<Existing> existing;  // the answers to "the output is there"
+    QString existingText;
+    bool appendOffered = false;
+    Existing askExisting(QWidget*, const QString& text, bool appendable) override {
+        asked << QStringLiteral("existing");
+        existingText = text;
+        appendOffered = appendable;
+        if (existing.empty()) return Existing::Cancel;
+        const Existing a = existing.front();
+        existing.pop_front();
+        return a;
+    }
     void message(QWidget*, Tone tone, const QString& title, const QString& text) override {
         asked << "message " + title;
         lastMessage = text;
@@ -94,6 +109,20 @@ std::string fileText(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The rows of a database's import table, or -1 when it cannot be read.
+int importRows(const std::string& db) {
+    sqlite3* h = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM import", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            rows = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return rows;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -347,6 +376,56 @@ TEST_F(MainWindowTest, ImportAsWritesTheChosenFormat) {
     EXPECT_EQ(fileText(json + ".json"), "[]\n");
 }
 
+// Ctrl+S over an output that is there asks, naming what is there: Replace,
+// Append (a database alone) or Cancel; no command-line option is named.
+TEST_F(MainWindowTest, AnOutputThatIsThereIsAskedAbout) {
+    using Existing = Dialogs::Existing;
+    struct Case {
+        const char* name;
+        OutputFormat format;
+        std::deque<Existing> answers;
+        bool appendable;
+        const char* written;  // what the output begins with after it
+    };
+    const Case cases[] = {
+        {"csv cancel", OutputFormat::Csv, {Existing::Cancel}, false, "old"},
+        {"csv replace", OutputFormat::Csv, {Existing::Replace}, false, "Line,"},
+        {"sqlite append", OutputFormat::Sqlite, {Existing::Append}, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        const bool sqlite = c.format == OutputFormat::Sqlite;
+        options.outFile = (dir.path() / (std::string(c.name) + (sqlite ? ".sqlite" : ".csv"))).string();
+        options.outFormat = c.format;
+        options.ifExists = IfExists::Fail;
+        if (sqlite) {
+            // A first import makes the database the second appends to.
+            options.ifExists = IfExists::Replace;
+            auto first = open();
+            press(*first, "Ctrl+S");
+            options.ifExists = IfExists::Fail;
+        } else {
+            dir.write(std::string(c.name) + ".csv", "old\n");
+        }
+        const auto before = std::filesystem::file_size(options.outFile);
+        auto w = open();
+        dialogs.asked.clear();
+        dialogs.existing = c.answers;
+        press(*w, "Ctrl+S");
+        EXPECT_EQ(dialogs.asked.join(", "), "existing") << c.name;
+        EXPECT_EQ(dialogs.appendOffered, c.appendable) << c.name;
+        EXPECT_TRUE(dialogs.existingText.contains(QString::fromStdString(options.outFile) + " is there already: a "))
+            << dialogs.existingText.toStdString();
+        EXPECT_TRUE(dialogs.existingText.contains(QString("%1 bytes").arg(before))) << dialogs.existingText.toStdString();
+        EXPECT_FALSE(dialogs.existingText.contains("--")) << dialogs.existingText.toStdString();
+        EXPECT_FALSE(w->messageStatus().contains("--")) << w->messageStatus().toStdString();
+        if (c.written) {
+            EXPECT_EQ(fileText(options.outFile).substr(0, std::string(c.written).size()), c.written) << c.name;
+        } else {
+            EXPECT_EQ(importRows(options.outFile), 26) << c.name << ": 13 records and 13 appended";
+        }
+    }
+}
+
 // The question before work is lost, in each of its answers, for quitting,
 // and none when nothing changed.
 TEST_F(MainWindowTest, QuitAsksWhenWorkChanged) {
@@ -522,6 +601,46 @@ TEST_F(MainWindowTest, MessageBoxesTellErrorsByTheirIcon) {
         EXPECT_EQ(dialogs.asked.filter("message ").size(), 1) << c.name << ": " << dialogs.asked.join(", ").toStdString();
         EXPECT_EQ(dialogs.lastTone, c.tone) << c.name;
     }
+}
+
+// Qt's boxes as a person sees them: each tone's icon, and the output
+// question's buttons (Append only for a database).
+TEST_F(MainWindowTest, QtDialogsShowTheirIconsAndButtons) {
+    QtDialogs qt(false);
+    QWidget parent;
+    parent.show();
+    // Runs once the box is up: looks at it, keeps its picture, presses `button`.
+    const auto whenShown = [](std::function<void(QMessageBox&)> look, const char* shot, QString button) {
+        QTimer::singleShot(50, [=] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            look(*box);
+            saveScreenshot(*box, shot);
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().remove('&') == button) b->click();
+        });
+    };
+    using Tone = Dialogs::Tone;
+    const std::pair<Tone, QMessageBox::Icon> tones[] = {{Tone::Information, QMessageBox::Information},
+                                                        {Tone::Warning, QMessageBox::Warning},
+                                                        {Tone::Critical, QMessageBox::Critical}};
+    for (const auto& [tone, icon] : tones) {
+        whenShown([icon = icon](QMessageBox& box) { EXPECT_EQ(box.icon(), icon); },
+                  tone == Tone::Critical ? "critical" : tone == Tone::Warning ? "warning" : "information", "OK");
+        qt.message(&parent, tone, "Import", "out.csv: folder /nowhere does not exist");
+    }
+    QStringList buttons;
+    whenShown(
+        [&](QMessageBox& box) {
+            for (QAbstractButton* b : box.buttons()) buttons << b->text().remove('&');
+        },
+        "output-question", "Append");
+    EXPECT_EQ(qt.askExisting(&parent, "out.sqlite is there already: a database of 8192 bytes.", true),
+              Dialogs::Existing::Append);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Append", "Cancel", "Replace"}));
+    whenShown([](QMessageBox& box) { EXPECT_EQ(box.buttons().size(), 2); }, "output-question-csv", "Cancel");
+    EXPECT_EQ(qt.askExisting(&parent, "out.csv is there already: a file of 12 bytes.", false), Dialogs::Existing::Cancel);
 }
 
 // The file dialogs offer what each kind of file is named.
