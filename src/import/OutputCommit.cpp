@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "marlwick/AtomicFile.h"
+#include "marlwick/OutputFile.h"
 #include "marlwick/PathText.h"
 
 namespace marlwick::importing {
@@ -64,7 +64,7 @@ std::string alreadyExists(const std::string& path) {
 bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, bool outputWasThere,
                         std::string_view mappings, std::string& error, std::string& mappingsError) {
     const std::string mappingsPath = mappingsPathFor(request.path);
-    AtomicFile file;
+    OutputFile file;
     const bool saving =
         file.open(mappingsPath, mappingsError) && file.write(mappings, mappingsError) && file.flush(mappingsError);
     FolderLock lock(folderOf(request.path));

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "marlwick/AtomicFile.h"
+#include "marlwick/OutputFile.h"
 #include "marlwick/FileReader.h"
 
 namespace marlwick::host {

@@ -150,7 +150,6 @@ private:
     // The person chose to drop the work while an import ran: the close
     // after it asks nothing more.
     bool m_closeDiscarding = false;
-    bool m_firstFrameLogged = false;
     // During start(): the lists the settings gave, and what was left out.
     bool m_fieldsRemembered = false;
     bool m_employeesRemembered = false;

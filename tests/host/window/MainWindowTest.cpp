@@ -932,15 +932,22 @@ TEST(AppSettingsTest, AnOverlongRecentListIsCutToTheFewKeptWhenOpened) {
 TEST_F(MainWindowTest, StartingTakesNoLongerForTwiceTheRecentFiles) {
     const QString path = QString::fromStdString((dir.path() / "grown.conf").string());
     const auto fastestStart = [&](int files) {
-        QStringList recent;
-        for (int i = 0; i < files; ++i) recent << QString("/r/file%1.csv").arg(i);
+        // The INI text QSettings writes for the list, made directly: QSettings'
+        // own writer grows its buffer a piece at a time, which under the
+        // sanitizer took the best part of a minute.
+        std::string text = "[files]\nrecent=";
+        for (int i = 0; i < files; ++i) text += (i ? ", " : "") + ("/r/file" + std::to_string(i) + ".csv");
+        text += "\n";
         double fastest = 1e9;
         for (int run = 0; run < 5; ++run) {
-            QSettings(path, QSettings::IniFormat).setValue("files/recent", recent);
+            std::ofstream(path.toStdString(), std::ios::binary | std::ios::trunc) << text;
             const auto start = std::chrono::steady_clock::now();
             AppSettings grown(path);
             MainWindow w(options, dialogs, grown, "");
             EXPECT_TRUE(w.start()) << dialogs.lastMessage.toStdString();
+            EXPECT_EQ(grown.recentFiles().size(), AppSettings::kRecentFiles);
+            // The file the window opened comes first, then the list as it was kept.
+            EXPECT_EQ(grown.recentFiles().value(1).toStdString(), "/r/file0.csv");
             EXPECT_LE(w.findChild<QMenu*>("recent")->actions().size(), AppSettings::kRecentFiles);
             fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
