@@ -19,11 +19,15 @@ namespace marlwick::importing {
 // When some columns were given widths of their own, a third line (the second
 // empty for a file without a header line) holds each column's width in
 // pixels, tab-separated, empty for a column at the width most columns share;
-// a file without it gives no widths.
+// a file without it gives no widths. Whether the file was read with a header
+// line is told by the second line holding its texts; where those are empty
+// (one column, its title empty) a fourth line `header line` says so, the
+// third then there even without widths.
 struct SavedMappings {
     std::vector<std::string> mappings;
     std::optional<std::vector<std::string>> headers;
     std::vector<int32_t> widths;  // by saved column; 0 for none
+    bool headerLine = false;      // the file was read with a header line
 };
 
 std::string savedMappingsText(const Tabulon& grid);

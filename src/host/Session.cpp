@@ -137,6 +137,8 @@ std::string Session::run(HostCommand command, const importing::ImportProgress& p
     case HostCommand::Import: return importToOutput(progress).message;
     case HostCommand::Help:
     case HostCommand::Open:
+    case HostCommand::Close:
+    case HostCommand::HeaderLine:
     case HostCommand::ImportAs:
     case HostCommand::Quit: break;
     }

@@ -80,6 +80,8 @@ bool isJoinOfColumns(const Tabulon& grid, int32_t cols, std::string_view all) {
     return at == all.size();
 }
 
+constexpr std::string_view kHeaderLineMark = "header line";
+
 std::string_view withoutLineEnd(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
@@ -145,8 +147,11 @@ std::string savedMappingsText(const Tabulon& grid) {
         }
     }
     const std::string widths = widthsLine(grid);
+    // An empty second line reads as no header line: said on a line of its own.
+    const bool marked = grid.HasHeaders() && headers.empty();
     if (grid.HasHeaders() || !widths.empty()) text += headers + "\n";
-    if (!widths.empty()) text += widths + "\n";
+    if (!widths.empty() || marked) text += widths + "\n";
+    if (marked) text += std::string(kHeaderLineMark) + "\n";
     return text;
 }
 
@@ -161,10 +166,16 @@ SavedMappings parseSavedMappings(std::string_view text) {
         if (!second.empty()) saved.headers = splitTabs(second);
         if (lf2 != std::string_view::npos) {
             std::string_view after = rest.substr(lf2 + 1);
-            std::string_view third = withoutLineEnd(after.substr(0, after.find('\n')));
+            const std::size_t lf3 = after.find('\n');
+            std::string_view third = withoutLineEnd(after.substr(0, lf3));
             if (!third.empty()) saved.widths = parseWidths(third);
+            if (lf3 != std::string_view::npos) {
+                std::string_view fourth = after.substr(lf3 + 1);
+                saved.headerLine = withoutLineEnd(fourth.substr(0, fourth.find('\n'))) == kHeaderLineMark;
+            }
         }
     }
+    saved.headerLine = saved.headerLine || saved.headers.has_value();
     return saved;
 }
 

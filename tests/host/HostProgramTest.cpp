@@ -264,12 +264,15 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
          "marlwick-host: import failed, nothing written: no/dir/o.csv: folder no/dir does not exist\n"},
         {{"t.csv", "--zoom", "0"}, 2, "marlwick-host: --zoom: bad value \"0\" (a whole number from 1 to 8)\n"},
         {{"--wat"}, 2, "marlwick-host: unknown option --wat\n"},
+        // No display and no file: nothing to open a window for.
+        {{}, 2, "marlwick-host: no file given (marlwick-host FILE [options]; --help tells more)\n"},
     };
     for (const Case& c : cases) {
         Outcome r = run(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args[0] << " " << r.err;
+        const std::string first = c.args.empty() ? "(no arguments)" : c.args[0];
+        EXPECT_EQ(r.status, c.status) << first << " " << r.err;
         ASSERT_GE(r.err.size(), c.err.size()) << r.err;
-        EXPECT_EQ(r.err.substr(r.err.size() - c.err.size()), c.err) << c.args[0];
+        EXPECT_EQ(r.err.substr(r.err.size() - c.err.size()), c.err) << first;
         EXPECT_EQ(r.out, "");
     }
 }

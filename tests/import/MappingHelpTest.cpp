@@ -125,6 +125,37 @@ TEST_F(MappingHelpTest, HeadersWithTabsOrLineBreaksAreSavedFlat) {
     EXPECT_EQ(savedMappingsText(grid), "Gross\tWorks No\na b\tc\n");
 }
 
+// Whether the file was read with a header line travels with the mappings:
+// told by the header texts, or by a line of its own where those are empty;
+// files written before read as they were written.
+TEST_F(MappingHelpTest, TheHeaderLineChoiceIsReadBackFromTheMappings) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool headers;
+        const char* text;  // the mappings file written, or nullptr when it is not the point
+    };
+    const Case cases[] = {
+        {"titles", "Works\tPay\r\nW7\t1\r\n", true, "(Ignore)\t(Ignore)\nWorks\tPay\n"},
+        {"no header line", "W7\t1\r\n", false, "(Ignore)\t(Ignore)\n"},
+        {"one column, its title empty", "\r\nW7\r\n", true, "(Ignore)\n\n\nheader line\n"},
+        {"one column, no header line", "\r\nW7\r\n", false, "(Ignore)\n"},
+    };
+    for (const Case& c : cases) {
+        load(c.bytes, c.headers);
+        const std::string text = savedMappingsText(grid);
+        if (c.text) {
+            EXPECT_EQ(text, c.text) << c.name;
+        }
+        EXPECT_EQ(parseSavedMappings(text).headerLine, c.headers) << c.name;
+    }
+    // Files of every earlier form, and the mark after widths.
+    EXPECT_TRUE(parseSavedMappings("a\tb\n\n\t40\nheader line\n").headerLine);
+    for (const auto& [old, headerLine] : std::vector<std::pair<std::string, bool>>{
+             {"a\tb\n", false}, {"a\tb\nX\tY\n", true}, {"a\tb\n\n12\t\n", false}, {"a\tb\r\nX\tY\r\n\t5\r\n", true}})
+        EXPECT_EQ(parseSavedMappings(old).headerLine, headerLine) << old;
+}
+
 TEST(FieldListTest, OneNameALineTrimmedWithoutDuplicatesOrCommas) {
     std::string error;
     EXPECT_EQ(parseFieldList("Works No\r\n\n  Gross  \nGross\nPPS No", error),
