@@ -4,7 +4,8 @@
 // naming what to do, and nothing written, whenever what would be written is
 // not what the person meant: nothing mapped, the input named as the output,
 // an output already there that the request does not say to replace, an
-// amount field or amount cell that is no amount.
+// amount field or amount cell that is no amount, a required field's cell
+// empty.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "marlwick/FieldSpec.h"
 #include "marlwick/Tabulon.h"
 
 namespace marlwick::importing {
@@ -59,10 +61,13 @@ struct ImportRequest {
     OutputFormat format = OutputFormat::Csv;
     IfExists ifExists = IfExists::Fail;
     CsvFormulas csvFormulas = CsvFormulas::Quote;
-    // Target fields written as amounts; each must be one of `targetFields`
-    // when that is given, spelt as it is there.
+    // The field list, when there is one: its amount fields are written as
+    // numbers, and a checked line's cell for a required field may not be
+    // empty.
+    std::vector<FieldSpec> fields;
+    // Further fields written as amounts; each must be one of `fields` when
+    // that is given, spelt as it is there.
     std::vector<std::string> amountFields;
-    std::vector<std::string> targetFields;
     // The file the grid loaded: the output may not be it, under any name.
     std::string inputPath;
     ImportProgress progress;

@@ -136,7 +136,7 @@ bool fitsSqlite(const Tabulon& grid, const std::vector<ImportField>& fields, int
 
 bool checkAmountFields(const ImportRequest& request, const std::vector<ImportField>& fields, std::string& error) {
     for (const std::string& amount : request.amountFields) {
-        if (request.targetFields.empty()) {
+        if (request.fields.empty()) {
             const bool mapped = std::any_of(fields.begin(), fields.end(), [&](const ImportField& f) {
                 return f.kind == FieldKind::Amount && f.mappedTo == amount;
             });
@@ -146,16 +146,42 @@ bool checkAmountFields(const ImportRequest& request, const std::vector<ImportFie
             }
             continue;
         }
-        if (std::find(request.targetFields.begin(), request.targetFields.end(), amount) != request.targetFields.end())
-            continue;
+        const auto listed = [&](const FieldSpec& f) { return f.name == amount; };
+        if (std::any_of(request.fields.begin(), request.fields.end(), listed)) continue;
         error = "amount field " + quoted(amount) + " is not in the field list";
-        for (const std::string& field : request.targetFields)
-            if (folded(field) == folded(amount)) {
-                error += "; the list spells it " + quoted(field);
+        for (const FieldSpec& field : request.fields)
+            if (folded(field.name) == folded(amount)) {
+                error += "; the list spells it " + quoted(field.name);
                 return false;
             }
         error += "; name one of the list's fields";
         return false;
+    }
+    return true;
+}
+
+// The fields written as amounts: the list's amount fields and the ones the
+// request adds.
+std::vector<std::string> amountFieldsOf(const ImportRequest& request) {
+    std::vector<std::string> amounts = request.amountFields;
+    for (const FieldSpec& f : request.fields)
+        if (f.kind == TargetKind::Amount) amounts.push_back(f.name);
+    return amounts;
+}
+
+// The columns mapped to a required field; a required field no column is
+// mapped to would be empty on every line, and is refused.
+bool requiredColumns(const ImportRequest& request, const std::vector<ImportField>& fields,
+                     std::vector<const ImportField*>& required, std::string& error) {
+    for (const FieldSpec& spec : request.fields) {
+        if (!spec.required) continue;
+        const std::size_t before = required.size();
+        for (const ImportField& f : fields)
+            if (f.column >= 0 && f.mappedTo == spec.name) required.push_back(&f);
+        if (required.size() == before) {
+            error = "required field " + quoted(spec.name) + " is mapped to no column; map a column to it";
+            return false;
+        }
     }
     return true;
 }
@@ -220,19 +246,24 @@ std::string mappingsPathFor(const std::string& outputPath) { return outputPath +
 ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error) {
     ImportSummary summary;
     if (!canCreateOutput(request.path, error)) return {};
-    const std::vector<ImportField> fields = importFields(grid, request.amountFields);
+    const std::vector<ImportField> fields = importFields(grid, amountFieldsOf(request));
     if (fields.size() == kFixedFieldCount) {
         error = "nothing to import: no column is mapped to a field, so the records would hold no data from the file; "
                 "map the columns first";
         return {};
     }
-    if (!checkAmountFields(request, fields, error) || !checkOutput(request, error)) return {};
+    std::vector<const ImportField*> required;
+    if (!checkAmountFields(request, fields, error) || !requiredColumns(request, fields, required, error) ||
+        !checkOutput(request, error))
+        return {};
 
     std::vector<const ImportField*> amounts;
     for (const ImportField& f : fields)
         if (f.kind == FieldKind::Amount) amounts.push_back(&f);
     std::string badCells;
     std::size_t badCount = 0;
+    std::string emptyCells;
+    std::size_t emptyCount = 0;
     const int32_t first = grid.HasHeaders() ? 1 : 0;
     summary.lines = grid.Cols() > 0 ? static_cast<std::size_t>(grid.Rows() + 1 - first) : 0;
     const bool sqlite = request.format == OutputFormat::Sqlite;
@@ -254,11 +285,22 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
                 ++summary.rounded;
             }
         }
+        for (const ImportField* f : required) {
+            if (!trimmed(grid.cellText(r, f->column)).empty()) continue;
+            if (emptyCount++ < kBadCellsNamed)
+                emptyCells += std::string(emptyCells.empty() ? "" : ", ") + "line " + std::to_string(lineShown(grid, r)) +
+                              " " + columnTitle(grid, f->column) + " (field " + quoted(f->mappedTo) + ")";
+        }
     }
     if (badCount) {
         error = plural(badCount, "checked amount cell is", "checked amount cells are") + " not an amount (" + badCells +
                 (badCount > kBadCellsNamed ? ", ..." : "") +
                 "); uncheck those lines, empty the cells or leave the field out of the amounts";
+        return {};
+    }
+    if (emptyCount) {
+        error = plural(emptyCount, "checked required cell is", "checked required cells are") + " empty (" + emptyCells +
+                (emptyCount > kBadCellsNamed ? ", ..." : "") + "); fill them in or uncheck those lines";
         return {};
     }
     summary.where = shownPath(request.path);
@@ -274,7 +316,7 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
         outcome.message = "import failed, nothing written: " + error;
         return outcome;
     }
-    const std::vector<ImportField> fields = importFields(grid, request.amountFields);
+    const std::vector<ImportField> fields = importFields(grid, amountFieldsOf(request));
     const std::size_t total = outcome.summary.checked;
     // Whether the output's name was taken when the checks passed: one
     // taken since is another import's.

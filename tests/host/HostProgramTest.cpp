@@ -197,6 +197,17 @@ TEST_F(HostProgramTest, ImportsAndScreenshotFromAScript) {
     EXPECT_NE(r.err.find("imported 2 records into o.db (table import)"), std::string::npos) << r.err;
 }
 
+TEST_F(HostProgramTest, FieldListKindsWriteAmountsWithoutTheOption) {
+    dir.write("kinds.txt", "Works No\tText\tRequired\nGross\tamount\n");
+    EXPECT_EQ(run({"t.csv", "--headers", "--fields", "kinds.txt"}).err,
+              "marlwick-host: --fields kinds.txt: line 1: unknown field kind \"Text\" (text or amount)\n");
+    dir.write("kinds.txt", "Works No\ttext\trequired\nGross\tamount\n");
+    Outcome r = run({"t.csv", "--headers", "--fields", "kinds.txt", "--script", "-"}, "import \"o.json\"\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readText(path("o.json")).find("\"Works No (2)\": \"W7\", \"Gross\": 1320}"), std::string::npos)
+        << readText(path("o.json"));
+}
+
 TEST_F(HostProgramTest, SavedMappingsOpenTheNextFileOfTheLayoutMapped) {
     Outcome r = run({"t.csv", "--headers", "--out", "o.csv", "--script", "-"},
                     "call SetAllFieldMappings \"Works No\\t(Ignore)\\tGross\"\n");
@@ -253,8 +264,9 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
         // Names the output's columns and the mappings file could not hold.
         {{"t.csv", "--fields", "nul-fields.txt"}, 1,
          "marlwick-host: --fields nul-fields.txt: line 2: a field name cannot hold a NUL\n"},
+        // A tab starts the field's kind.
         {{"t.csv", "--fields", "tab-fields.txt"}, 1,
-         "marlwick-host: --fields tab-fields.txt: line 3: a field name cannot hold a tab\n"},
+         "marlwick-host: --fields tab-fields.txt: line 3: unknown field kind \"Net\" (text or amount)\n"},
         {{"t.csv", "--mappings", "nul.mappings"}, 1,
          "marlwick-host: --mappings nul.mappings: line 1: a field name cannot hold a NUL\n"},
         {{"t.csv", "--employees", "folder.csv"}, 1, "marlwick-host: --employees folder.csv: is a directory\n"},

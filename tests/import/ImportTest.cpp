@@ -335,7 +335,7 @@ protected:
         r.path = (dir.path() / name).string();
         r.format = format;
         r.inputPath = input;
-        r.targetFields = {"(Ignore)", "Works No", "Gross"};
+        r.fields = {{"(Ignore)"}, {"Works No"}, {"Gross"}};
         return r;
     }
 
@@ -390,6 +390,59 @@ TEST_F(ImportRefusalTest, EachRefusalSaysWhatToDoAndWritesNothing) {
         EXPECT_EQ(outcome.message, "import failed, nothing written: " + c.expected) << c.what;
     }
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"in.csv"});
+}
+
+// The list's kinds alone decide: an amount field is a number with no
+// amounts asked for, and the amounts asked for add to the list's.
+TEST_F(ImportRefusalTest, FieldListKindsDecideHowEachFieldIsWritten) {
+    load("Works,Gross,Net\r\nW1,\"1,320.50\",7.00\r\n", true);
+    grid.SetAllFieldMappings("Works No\tGross\tNet");
+    ImportRequest r = request("o.csv");
+    r.fields = {{"Works No"}, {"Gross", TargetKind::Amount}, {"Net"}};
+    ASSERT_TRUE(runImport(grid, r).ok);
+    EXPECT_EQ(readText(dir.path() / "o.csv"), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Gross,Net\n"
+                                              "1,,,,,W1,1320.5,7.00\n");
+    r.ifExists = IfExists::Replace;
+    r.amountFields = {"Net"};
+    ASSERT_TRUE(runImport(grid, r).ok);
+    EXPECT_EQ(readText(dir.path() / "o.csv"), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Gross,Net\n"
+                                              "1,,,,,W1,1320.5,7\n");
+}
+
+// Only checked lines count; a cell of spaces is empty; a second column
+// mapped to the field is checked too.
+TEST_F(ImportRefusalTest, RequiredFieldEmptyOnACheckedLineIsRefused) {
+    load("Works,PPS,PPS2\r\nW1,1T,x\r\nW2,,x\r\nW3, ,\r\nW4,,x\r\nW5,,x\r\nW6,,x\r\n", true);
+    struct Case {
+        const char* what;
+        const char* mappings;
+        std::vector<int32_t> unchecked;
+        std::string expected;  // after "import failed, nothing written: "; empty when imported
+    };
+    const std::vector<Case> cases = {
+        {"not mapped", "Works No\t(Ignore)\t(Ignore)", {}, "required field \"PPS No\" is mapped to no column; map a column to it"},
+        {"first few named", "Works No\tPPS No\t(Ignore)", {},
+         "5 checked required cells are empty (line 2 \"PPS\" (field \"PPS No\"), line 3 \"PPS\" (field \"PPS No\"), "
+         "line 4 \"PPS\" (field \"PPS No\"), ...); fill them in or uncheck those lines"},
+        {"second column", "Works No\tPPS No\tPPS No", {2, 4, 5, 6},
+         "2 checked required cells are empty (line 3 \"PPS\" (field \"PPS No\"), line 3 \"PPS2\" (field \"PPS No\")); "
+         "fill them in or uncheck those lines"},
+        {"empty lines unchecked", "Works No\tPPS No\t(Ignore)", {2, 3, 4, 5, 6}, ""},
+    };
+    for (const Case& c : cases) {
+        grid.SetAllFieldMappings(c.mappings);
+        for (int32_t row = 1; row <= grid.Rows(); ++row) grid.SetChecked(row, true);
+        for (int32_t row : c.unchecked) grid.SetChecked(row, false);
+        ImportRequest r = request("o.csv");
+        r.ifExists = IfExists::Replace;
+        r.fields = {{"Works No"}, {"PPS No", TargetKind::Text, true}};
+        ImportOutcome outcome = runImport(grid, r);
+        EXPECT_EQ(outcome.ok, c.expected.empty()) << c.what;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(outcome.message, "import failed, nothing written: " + c.expected) << c.what;
+        }
+        EXPECT_EQ(std::filesystem::exists(r.path), c.expected.empty()) << c.what;
+    }
 }
 
 TEST_F(ImportRefusalTest, OutputThatIsTheInputUnderAnyNameIsRefused) {
