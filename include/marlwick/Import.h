@@ -1,7 +1,7 @@
 #pragma once
 // An import: every checked line written as one record to a file in one of
 // the output formats, the mappings saved beside it. Refused with one line
-// naming what to do, and nothing written, whenever what would be written is
+// saying why, and nothing written, whenever what would be written is
 // not what the person meant: nothing mapped, the input named as the output,
 // an output already there that the request does not say to replace, an
 // amount field or amount cell that is no amount, a required field's cell
@@ -90,6 +90,18 @@ struct ImportRequest {
 // there are any.
 std::string summaryText(const ImportSummary& summary);
 
+// Why an import was refused, when the one importing has a choice to offer:
+// its message says what is there, and a host adds what can be done in its
+// own words (an option to give, a question to ask). None for every other
+// outcome.
+enum class ImportRefusal {
+    None,
+    OutputExists,       // a CSV or JSON output is there, and the request does not replace it
+    TableHasRows,       // the SQLite table holds rows, and the request neither replaces nor appends
+    AppendNeedsSqlite,  // rows can be appended to a SQLite table only
+    OutputAppeared,     // a SQLite output appeared while the import ran
+};
+
 struct ImportOutcome {
     bool ok = false;  // the records were committed to the output
     bool cancelled = false;
@@ -97,6 +109,7 @@ struct ImportOutcome {
     // not be saved (the message says why).
     bool mappingsFailed = false;
     std::size_t records = 0;
+    ImportRefusal refusal = ImportRefusal::None;
     ImportSummary summary;
     std::string message;  // one line: the summary and where it went, or what failed
 };
@@ -106,8 +119,9 @@ std::string mappingsPathFor(const std::string& outputPath);
 
 // Everything checked before a byte is written: the refusals above, and the
 // summary of what would be written. `error` is set, and the summary empty,
-// when the import would be refused.
-ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error);
+// when the import would be refused; `refusal`, when given, says why.
+ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error,
+                          ImportRefusal* refusal = nullptr);
 
 ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request);
 

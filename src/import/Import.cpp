@@ -206,18 +206,19 @@ bool checkOutputFile(const std::string& path, bool mustBeAFile, const ImportRequ
     return true;
 }
 
-bool checkOutput(const ImportRequest& request, std::string& error) {
+bool checkOutput(const ImportRequest& request, std::string& error, ImportRefusal& refusal) {
     if (!checkOutputFile(request.path, true, request, error) ||
         !checkOutputFile(mappingsPathFor(request.path), false, request, error))
         return false;
     if (request.format == OutputFormat::Sqlite) return true;  // the writer looks at the table
     if (request.ifExists == IfExists::Append) {
-        error = shownPath(request.path) + ": --if-exists append adds rows to a SQLite table only; replace the file or name another";
+        error = shownPath(request.path) + ": rows can be appended to a SQLite table only";
+        refusal = ImportRefusal::AppendNeedsSqlite;
         return false;
     }
     struct stat out {};
     if (request.ifExists == IfExists::Fail && ::stat(request.path.c_str(), &out) == 0) {
-        error = alreadyExists(request.path);
+        error = alreadyExists(request.path, refusal);
         return false;
     }
     return true;
@@ -243,8 +244,10 @@ std::string summaryText(const ImportSummary& s) {
 
 std::string mappingsPathFor(const std::string& outputPath) { return outputPath + ".mappings"; }
 
-ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error) {
+ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error,
+                          ImportRefusal* refusal) {
     ImportSummary summary;
+    ImportRefusal why = ImportRefusal::None;
     if (!canCreateOutput(request.path, error)) return {};
     const std::vector<ImportField> fields = importFields(grid, amountFieldsOf(request));
     if (fields.size() == kFixedFieldCount) {
@@ -254,8 +257,10 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
     }
     std::vector<const ImportField*> required;
     if (!checkAmountFields(request, fields, error) || !requiredColumns(request, fields, required, error) ||
-        !checkOutput(request, error))
+        !checkOutput(request, error, why)) {
+        if (refusal) *refusal = why;
         return {};
+    }
 
     std::vector<const ImportField*> amounts;
     for (const ImportField& f : fields)
@@ -311,7 +316,7 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
 ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     ImportOutcome outcome;
     std::string error;
-    outcome.summary = checkImport(grid, request, error);
+    outcome.summary = checkImport(grid, request, error, &outcome.refusal);
     if (!error.empty()) {
         outcome.message = "import failed, nothing written: " + error;
         return outcome;
@@ -328,7 +333,10 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
         outcome.message = "import failed, nothing written: " + why;
         return outcome;
     };
-    if (!writer->begin(request.path, fields, request.ifExists, error)) return failed(error);
+    if (!writer->begin(request.path, fields, request.ifExists, error)) {
+        outcome.refusal = writer->refusal();
+        return failed(error);
+    }
     std::size_t written = 0;
     auto cancelled = [&] {
         if (!request.cancelled || !request.cancelled()) return false;
@@ -351,7 +359,8 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     if (request.committing) request.committing();
     if (cancelled() || !writer->complete(error)) return outcome.cancelled ? outcome : failed(error);
     std::string mappingsError;
-    if (!commitWithMappings(*writer, request, outputWasThere, savedMappingsText(grid), error, mappingsError))
+    if (!commitWithMappings(*writer, request, outputWasThere, savedMappingsText(grid), error, outcome.refusal,
+                            mappingsError))
         return failed(error);
     if (request.progress) request.progress(total, total);
     outcome.ok = true;

@@ -764,6 +764,10 @@ TEST_F(HostProgramTest, ImportsThatWouldLoseDataAreRefused) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(run(with({"t.csv", "--out", "o.sqlite", "--if-exists", "append"})).status, 0);
+    EXPECT_NE(run(with({"t.csv", "--out", "o.csv", "--if-exists", "append"}))
+                  .err.find("marlwick-host: import failed, nothing written: o.csv: --if-exists append adds rows to a "
+                            "SQLite table only; replace the file or name another\n"),
+              std::string::npos);
     EXPECT_EQ(run({"t.csv", "--out", "o.csv", "--if-exists", "sometimes"}).err,
               "marlwick-host: --if-exists: bad value \"sometimes\" (fail, replace or append)\n");
 

@@ -140,8 +140,8 @@ TEST_F(ImportTest, AnOutputThatIsThereIsRefusedReplacedOrAppendedTo) {
     ASSERT_TRUE(import("out.sqlite", OutputFormat::Sqlite).ok);
     ImportOutcome again = import("out.sqlite", OutputFormat::Sqlite);
     EXPECT_FALSE(again.ok);
-    EXPECT_EQ(again.message, "import failed, nothing written: " + db +
-                                 ": table import already holds 3 rows; --if-exists replace or append");
+    EXPECT_EQ(again.message, "import failed, nothing written: " + db + ": table import already holds 3 rows");
+    EXPECT_EQ(again.refusal, ImportRefusal::TableHasRows);
     EXPECT_EQ(query(db, "SELECT count(*) FROM import"), "3:integer\n");
     ASSERT_TRUE(import("out.sqlite", OutputFormat::Sqlite, IfExists::Replace).ok);
     EXPECT_EQ(query(db, "SELECT count(*) FROM import"), "3:integer\n");
@@ -149,13 +149,15 @@ TEST_F(ImportTest, AnOutputThatIsThereIsRefusedReplacedOrAppendedTo) {
     EXPECT_EQ(query(db, "SELECT group_concat(Line) FROM import"), "1,2,3,1,2,3:text\n");
 
     const std::string csv = dir.write("out.csv", "old\n");
-    EXPECT_EQ(import("out.csv", OutputFormat::Csv).message,
-              "import failed, nothing written: " + csv + ": already exists (4 bytes); --if-exists replace, or name another output");
+    const ImportOutcome there = import("out.csv", OutputFormat::Csv);
+    EXPECT_EQ(there.message, "import failed, nothing written: " + csv + ": already exists (4 bytes)");
+    EXPECT_EQ(there.refusal, ImportRefusal::OutputExists);
     for (auto [name, format] : {std::pair{"out.csv", OutputFormat::Csv}, std::pair{"new.json", OutputFormat::Json}}) {
         const std::string path = (dir.path() / name).string();
-        EXPECT_EQ(import(name, format, IfExists::Append).message,
-                  "import failed, nothing written: " + path +
-                      ": --if-exists append adds rows to a SQLite table only; replace the file or name another");
+        const ImportOutcome appended = import(name, format, IfExists::Append);
+        EXPECT_EQ(appended.message,
+                  "import failed, nothing written: " + path + ": rows can be appended to a SQLite table only");
+        EXPECT_EQ(appended.refusal, ImportRefusal::AppendNeedsSqlite);
     }
     EXPECT_EQ(readText(csv), "old\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.json"));
