@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "host/MessageText.h"
+#include "marlwick/EmployeeFile.h"
 #include "marlwick/FileReader.h"
 #include "marlwick/ImportFiles.h"
 #include "marlwick/LineEnds.h"
@@ -237,6 +238,12 @@ bool loadEmployees(Session& session, const std::string& path, std::string& error
     if (!text) return false;
     return whileMemoryLasts(shownPath(path), error, false, [&] {
         readAsText(*text, "--employees " + shownPath(path), reporter);
+        if (std::optional<std::string> titled = importing::titledEmployees(*text, error)) {
+            *text = std::move(*titled);
+        } else if (!error.empty()) {
+            error = shownPath(path) + ": " + error;
+            return false;
+        }
         if (const std::size_t line = lineWithoutTab(*text)) {
             error = shownPath(path) + ": line " + std::to_string(line) +
                     " holds no tab; an employee is a line of identifier, name, works number and PPS number "

@@ -91,6 +91,19 @@ TEST_F(HostProgramTest, ScriptResultsAloneOnStandardOutput) {
     EXPECT_NE(r.err.find("marlwick-host: t.csv: 3 lines, 3 columns, loaded in"), std::string::npos) << r.err;
 }
 
+TEST_F(HostProgramTest, AnHrExportWithTitlesIsAnEmployeeList) {
+    dir.write("hr.csv", "Full Name,Employee ID,Dept,PPS No,Works No\r\n\"Smith, Mary\",G1,Ops,1234567T,W7\r\n");
+    Outcome r = run({"t.csv", "--headers", "--fields", "f.txt", "--employees", "hr.csv", "--match", "works", "--script", "-"},
+                    "call GetEmployeeDataForLine 1 0\ncall GetEmployeeDataForLine 1 1\ncall GetEmployeeDataForLine 1 3\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "G1\nSmith, Mary\n1234567T\n");
+    dir.write("hr.csv", "Name,Employee ID\r\nMary,G1\r\n");
+    EXPECT_EQ(run({"t.csv", "--employees", "hr.csv"}).err,
+              "marlwick-host: --employees hr.csv: line 1 has titles, but not every employee column: no works number "
+              "column (looked for \"Works No\", \"Works No.\" or \"Works Number\"); no PPS number column (looked for "
+              "\"PPS\", \"PPS No\", \"PPS No.\" or \"PPS Number\")\n");
+}
+
 TEST_F(HostProgramTest, HeaderMappingAndMatchBeforeTheFirstLine) {
     dir.write("s.txt", "call GetAllFieldMappings\ncall GetEmployeeDataForLine 1 1\ncall GetEmployeeDataForLine 2 1\n");
     Outcome r = run({"t.csv", "--headers", "--fields", "f.txt", "--employees", "e.txt", "--mappings", "m.txt",
