@@ -53,6 +53,9 @@ struct ImportSummary {
     std::size_t rounded = 0;    // amount cells with more than four decimals, rounded
     std::size_t written = 0;    // records written
     std::size_t formulas = 0;   // CSV texts (field names too) written after an apostrophe
+    // Columns mapped to a field an earlier column is mapped to (ASCII case
+    // ignored): each is written as a field of its own, "Gross (2)".
+    std::size_t sameField = 0;
     std::string where;          // "FILE" or "FILE (table import)"
 };
 
@@ -86,8 +89,8 @@ struct ImportRequest {
 };
 
 // "13 lines, 12 checked, 10 matched, 2 checked lines match no employee",
-// then the amounts rounded and the texts written after an apostrophe when
-// there are any.
+// then the columns mapped to the same field as another, the amounts rounded
+// and the texts written after an apostrophe when there are any.
 std::string summaryText(const ImportSummary& summary);
 
 // Why an import was refused, when the one importing has a choice to offer:

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <unordered_set>
 
 #include "import/OutputCommit.h"
 #include "import/RecordWriter.h"
@@ -237,6 +238,7 @@ std::string summaryText(const ImportSummary& s) {
     std::string text = plural(s.lines, "line", "lines") + ", " + std::to_string(s.checked) + " checked, " +
                        std::to_string(s.matched) + " matched, " +
                        plural(s.unmatched, "checked line matches", "checked lines match") + " no employee";
+    if (s.sameField) text += ", " + plural(s.sameField, "column", "columns") + " mapped to the same field as another";
     if (s.rounded) text += ", " + plural(s.rounded, "amount", "amounts") + " rounded to four decimals";
     if (s.formulas) text += ", " + plural(s.formulas, "cell", "cells") + " starting with = + - @ written with a leading '";
     return text;
@@ -261,6 +263,10 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
         if (refusal) *refusal = why;
         return {};
     }
+
+    std::unordered_set<std::string> mapped;
+    for (const ImportField& f : fields)
+        if (f.column >= 0 && !mapped.insert(folded(f.mappedTo)).second) ++summary.sameField;
 
     std::vector<const ImportField*> amounts;
     for (const ImportField& f : fields)

@@ -394,6 +394,34 @@ TEST_F(ImportRefusalTest, EachRefusalSaysWhatToDoAndWritesNothing) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"in.csv"});
 }
 
+// Only columns count, not the fixed fields: a column mapped to "Works No"
+// shares no field with another column.
+TEST_F(ImportRefusalTest, ColumnsMappedToTheSameFieldAreCounted) {
+    load("Works,Gross,Net,Tax\r\nW1,1,2,3\r\n", true);
+    const struct {
+        const char* mappings;
+        std::size_t same;
+        std::string summary;
+    } cases[] = {
+        {"Works No\tGross\tNet\t(Ignore)", 0, "1 line, 1 checked, 0 matched, 1 checked line matches no employee"},
+        {"Works No\tGross\tgross\t(Ignore)", 1,
+         "1 line, 1 checked, 0 matched, 1 checked line matches no employee, 1 column mapped to the same field as another"},
+        {"Gross\tGross\tNet\tGross", 2,
+         "1 line, 1 checked, 0 matched, 1 checked line matches no employee, 2 columns mapped to the same field as another"},
+    };
+    for (const auto& c : cases) {
+        grid.SetAllFieldMappings(c.mappings);
+        ImportRequest r = request("o.csv");
+        r.ifExists = IfExists::Replace;
+        const ImportOutcome outcome = runImport(grid, r);
+        ASSERT_TRUE(outcome.ok) << outcome.message;
+        EXPECT_EQ(outcome.summary.sameField, c.same) << c.mappings;
+        EXPECT_EQ(outcome.message.substr(0, outcome.message.find(';')), c.summary) << c.mappings;
+    }
+    EXPECT_EQ(readText(dir.path() / "o.csv"), "Line,Employee ID,Employee Name,Works No,PPS No,Gross,Gross (2),Net,Gross (3)\n"
+                                              "1,,,,,W1,1,2,3\n");
+}
+
 // The list's kinds alone decide: an amount field is a number with no
 // amounts asked for, and the amounts asked for add to the list's.
 TEST_F(ImportRefusalTest, FieldListKindsDecideHowEachFieldIsWritten) {
