@@ -24,6 +24,7 @@
 #include "control/TabulonAccess.h"
 #include "marlwick/Frame.h"
 #include "marlwick/HeadlessHost.h"
+#include "state/GridState.h"
 
 namespace {
 

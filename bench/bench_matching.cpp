@@ -33,7 +33,7 @@
 
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 #include "matching/Matching.h"
 #include "matching/modSortingFunctions.h"
 #include "platform/container/HeadlessContainer.h"

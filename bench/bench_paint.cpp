@@ -20,6 +20,7 @@
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/container/HeadlessContainer.h"
+#include "state/GridState.h"
 
 namespace {
 

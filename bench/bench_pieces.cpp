@@ -11,7 +11,7 @@
 #include <string>
 
 #include "textengine/DelimitedLoaderLevels.h"
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 
 namespace marlwick {
 namespace {

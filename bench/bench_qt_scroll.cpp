@@ -10,7 +10,7 @@
 //   - BM_ControlThreeLines: the control's share alone: the three lines
 //     scrolled on the widget's host and presented into a frame of its own.
 //
-// The file is written once into a temporary directory, removed at exit.
+// The file is written once into a temporary directory, removed at the end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -72,9 +73,13 @@ struct Shown {
     }
 };
 
+// Made on first use, inside main's QApplication, and gone before it: a
+// widget must not outlive the application.
+std::optional<Shown>* g_shown = nullptr;
+
 Shown& shown() {
-    static Shown s;
-    return s;
+    if (!*g_shown) g_shown->emplace();
+    return **g_shown;
 }
 
 void BM_WheelStepToPixels(benchmark::State& state) {
@@ -123,6 +128,8 @@ BENCHMARK(BM_ControlThreeLines)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::optional<Shown> shownWidget;
+    g_shown = &shownWidget;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -3,16 +3,21 @@
 #   cmake -DSOURCE_DIR=<project> -P CheckIncludes.cmake
 # Each folder of src/ is a layer; a file may include its own layer and those
 # below it. The public headers (include/marlwick/) are the bottom: they
-# include only each other, so a host never sees an internal type.
-set(layers marlwick support platform lookup state textengine document mapping matching render interaction control import qt host)
+# include only each other, so a host never sees an internal type. Both
+# include forms are read, "layer/File.h" and <layer/File.h>. The build keeps
+# the same order (cmake/Layers.cmake: a layer's headers are not on the path
+# of the layers below it); this check also sees what the build cannot.
+cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/LayerOrder.cmake)
+set(layers ${MARLWICK_LAYER_ORDER})
 # The import library, the Qt widget and the host program are built as any
 # host is, on the public headers: beside those they include only their own folder's files.
 set(public_only_layers import qt host)
 # Painting works on a device context and the read-only state: it never
 # reaches the container's services, the child controls or the file system.
-# The platform's folders are layered the same way among themselves, in this
-# order; the files at the platform's top (Geometry.h) are below them all.
-set(platform_layers memory file locale registry raster text gdi window controls container)
+# The platform's folders are layered the same way among themselves; the
+# files at the platform's top (Geometry.h) are below them all.
+set(platform_layers ${MARLWICK_PLATFORM_ORDER})
 set(render_forbidden platform/container/ platform/controls/ platform/window/ platform/file/)
 
 if(NOT SOURCE_DIR)
@@ -57,12 +62,14 @@ foreach(file IN LISTS files)
 
   file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS lines)
+    # Both forms: "layer/File.h" and <layer/File.h> name the same file when
+    # its first folder is a layer; any other <...> is a system or library header.
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(target ${CMAKE_MATCH_1})
-    elseif(line MATCHES "#[ \t]*include[ \t]*<(marlwick/[^>]+)>")
-      set(target ${CMAKE_MATCH_1})
+    elseif(line MATCHES "#[ \t]*include[ \t]*<([^>/]+)/([^>]+)>" AND CMAKE_MATCH_1 IN_LIST layers)
+      set(target ${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
     else()
-      continue()  # a system or library header
+      continue()
     endif()
     string(REGEX MATCH "^[^/]+" target_layer "${target}")
     list(FIND layers "${target_layer}" target_rank)

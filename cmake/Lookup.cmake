@@ -23,9 +23,13 @@ add_library(marlwick_lookup STATIC
 add_library(marlwick::lookup ALIAS marlwick_lookup)
 set_target_properties(marlwick_lookup PROPERTIES EXPORT_NAME lookup)
 target_compile_features(marlwick_lookup PUBLIC cxx_std_20)
+# Its files see their own folder and the platform's and support's (what the
+# platform's top folder, container/, sees), never the control's.
+marlwick_layer_root(lookup MARLWICK_LOOKUP_ROOT lookup)
 target_include_directories(marlwick_lookup
   PUBLIC  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
           $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
           $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-  PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  PRIVATE ${MARLWICK_LOOKUP_ROOT}
+          $<BUILD_INTERFACE:$<TARGET_PROPERTY:marlwick_layer_platform_container,INTERFACE_INCLUDE_DIRECTORIES>>)
 target_link_libraries(marlwick_lookup PRIVATE $<BUILD_INTERFACE:marlwick_warnings> PUBLIC ${CMAKE_DL_LIBS})

@@ -15,6 +15,8 @@ marlwick_require_platform_library(Freetype libfreetype-dev)
 marlwick_require_platform_library(Fontconfig libfontconfig-dev)
 marlwick_require_platform_library(PNG libpng-dev)
 target_link_libraries(marlwick PRIVATE Freetype::Freetype Fontconfig::Fontconfig PNG::PNG)
+target_link_libraries(marlwick_layer_platform_text PRIVATE Freetype::Freetype Fontconfig::Fontconfig)
+target_link_libraries(marlwick_layer_platform_gdi PRIVATE PNG::PNG)
 
 # The type library is written at build time by a host tool built from the
 # automation description and the serialiser alone (not the library, which
@@ -69,4 +71,5 @@ add_custom_command(
   DEPENDS ${MARLWICK_RESOURCE_FILES} ${MARLWICK_TYPELIB_FILE} ${MARLWICK_VERSION_FILE} ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
   COMMENT "Embedding resources"
   VERBATIM)
-target_sources(marlwick PRIVATE ${MARLWICK_RESOURCE_SOURCE})
+# Compiled with the drawing layer, whose header it implements.
+target_sources(marlwick_layer_platform_gdi PRIVATE ${MARLWICK_RESOURCE_SOURCE})

@@ -28,6 +28,7 @@
 #include "platform/container/HeadlessContainer.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/MessageQueue.h"
+#include "state/GridState.h"
 
 namespace {
 

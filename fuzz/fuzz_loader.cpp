@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "textengine/DelimitedLoaderLevels.h"
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 #include "support/LiteralLoader.h"
 
 namespace {

@@ -37,6 +37,7 @@
 #include "marlwick/MappingHelp.h"
 #include "marlwick/TextEncoding.h"
 #include "marlwick/Variant.h"
+#include "platform/container/HeadlessContainer.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "marlwick/TextEncoding.h"
+#include "state/GridState.h"
 
 namespace {
 

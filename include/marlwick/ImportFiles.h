@@ -1,10 +1,9 @@
 #pragma once
 // Whole small files read with a one-line error, through the control
 // library's reader (marlwick/FileReader.h); every file is written whole
-// through its AtomicFile (marlwick/AtomicFile.h), the one the registry file
-// uses too.
-#include "marlwick/AtomicFile.h"
+// through its OutputFile (marlwick/OutputFile.h).
 #include "marlwick/FileReader.h"
+#include "marlwick/OutputFile.h"
 
 namespace marlwick::importing {
 

@@ -13,10 +13,12 @@
 #include "interaction/MessageScope.h"
 #include "platform/container/ControlSurface.h"
 #include "platform/container/SurfaceClient.h"
-#include "render/GridGeometry.h"
 #include "state/GridState.h"
 
 namespace marlwick {
+
+class GridGeometry;
+struct GridHit;
 
 class Control : public SurfaceClient {
 public:

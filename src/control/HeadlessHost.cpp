@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "control/Properties.h"
+#include "control/Control.h"
 #include "control/TabulonAccess.h"
 #include "platform/container/FormStorage.h"
 #include "platform/container/HeadlessContainer.h"

@@ -5,7 +5,7 @@
 #include "marlwick/Tabulon.h"
 
 #include "control/Properties.h"
-#include "control/TabulonAccess.h"
+#include "control/TabulonImpl.h"
 #include "document/DataAccess.h"
 #include "document/LoadFile.h"
 #include "interaction/ColumnResize.h"

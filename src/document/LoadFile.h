@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "textengine/LoadThreads.h"
+#include "parallel/LoadThreads.h"
 #include "marlwick/Enums.h"
 #include "platform/memory/MemoryLimits.h"
-#include "support/ByteBuffer.h"
+#include "textengine/FileText.h"
 #include "state/GridState.h"
 
 namespace marlwick::document {
@@ -23,21 +23,6 @@ namespace marlwick::document {
 // `threads` sets the workers that read, decode and parse (for tests and
 // benchmarks; by default one per hardware thread).
 bool loadFile(GridState& g, std::string_view strFilename, ImportFormats eFormat, const LoadThreads& threads = {});
-
-// A file's bytes and, where they were checked while being read, whether they
-// are all valid UTF-8.
-struct FileText {
-    ByteBuffer bytes;
-    std::optional<bool> allUtf8;  // nothing: not checked (the file changed size while read)
-};
-
-// The bytes of a regular file, as readWholeFile reads them, but a file of
-// LoadThreads::minBytes or more in one piece per worker, each read on a
-// worker into its own stretch of the buffer (so that each thread also
-// faults in its own fresh pages), and checked for UTF-8 as it arrives.
-// Nothing, before anything is allocated, when the bytes do not fit in
-// memory (`loadFits`).
-std::optional<FileText> readFileOnWorkers(std::string_view path, const LoadThreads& threads);
 
 // Whether a load allocating `bytes` fits in what the process can still have,
 // by the memory check every reader uses. Its margin covers what OpenFile

@@ -6,6 +6,7 @@
 
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
+#include "host/window/FirstFrameLog.h"
 #include "host/XDisplayCheck.h"
 #include "host/window/MainWindow.h"
 #include "marlwick/qt/TabulonWidget.h"
@@ -43,6 +44,7 @@ int runWindow(const Options& options, WindowRun& run) {
     AppSettings settings(AppSettings::defaultPath());
     QtDialogs dialogs;
     MainWindow window(options, dialogs, settings, run.storedProperties);
+    logFirstFrame(window.grid());
     window.show();
     // Whatever fails to start is shown and left out: the window always opens.
     if (!run.formError.empty()) window.showStartError(run.formError);

@@ -1,5 +1,5 @@
 #pragma once
-// A whole file written through AtomicFile a mebibyte at a time: the writers
+// A whole file written through OutputFile a mebibyte at a time: the writers
 // form their records in the buffer, and a write call a record would cost
 // more than forming it. The buffer never grows past its first room: a long
 // text goes to the file in pieces from where the grid keeps it, so a cell
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "marlwick/AtomicFile.h"
+#include "marlwick/OutputFile.h"
 
 namespace marlwick::importing {
 
@@ -60,7 +60,7 @@ private:
         if (!m_buffer.empty() && m_buffer.size() + n > m_buffer.capacity()) flush(m_failure);
     }
 
-    AtomicFile m_file;
+    OutputFile m_file;
     std::string m_buffer;
     std::string m_failure;  // reported again by the next write or the commit
 };

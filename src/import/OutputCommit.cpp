@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "marlwick/AtomicFile.h"
+#include "marlwick/OutputFile.h"
 #include "marlwick/PathText.h"
 
 namespace marlwick::importing {
@@ -65,7 +65,7 @@ bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, bool
                         std::string_view mappings, std::string& error, ImportRefusal& refusal,
                         std::string& mappingsError) {
     const std::string mappingsPath = mappingsPathFor(request.path);
-    AtomicFile file;
+    OutputFile file;
     const bool saving =
         file.open(mappingsPath, mappingsError) && file.write(mappings, mappingsError) && file.flush(mappingsError);
     FolderLock lock(folderOf(request.path));

@@ -14,12 +14,13 @@
 // field matches every line again.
 #include <cstdint>
 
-#include "platform/container/ControlSurface.h"
 #include "platform/controls/ListBox.h"
-#include "render/GridGeometry.h"
-#include "state/GridState.h"
 
 namespace marlwick {
+
+class ControlSurface;
+class GridGeometry;
+struct GridState;
 
 class DropDownLists final : public ListBoxListener {
 public:

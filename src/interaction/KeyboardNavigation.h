@@ -12,10 +12,12 @@
 
 #include "interaction/DropDownLists.h"
 #include "platform/container/ControlSurface.h"
-#include "render/GridGeometry.h"
 #include "state/GridState.h"
 
 namespace marlwick {
+
+class GridGeometry;
+struct GridHit;
 
 // A key that reached the grid (after its KeyDown event): true when it was one
 // of the grid's.

@@ -6,10 +6,11 @@
 
 #include "interaction/DropDownLists.h"
 #include "platform/container/ControlSurface.h"
-#include "render/GridGeometry.h"
 #include "state/GridState.h"
 
 namespace marlwick {
+
+class GridGeometry;
 
 void MouseDown(GridState& g, ControlSurface& surface, DropDownLists& lists, MouseArgs& args);
 

@@ -19,7 +19,7 @@
 
 #include "matching/Matching.h"
 
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 #include "mapping/FieldNames.h"
 #include "matching/EmployeeIndex.h"
 #include "matching/RowAnswers.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <exception>
 
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 #include "matching/modSortingFunctions.h"
 
 namespace marlwick {

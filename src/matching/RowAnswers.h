@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "matching/EmployeeIndex.h"
-#include "state/CellTable.h"
+#include "textengine/CellTable.h"
 
 namespace marlwick {
 

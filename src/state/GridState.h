@@ -10,7 +10,7 @@
 #include "marlwick/GridChanges.h"
 #include "marlwick/Input.h"
 #include "marlwick/TextEncoding.h"
-#include "state/CellTable.h"
+#include "textengine/CellTable.h"
 #include "state/ColumnWidths.h"
 #include "state/MappingArray.h"
 #include "state/EmployeeTable.h"

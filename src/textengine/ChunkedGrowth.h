@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {

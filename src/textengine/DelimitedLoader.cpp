@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "textengine/DelimitedLoaderLevels.h"
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 #include "platform/file/HugePages.h"
 #include "platform/memory/FreshPages.h"
 
@@ -661,10 +661,6 @@ bool isLineStart(const unsigned char* text, std::size_t at) {
 }
 
 }  // namespace
-
-unsigned loadWorkers(const LoadThreads& threads) {
-    return workerCount(threads.workers);
-}
 
 std::vector<std::size_t> pieceStarts(const unsigned char* text, std::size_t n, const std::vector<std::size_t>& cuts) {
     std::vector<std::size_t> starts{0};

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "marlwick/Enums.h"
-#include "state/CellTable.h"
-#include "textengine/LoadThreads.h"
+#include "textengine/CellTable.h"
+#include "parallel/LoadThreads.h"
 #include "textengine/TextDecoding.h"
 
 namespace marlwick {

@@ -12,7 +12,7 @@
 
 #include "textengine/DelimitedLoaderLevels.h"
 #include "textengine/MarkedText.h"
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 #include "textengine/Utf8Scan.h"
 #include "textengine/Windows1252.h"
 

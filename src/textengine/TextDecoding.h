@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "textengine/ByteBlocks.h"
-#include "textengine/LoadThreads.h"
+#include "parallel/LoadThreads.h"
 #include "marlwick/TextEncoding.h"
 #include "support/ByteBuffer.h"
 

@@ -2,7 +2,7 @@
 // Windows-1252 text to UTF-8 in the file's own buffer, which grows to the
 // decoded size once; the load never holds the file twice.
 #include "textengine/ByteBlocks.h"
-#include "textengine/LoadThreads.h"
+#include "parallel/LoadThreads.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {

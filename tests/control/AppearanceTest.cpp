@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "control/Control.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/gdi/SystemColors.h"
+#include "state/GridState.h"
+#include "support/GridPoints.h"
 #include "support/HostFixture.h"
 #include "support/PaintFixture.h"
 
@@ -497,7 +500,7 @@ TEST_F(AppearanceEnabled, ADisabledControlTakesNoInputAndItsMembersStillWork) {
     InputRecorder sink;
     host.setEventSink(&sink);
     load("a\tb\r\nc\td\r\n");
-    const Rect box = TabulonAccess::control(grid).geometry().checkBox(1);
+    const Rect box = test::GridPoints(grid).checkBox(1);
     const float x = static_cast<float>(box.left + box.right) / 2;
     const float y = static_cast<float>(box.top + box.bottom) / 2;
     const auto press = [&] {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "render/GridGeometry.h"
 #include "support/EventLog.h"
 #include "support/GridChangesText.h"
+#include "support/GridPoints.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/container/HeadlessContainer.h"
@@ -37,7 +37,7 @@ struct Scene {
     void load(std::string_view bytes) {
         ASSERT_TRUE(grid.OpenFile(dir.write("file" + std::to_string(++files) + ".txt", bytes), eTabFormat));
     }
-    GridGeometry geometry() { return TabulonAccess::control(grid).geometry(); }
+    GridPoints geometry() { return GridPoints(grid); }
     void pressOn(const Rect& r) {
         host.press(static_cast<float>(r.left + r.right) / 2, static_cast<float>(r.top + r.bottom) / 2);
     }

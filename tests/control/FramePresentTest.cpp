@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "marlwick/Frame.h"
+#include "state/GridState.h"
 #include "support/EventLog.h"
 #include "support/PaintFixture.h"
 

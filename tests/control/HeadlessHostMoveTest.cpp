@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "control/Control.h"
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
 #include "platform/gdi/Gdi.h"
+#include "support/GridPoints.h"
 #include "support/TempFile.h"
 
 namespace marlwick {
@@ -38,7 +40,7 @@ TEST(HeadlessHostMove, AMovedHostKeepsItsControlInputListenersAndFrames) {
     HeadlessHost& host = hosts.front();
     ASSERT_EQ(&host.control(), &grid) << "the control stays where it was";
 
-    const Rect box = TabulonAccess::control(grid).geometry().checkBox(1);
+    const Rect box = test::GridPoints(grid).checkBox(1);
     host.press(static_cast<float>(box.left + box.right) / 2, static_cast<float>(box.top + box.bottom) / 2);
     EXPECT_FALSE(grid.GetChecked(1)) << "input through the moved host reaches the control";
     EXPECT_EQ(sink.clicks, 1);

@@ -187,7 +187,7 @@ TEST_F(LoaderRobustness, FileReadOnWorkers) {
         // Pieces of one 2 MiB page, several a worker, and one piece a worker.
         for (const unsigned workers : {1u, 2u, 3u, 7u}) {
             for (const std::size_t pieceBytes : {LoadThreads::kPieceBytes, std::size_t{64} << 20}) {
-                const auto read = document::readFileOnWorkers(path, LoadThreads{workers, 0, pieceBytes});
+                const auto read = readFileOnWorkers(path, LoadThreads{workers, 0, pieceBytes});
                 const std::string what = path + ", " + std::to_string(workers) + " workers, pieces of " +
                                          std::to_string(pieceBytes);
                 ASSERT_TRUE(read) << what;
@@ -197,12 +197,12 @@ TEST_F(LoaderRobustness, FileReadOnWorkers) {
         }
         // The pieces arriving last first.
         const PiecesInOrder lastFirst(test::backwards);
-        const auto read = document::readFileOnWorkers(path, LoadThreads{7, 0});
+        const auto read = readFileOnWorkers(path, LoadThreads{7, 0});
         ASSERT_TRUE(read) << path << ", backwards";
         EXPECT_EQ(std::string_view(read->bytes.data(), read->bytes.size()), whole) << path << ", backwards";
         EXPECT_EQ(read->allUtf8, std::optional<bool>(isValidUtf8(whole))) << path << ", backwards";
     }
-    EXPECT_FALSE(document::readFileOnWorkers((dir.path() / "missing.txt").string(), LoadThreads{3, 0}));
+    EXPECT_FALSE(readFileOnWorkers((dir.path() / "missing.txt").string(), LoadThreads{3, 0}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control/Control.h"
 #include "render/GridGeometry.h"
 #include "render/Primitives.h"
 #include "support/PaintFixture.h"

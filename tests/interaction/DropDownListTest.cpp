@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "state/GridState.h"
 #include "support/FaultWatch.h"
 #include "support/PaintFixture.h"
 #include "support/Readback.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/GridGeometry.h"
+#include "state/GridState.h"
 #include "support/EventLog.h"
 #include "support/PaintFixture.h"
 
@@ -23,7 +23,6 @@ protected:
         grid.KeyboardNavigation(true);
         grid.HasHeaders(true);
     }
-    GridGeometry geometry() { return TabulonAccess::control(grid).geometry(); }
     std::pair<int32_t, int32_t> current() const { return {grid.CurrentLine(), grid.CurrentColumn()}; }
     std::vector<std::pair<int32_t, int32_t>> heard;
 };

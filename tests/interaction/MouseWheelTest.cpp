@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "interaction/modWheelHook.h"
+#include "state/GridState.h"
 #include "support/Fault.h"
 #include "support/PaintFixture.h"
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "state/GridState.h"
 #include "support/FaultWatch.h"
 #include "support/PaintFixture.h"
 

@@ -2,6 +2,7 @@
 // keys on a focused bar, and the last line checked with the mouse.
 #include <gtest/gtest.h>
 
+#include "state/GridState.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "state/GridState.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {

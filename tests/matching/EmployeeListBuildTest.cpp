@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "state/GridState.h"
 #include "support/FaultWatch.h"
 #include "support/HostFixture.h"
 #include "support/Readback.h"

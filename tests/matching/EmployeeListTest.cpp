@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "state/GridState.h"
 #include "support/HostFixture.h"
 #include "support/Readback.h"
 

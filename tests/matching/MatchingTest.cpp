@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "state/GridState.h"
 #include "support/HostFixture.h"
 #include "support/Readback.h"
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/gdi/Png.h"
+#include "state/GridState.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "control/Control.h"
 #include "render/GridGeometry.h"
 #include "support/Fault.h"
 #include "support/PaintFixture.h"

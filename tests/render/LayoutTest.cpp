@@ -1,6 +1,7 @@
 // The grid's geometry from the font's metrics and the client size.
 #include <gtest/gtest.h>
 
+#include "state/GridState.h"
 #include "support/FaultWatch.h"
 #include "support/HostFixture.h"
 

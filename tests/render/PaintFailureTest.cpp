@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "interaction/ScrollBars.h"
+#include "state/GridState.h"
 #include "support/FaultWatch.h"
 #include "support/PaintFixture.h"
 

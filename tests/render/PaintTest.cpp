@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/GridState.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {

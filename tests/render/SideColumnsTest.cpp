@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "state/GridState.h"
 #include "support/PaintFixture.h"
 
 namespace marlwick::test {

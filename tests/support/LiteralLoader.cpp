@@ -6,7 +6,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "document/CsvToTabLine.h"
+#include "support/CsvToTabLine.h"
 
 namespace marlwick::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 
 namespace marlwick::test {
 

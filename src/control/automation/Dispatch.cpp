@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/TabulonAccess.h"
+#include "platform/container/ControlSurface.h"
 #include "marlwick/Automation.h"
 #include "marlwick/Events.h"
 #include "support/Checked.h"
@@ -298,7 +299,7 @@ using namespace automation;
 // (after the host's C++ sink), and this hands them to the advised sinks.
 class TabulonDispatch::Impl final : public TabulonEvents {
 public:
-    explicit Impl(Tabulon& control) : m_control(control), m_surface(TabulonAccess::control(control).surface()) {
+    explicit Impl(Tabulon& control) : m_control(control), m_surface(TabulonAccess::surface(control)) {
         m_surface.addEventListener(this);
     }
     ~Impl() override { m_surface.removeEventListener(this); }

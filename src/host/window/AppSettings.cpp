@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "marlwick/AtomicFile.h"
+#include "marlwick/OutputFile.h"
 #include "marlwick/FileReader.h"
 
 namespace marlwick::host {

@@ -1,7 +1,5 @@
 #include "host/window/MainWindow.h"
 
-#include <time.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,7 +23,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "host/Headless.h"
 #include "host/Startup.h"
@@ -90,12 +87,6 @@ QString withExtension(const QString& path, OutputFormat format) {
     case OutputFormat::Sqlite: return path + QStringLiteral(".sqlite");
     }
     return path;
-}
-
-long long monotonicNanoseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
 }
 
 bool isInput(QEvent::Type type) {
@@ -630,18 +621,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::ToolTip) {
             showCellToolTip(*static_cast<QHelpEvent*>(event));
             return true;
-        }
-        if (event->type() == QEvent::Paint && !m_firstFrameLogged) {
-            m_firstFrameLogged = true;
-            // After this paint has reached the screen.
-            QTimer::singleShot(0, this, [] {
-                const char* path = std::getenv("MARLWICK_FIRST_FRAME_LOG");
-                if (!path || !*path) return;
-                if (std::FILE* out = std::fopen(path, "a")) {
-                    std::fprintf(out, "first-frame %lld\n", monotonicNanoseconds());
-                    std::fclose(out);
-                }
-            });
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -121,7 +121,6 @@ private:
     bool m_importing = false;
     bool m_cancelRequested = false;
     bool m_closeAfterImport = false;
-    bool m_firstFrameLogged = false;
     // During start(): the lists the settings gave, and what was left out.
     bool m_fieldsRemembered = false;
     bool m_employeesRemembered = false;

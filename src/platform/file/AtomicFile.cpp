@@ -1,4 +1,4 @@
-#include "marlwick/AtomicFile.h"
+#include "platform/file/AtomicFile.h"
 
 #include "marlwick/PathText.h"
 #include <fcntl.h>

@@ -12,7 +12,7 @@
 #include <new>
 #include <vector>
 
-#include "marlwick/AtomicFile.h"
+#include "platform/file/AtomicFile.h"
 
 namespace marlwick {
 namespace {

@@ -32,8 +32,11 @@ xvfb_start() {
   local fdfile
   fdfile=$(mktemp)
   # -displayfd: the server picks a free display itself and writes its number
-  # once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+  # once it accepts clients. -noreset: an X server resets when its last
+  # client goes (the host program's check that the display is there is one),
+  # and refuses clients while it does, which on a busy machine is long enough
+  # for the program or xdotool to be turned away.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" 2>/dev/null &
   XVFB_PID=$!
   trap 'xvfb_stop' EXIT
   local i

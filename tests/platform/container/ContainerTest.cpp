@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/Control.h"
 #include "platform/container/HeadlessContainer.h"
 #include "platform/window/MessageQueue.h"
 #include "support/HostFixture.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "marlwick/AtomicFile.h"
+#include "platform/file/AtomicFile.h"
 #include "platform/file/CommitHook.h"
 #include "support/TempFile.h"
 

@@ -6,6 +6,7 @@
 
 #include "control/TabulonAccess.h"
 #include "marlwick/HeadlessHost.h"
+#include "platform/container/HeadlessContainer.h"
 #include "platform/locale/NumberFormat.h"
 #include "support/TempFile.h"
 

@@ -1,4 +1,4 @@
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>

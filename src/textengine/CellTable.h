@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "state/OffsetArray.h"
+#include "textengine/OffsetArray.h"
 #include "support/ByteBuffer.h"
 
 namespace marlwick {

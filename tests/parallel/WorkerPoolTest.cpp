@@ -1,7 +1,7 @@
 // The pool against the ways a pool deadlocks, loses a piece or dies: fewer
 // workers than pieces, every worker busy, pieces that run jobs of their
 // own, jobs from several threads at once, a piece that throws, and a fork.
-#include "textengine/WorkerPool.h"
+#include "parallel/WorkerPool.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "state/CellTable.h"
+#include "textengine/CellTable.h"
 
 #include <algorithm>
 

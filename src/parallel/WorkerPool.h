@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 
 namespace marlwick {
 

@@ -1,4 +1,4 @@
-#include "document/CsvToTabLine.h"
+#include "support/CsvToTabLine.h"
 
 namespace marlwick::UserFunc {
 

@@ -15,16 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "marlwick/OutputFile.h"
+
 namespace marlwick {
-
-// Whether a file can be created at `path`: its folder exists and is a
-// folder, and `path` is no directory; false with `error` saying why.
-bool canCreateOutput(const std::string& path, std::string& error);
-
-// What a commit does when a file is at the path by then: replace it, or
-// leave it as it is and fail with EEXIST (a file that appeared while this
-// one was written is never lost).
-enum class IfThere { Replace, Refuse };
 
 class AtomicFile {
 public:
@@ -79,12 +72,5 @@ private:
     bool m_failed = false;
     int m_errno = 0;
 };
-
-// An unnamed file in `folder` (O_TMPFILE) opened with `flags` (O_WRONLY or
-// O_RDWR) and the ordinary file mode; -1 with errno set.
-int openUnnamedFile(const std::string& folder, int flags);
-
-// Writes `bytes` to `path` through an AtomicFile, replacing what is there.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace marlwick

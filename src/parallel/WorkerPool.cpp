@@ -4,7 +4,7 @@
 // are taken and counted with atomics, so a job's thread never sleeps on the
 // lock while a worker holds it; the lock guards the queue of jobs and the
 // sleeping.
-#include "textengine/WorkerPool.h"
+#include "parallel/WorkerPool.h"
 
 #include <pthread.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
-#include "textengine/ParallelWork.h"
+#include "parallel/ParallelWork.h"
 
 #include <atomic>
 #include <stdexcept>
 
-#include "textengine/WorkerPool.h"
+#include "parallel/WorkerPool.h"
 
 namespace marlwick {
 namespace {

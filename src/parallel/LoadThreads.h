@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "parallel/ParallelWork.h"
+
 namespace marlwick {
 
 // A file or text of at least `minBytes` is split into one piece per worker,
@@ -19,7 +21,7 @@ struct LoadThreads {
 };
 
 // The workers a load with these settings uses: at least 1.
-unsigned loadWorkers(const LoadThreads& threads);
+inline unsigned loadWorkers(const LoadThreads& threads) { return workerCount(threads.workers); }
 
 // Whether a load of `bytes` bytes with these settings runs in pieces.
 inline bool loadsInPieces(const LoadThreads& threads, std::size_t bytes) {
