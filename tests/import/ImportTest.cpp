@@ -73,7 +73,9 @@ TEST_F(ImportTest, CsvQuotesAsTheRfcAsksWithLfLineEnds) {
               "1,G1,Mary Smith,W7,1234567T,W7,\"Smith, Mary\",1320.5,say hi,18.4,1\n"
               "2,,,,,W9,Tom Brown,0,\"two\nlines\",0,2\n"
               "3,,,,,W10,Ann \\ Keane,-3.0005,plain,7,3\n");
-    EXPECT_EQ(outcome.message, "3 lines, 3 checked, 1 matched, 2 checked lines match no employee; imported 3 records into " +
+    // The two Gross columns are counted.
+    EXPECT_EQ(outcome.message, "3 lines, 3 checked, 1 matched, 2 checked lines match no employee, 1 column mapped to the "
+                               "same field as another; imported 3 records into " +
                                    (dir.path() / "out.csv").string() + "; mappings saved in " +
                                    (dir.path() / "out.csv.mappings").string());
 }
