@@ -62,6 +62,9 @@ MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>
 // another kind is an error naming its line. A name listed again alike is
 // kept once.
 std::optional<std::vector<FieldSpec>> parseFieldList(std::string_view text, std::string& error);
+// The field-list file parseFieldList reads back as `fields`: a text field
+// not required as its name alone, every other with its kind word.
+std::string fieldListText(const std::vector<FieldSpec>& fields);
 
 // What keeps a text from being a field name: "a tab" (the mappings are
 // tab-separated), "a NUL" or "a line break" (the mappings file holds the

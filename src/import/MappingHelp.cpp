@@ -333,6 +333,17 @@ std::optional<std::vector<FieldSpec>> parseFieldList(std::string_view text, std:
     return fields;
 }
 
+std::string fieldListText(const std::vector<FieldSpec>& fields) {
+    std::string text;
+    for (const FieldSpec& f : fields) {
+        text += f.name;
+        if (f.kind != TargetKind::Text || f.required) text += "\t" + std::string(targetKindWord(f.kind));
+        if (f.required) text += "\trequired";
+        text += '\n';
+    }
+    return text;
+}
+
 std::string_view fieldNameFault(std::string_view name) {
     for (char c : name) {
         if (c == '\t') return "a tab";

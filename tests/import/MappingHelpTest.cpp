@@ -148,6 +148,10 @@ TEST(FieldListTest, KindsAndRequiredFollowTheNameAfterTabs) {
     EXPECT_EQ(*good, (std::vector<FieldSpec>{{"Works No", TargetKind::Text, true},
                                              {"Gross", TargetKind::Amount, false},
                                              {"Name", TargetKind::Text, false}}));
+    // Written back, the list reads as the same fields.
+    const std::string written = fieldListText(*good);
+    EXPECT_EQ(written, "Works No\ttext\trequired\nGross\tamount\nName\n");
+    EXPECT_EQ(parseFieldList(written, error), good);
 }
 
 // A tab separates the kind, so no name holds one; a NUL or a line break
