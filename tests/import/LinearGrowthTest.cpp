@@ -1,5 +1,5 @@
-// The paths that once looked every column or name up from the start: twice
-// the input takes about twice the time (quadratic work takes four times).
+// The paths that once looked every column or name up from the start: four
+// times the input takes about four times the time (quadratic work sixteen).
 // Sizes are chosen so the quadratic work takes a second or more.
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 namespace marlwick::importing {
 namespace {
 
-// Generous: linear work gives about 2, n log n a little more, quadratic 4.
-constexpr double kMostGrowth = 3.0;
+// Generous: linear work gives about 4, n log n a little more, quadratic 16.
+constexpr double kMostGrowth = 8.0;
 
 // A grid of a header line and one data line, kept alive with its host.
 struct LoadedGrid {
@@ -44,7 +44,7 @@ std::string joinedTabs(const std::vector<std::string>& parts) {
     return s;
 }
 
-TEST(LinearGrowthTest, TwiceTheInputTakesAboutTwiceTheTime) {
+TEST(LinearGrowthTest, FourTimesTheInputTakesAboutFourTimesTheTime) {
     test::TempDir dir;
     struct Case {
         const char* name;
@@ -53,14 +53,14 @@ TEST(LinearGrowthTest, TwiceTheInputTakesAboutTwiceTheTime) {
     };
     const Case cases[] = {
         // n columns all mapped to one field: "Amount", "Amount (2)", ...
-        {"repeated field names", 4000,
+        {"repeated field names", 2000,
          [&](std::size_t n) -> std::function<void()> {
              auto loaded = gridOf(dir, std::vector<std::string>(n, "x"));
              loaded->grid().SetAllFieldMappings(joinedTabs(std::vector<std::string>(n, "Amount")));
              return [loaded] { EXPECT_GT(importFields(loaded->grid(), {}).size(), kFixedFieldCount); };
          }},
         // n / 500 columns whose headers are the last of n saved ones.
-        {"saved mappings restored by header", 100000,
+        {"saved mappings restored by header", 50000,
          [&](std::size_t n) -> std::function<void()> {
              const std::size_t cols = n / 500;
              std::vector<std::string> headers;
@@ -76,7 +76,7 @@ TEST(LinearGrowthTest, TwiceTheInputTakesAboutTwiceTheTime) {
              };
          }},
         // n / 40 columns whose headers name the last of n fields.
-        {"headers naming a field of a long list", 20000,
+        {"headers naming a field of a long list", 10000,
          [&](std::size_t n) -> std::function<void()> {
              auto fields = std::make_shared<std::vector<std::string>>();
              for (std::size_t f = 0; f < n; ++f) fields->push_back("Field " + std::to_string(f));
@@ -90,7 +90,7 @@ TEST(LinearGrowthTest, TwiceTheInputTakesAboutTwiceTheTime) {
              };
          }},
         // A field list of n names read by the host into the control's list.
-        {"field list", 20000,
+        {"field list", 10000,
          [&](std::size_t n) -> std::function<void()> {
              std::string text;
              for (std::size_t f = 0; f < n; ++f) text += "Field " + std::to_string(f) + "\n";
@@ -104,7 +104,7 @@ TEST(LinearGrowthTest, TwiceTheInputTakesAboutTwiceTheTime) {
              };
          }},
     };
-    for (const Case& c : cases) EXPECT_LT(test::growthOnTwiceTheInput(c.prepare, c.n), kMostGrowth) << c.name;
+    for (const Case& c : cases) EXPECT_LT(test::growthOnFourTimesTheInput(c.prepare, c.n), kMostGrowth) << c.name;
 }
 
 }  // namespace

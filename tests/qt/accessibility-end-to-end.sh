@@ -18,7 +18,11 @@ if [[ -z "${MARLWICK_A11Y_SESSION:-}" ]]; then
   done
   [[ -x $python ]] && $python -c 'import pyatspi' 2>/dev/null ||
     { echo "SKIP: python3-pyatspi is not installed (scripts/setup installs it)"; exit 77; }
-  # A session bus of our own, ended with the run.
+  # A session bus of our own, ended with the run, and a runtime folder of our
+  # own: the accessibility bus puts its socket there (or in the home folder's
+  # cache), where two runs at once would otherwise meet on one bus.
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
   MARLWICK_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
 fi
 
@@ -26,6 +30,7 @@ source "$here/../host/window/xvfb.sh"
 rm -rf "$work"
 mkdir -p "$work"
 xvfb_start
+trap 'xvfb_stop; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 # The accessibility bus, started as a screen reader's start would; Qt finds
 # it and turns its bridge on (always, by the variable: no screen reader here
 # asks for it).
@@ -41,7 +46,7 @@ grep -q 'SKIPPED' "$work/events.log" && { cat "$work/events.log"; fail "a test w
 echo "== the walk"
 "$driver" "$fixture" > "$work/driver.log" 2>&1 &
 driver_pid=$!
-trap 'kill $driver_pid 2>/dev/null || true; xvfb_stop' EXIT
+trap 'kill $driver_pid 2>/dev/null || true; xvfb_stop; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 id=$(xvfb_wait_window "Marlwick accessible")
 $python "$here/walk-accessible.py" qt_accessible_driver 10 > "$work/walk.txt"
 diff -u "$expected" "$work/walk.txt" || fail "the walk read other than expected"

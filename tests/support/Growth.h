@@ -1,6 +1,8 @@
 #pragma once
-// How much longer a piece of work takes on twice the input: about 2 for
-// work that grows with its input (or n log n), about 4 for quadratic work.
+// How much longer a piece of work takes on four times the input: about 4
+// for work that grows with its input (a little more for n log n), about 16
+// for quadratic work. Four times rather than twice keeps the two far apart
+// even when the larger input no longer fits a cache the smaller one did.
 // The time is the calling thread's processor time, which another process
 // taking the processor does not add to; each size is timed several times
 // and the best kept, and work too quick to time well is repeated until the
@@ -14,9 +16,9 @@
 namespace marlwick::test {
 
 // `prepare(n)` makes an input of size n, untimed, and gives the work to time.
-inline double growthOnTwiceTheInput(const std::function<std::function<void()>(std::size_t)>& prepare, std::size_t n) {
+inline double growthOnFourTimesTheInput(const std::function<std::function<void()>(std::size_t)>& prepare, std::size_t n) {
     const std::function<void()> small = prepare(n);
-    const std::function<void()> large = prepare(2 * n);
+    const std::function<void()> large = prepare(4 * n);
     auto now = [] {
         timespec t{};
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

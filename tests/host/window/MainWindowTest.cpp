@@ -29,6 +29,7 @@
 #include "host/window/MainWindow.h"
 #include "marlwick/qt/TabulonWidget.h"
 #include "support/FaultWatch.h"
+#include "support/Growth.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFile.h"
 
@@ -487,30 +488,33 @@ TEST(AppSettingsTest, AnOverlongRecentListIsCutToTheFewKeptWhenOpened) {
     EXPECT_EQ(again.value("lists/fields").toString(), "/r/f.txt");
 }
 
-// Twice the recent files in the settings, about the same time for the window
-// to start: what it reads of them does not grow with them. (The fastest of a
-// few starts each, and a generous ratio, so a loaded machine does not
-// decide.)
-TEST_F(MainWindowTest, StartingTakesNoLongerForTwiceTheRecentFiles) {
+// Four times the recent files in the settings, at most about four times the
+// time for the window to start (the old reading grew with their square): what
+// it reads of them is cut to the few it keeps. Timed in the thread's own
+// processor time, the best of a few starts, so a loaded machine does not
+// decide.
+TEST_F(MainWindowTest, StartingGrowsNoFasterThanTheRecentFiles) {
     const QString path = QString::fromStdString((dir.path() / "grown.conf").string());
-    const auto fastestStart = [&](int files) {
-        QStringList recent;
-        for (int i = 0; i < files; ++i) recent << QString("/r/file%1.csv").arg(i);
-        double fastest = 1e9;
-        for (int run = 0; run < 5; ++run) {
-            QSettings(path, QSettings::IniFormat).setValue("files/recent", recent);
-            const auto start = std::chrono::steady_clock::now();
+    const auto prepare = [&](std::size_t files) -> std::function<void()> {
+        // The INI text QSettings writes for the list, made directly: QSettings'
+        // own writer grows its buffer a piece at a time, which under the
+        // sanitizer took the best part of a minute.
+        std::string text = "[files]\nrecent=";
+        for (std::size_t i = 0; i < files; ++i) text += (i ? ", " : "") + ("/r/file" + std::to_string(i) + ".csv");
+        text += "\n";
+        return [&, text] {
+            // Written again each time: opening the settings cuts the list in the file.
+            std::ofstream(path.toStdString(), std::ios::binary | std::ios::trunc) << text;
             AppSettings grown(path);
             MainWindow w(options, dialogs, grown, "");
             EXPECT_TRUE(w.start()) << dialogs.lastMessage.toStdString();
+            EXPECT_EQ(grown.recentFiles().size(), AppSettings::kRecentFiles);
+            // The file the window opened comes first, then the list as it was kept.
+            EXPECT_EQ(grown.recentFiles().value(1).toStdString(), "/r/file0.csv");
             EXPECT_LE(w.findChild<QMenu*>("recent")->actions().size(), AppSettings::kRecentFiles);
-            fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return fastest;
+        };
     };
-    const double once = fastestStart(20000);
-    const double twice = fastestStart(40000);
-    EXPECT_LT(twice, 3 * once) << once << " s for 20,000 recent files, " << twice << " s for 40,000";
+    EXPECT_LT(test::growthOnFourTimesTheInput(prepare, 20000), 8.0) << "20,000 against 80,000 recent files";
 }
 
 // Whatever fails at start is shown in a box and left out, and the window
