@@ -107,7 +107,7 @@ importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat
     request.ifExists = ifExists;
     request.csvFormulas = m_csvFormulas;
     request.amountFields = m_amounts;
-    request.targetFields = m_targetFields;
+    request.fields = m_targetFields;
     request.inputPath = m_inputFile;
     request.progress = progress;
     if (m_status)
