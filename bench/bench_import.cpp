@@ -112,7 +112,8 @@ int one(std::string_view format, long lines) {
     request.format = out;
     request.ifExists = importing::IfExists::Replace;
     request.amountFields = {"Hours", "Rate", "Gross"};
-    request.targetFields = {"Works No", "Employee Name", "PPS No", "Hours", "Rate", "Gross", "Site", "Cost Centre", "Week"};
+    for (const char* name : {"Works No", "Employee Name", "PPS No", "Hours", "Rate", "Gross", "Site", "Cost Centre", "Week"})
+        request.fields.push_back({name});
     request.inputPath = sheet.string();
     const auto start = Clock::now();
     const importing::ImportOutcome outcome = importing::runImport(grid, request);

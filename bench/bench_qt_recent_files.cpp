@@ -71,7 +71,8 @@ public:
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&, QString&) override { return {}; }
     Unsaved askUnsaved(QWidget*, const QString&) override { return Unsaved::Cancel; }
-    void message(QWidget*, const QString&, const QString& text) override { last = text.toStdString(); }
+    Existing askExisting(QWidget*, const QString&, bool) override { return Existing::Cancel; }
+    void message(QWidget*, Tone, const QString&, const QString& text) override { last = text.toStdString(); }
     std::string last;  // the last message box's text
 };
 

@@ -104,6 +104,18 @@ std::string fieldListText(FuzzedDataProvider& in) {
 
 // The first line (from 1) holding what no field name may, and what; 0 when
 // there is none. A CR ending a line is its line end.
+// A tab starts a field's kind, read by its own tests: the names here are
+// the text before any.
+std::string withoutTabs(std::string text) {
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
+}
+
+std::optional<std::vector<std::string>> namesOf(const std::optional<std::vector<importing::FieldSpec>>& fields) {
+    if (!fields) return std::nullopt;
+    return importing::fieldNames(*fields);
+}
+
 std::pair<std::size_t, std::string> firstForbidden(std::string_view text) {
     const std::vector<std::string> lines = split(text, "\n");
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -111,7 +123,6 @@ std::pair<std::size_t, std::string> firstForbidden(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find(',') != std::string_view::npos) return {i + 1, "a comma"};
         for (char c : line) {
-            if (c == '\t') return {i + 1, "a tab"};
             if (c == '\0') return {i + 1, "a NUL"};
             if (c == '\r') return {i + 1, "a line break"};
         }
@@ -296,9 +307,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 3: {  // a field list read as the host reads it, and its names given to the columns
-                const std::string text = asText(fieldListText(in));
+                const std::string text = withoutTabs(asText(fieldListText(in)));
                 std::string error;
-                const std::optional<std::vector<std::string>> names = importing::parseFieldList(text, error);
+                const std::optional<std::vector<std::string>> names = namesOf(importing::parseFieldList(text, error));
                 const auto [line, what] = firstForbidden(text);
                 if (line != 0) {
                     if (names) fail("a field list holding " + what + " on line " + std::to_string(line) + " was taken");

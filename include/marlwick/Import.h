@@ -1,10 +1,11 @@
 #pragma once
 // An import: every checked line written as one record to a file in one of
 // the output formats, the mappings saved beside it. Refused with one line
-// naming what to do, and nothing written, whenever what would be written is
+// saying why, and nothing written, whenever what would be written is
 // not what the person meant: nothing mapped, the input named as the output,
 // an output already there that the request does not say to replace, an
-// amount field or amount cell that is no amount.
+// amount field or amount cell that is no amount, a required field's cell
+// empty.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "marlwick/FieldSpec.h"
 #include "marlwick/Tabulon.h"
 
 namespace marlwick::importing {
@@ -51,6 +53,9 @@ struct ImportSummary {
     std::size_t rounded = 0;    // amount cells with more than four decimals, rounded
     std::size_t written = 0;    // records written
     std::size_t formulas = 0;   // CSV texts (field names too) written after an apostrophe
+    // Columns mapped to a field an earlier column is mapped to (ASCII case
+    // ignored): each is written as a field of its own, "Gross (2)".
+    std::size_t sameField = 0;
     std::string where;          // "FILE" or "FILE (table import)"
 };
 
@@ -59,10 +64,13 @@ struct ImportRequest {
     OutputFormat format = OutputFormat::Csv;
     IfExists ifExists = IfExists::Fail;
     CsvFormulas csvFormulas = CsvFormulas::Quote;
-    // Target fields written as amounts; each must be one of `targetFields`
-    // when that is given, spelt as it is there.
+    // The field list, when there is one: its amount fields are written as
+    // numbers, and a checked line's cell for a required field may not be
+    // empty.
+    std::vector<FieldSpec> fields;
+    // Further fields written as amounts; each must be one of `fields` when
+    // that is given, spelt as it is there.
     std::vector<std::string> amountFields;
-    std::vector<std::string> targetFields;
     // The file the grid loaded: the output may not be it, under any name.
     std::string inputPath;
     ImportProgress progress;
@@ -81,9 +89,21 @@ struct ImportRequest {
 };
 
 // "13 lines, 12 checked, 10 matched, 2 checked lines match no employee",
-// then the amounts rounded and the texts written after an apostrophe when
-// there are any.
+// then the columns mapped to the same field as another, the amounts rounded
+// and the texts written after an apostrophe when there are any.
 std::string summaryText(const ImportSummary& summary);
+
+// Why an import was refused, when the one importing has a choice to offer:
+// its message says what is there, and a host adds what can be done in its
+// own words (an option to give, a question to ask). None for every other
+// outcome.
+enum class ImportRefusal {
+    None,
+    OutputExists,       // a CSV or JSON output is there, and the request does not replace it
+    TableHasRows,       // the SQLite table holds rows, and the request neither replaces nor appends
+    AppendNeedsSqlite,  // rows can be appended to a SQLite table only
+    OutputAppeared,     // a SQLite output appeared while the import ran
+};
 
 struct ImportOutcome {
     bool ok = false;  // the records were committed to the output
@@ -92,6 +112,7 @@ struct ImportOutcome {
     // not be saved (the message says why).
     bool mappingsFailed = false;
     std::size_t records = 0;
+    ImportRefusal refusal = ImportRefusal::None;
     ImportSummary summary;
     std::string message;  // one line: the summary and where it went, or what failed
 };
@@ -101,8 +122,9 @@ std::string mappingsPathFor(const std::string& outputPath);
 
 // Everything checked before a byte is written: the refusals above, and the
 // summary of what would be written. `error` is set, and the summary empty,
-// when the import would be refused.
-ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error);
+// when the import would be refused; `refusal`, when given, says why.
+ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error,
+                          ImportRefusal* refusal = nullptr);
 
 ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request);
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "marlwick/FieldSpec.h"
 #include "marlwick/Tabulon.h"
 
 namespace marlwick::importing {
@@ -19,11 +20,15 @@ namespace marlwick::importing {
 // When some columns were given widths of their own, a third line (the second
 // empty for a file without a header line) holds each column's width in
 // pixels, tab-separated, empty for a column at the width most columns share;
-// a file without it gives no widths.
+// a file without it gives no widths. Whether the file was read with a header
+// line is told by the second line holding its texts; where those are empty
+// (one column, its title empty) a fourth line `header line` says so, the
+// third then there even without widths.
 struct SavedMappings {
     std::vector<std::string> mappings;
     std::optional<std::vector<std::string>> headers;
     std::vector<int32_t> widths;  // by saved column; 0 for none
+    bool headerLine = false;      // the file was read with a header line
 };
 
 std::string savedMappingsText(const Tabulon& grid);
@@ -53,10 +58,17 @@ std::string unknownMappingsText(const MappingHelpResult& result);
 MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>& targetFields,
                                    const SavedMappings* saved);
 
-// The field names of a field-list file: one a line, surrounding spaces
-// removed, empty lines skipped. A name holding a comma (the control's list
-// separator) or a fieldNameFault is an error naming its line.
-std::optional<std::vector<std::string>> parseFieldList(std::string_view text, std::string& error);
+// The fields of a field-list file, one a line, empty lines skipped: "Name"
+// (a text field), "Name<TAB>amount", "Name<TAB>text<TAB>required"; spaces
+// around each part removed. A name holding a comma (the control's list
+// separator) or a fieldNameFault (a tab is the kind's separator, so no name
+// holds one), an unknown kind word or flag, or a name listed again with
+// another kind is an error naming its line. A name listed again alike is
+// kept once.
+std::optional<std::vector<FieldSpec>> parseFieldList(std::string_view text, std::string& error);
+// The field-list file parseFieldList reads back as `fields`: a text field
+// not required as its name alone, every other with its kind word.
+std::string fieldListText(const std::vector<FieldSpec>& fields);
 
 // What keeps a text from being a field name: "a tab" (the mappings are
 // tab-separated), "a NUL" or "a line break" (the mappings file holds the

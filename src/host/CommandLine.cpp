@@ -185,8 +185,10 @@ private:
 
     void finish() {
         if (m_options.help) return;
-        if (m_options.file.empty() && m_options.scriptFile.empty()) {
-            fail("no file given (marlwick-host FILE [options]; --help tells more)");
+        // A window opens without a file (the person picks one there);
+        // headless there is nothing to do without one.
+        if (m_options.file.empty() && m_options.scriptFile.empty() && m_options.headless) {
+            fail(std::string(kNoFileGiven));
             return;
         }
         // Without --comma or --tab the start-up tells the format from the

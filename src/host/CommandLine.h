@@ -47,6 +47,9 @@ struct Options {
 // the bad option) and `options` untouched when a bad one is given.
 bool parseCommandLine(std::span<const std::string_view> args, Options& options, std::string& error);
 
+// The error for a headless run given neither a file nor a script.
+inline constexpr std::string_view kNoFileGiven = "no file given (marlwick-host FILE [options]; --help tells more)";
+
 // The format an output file's extension names (.csv, .json, .sqlite, .db).
 std::optional<OutputFormat> outputFormatOf(std::string_view path);
 // The key a --match or script word names (works, name, pps).

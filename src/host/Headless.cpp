@@ -13,6 +13,7 @@
 #include "marlwick/ImportFiles.h"
 #include "marlwick/PathText.h"
 #include "host/ExitStatus.h"
+#include "host/ImportWords.h"
 #include "host/ScriptRunner.h"
 #include "host/Startup.h"
 
@@ -119,7 +120,7 @@ int runHeadless(Session& session, const Options& options) {
     }
     if (!options.outFile.empty()) {
         importing::ImportOutcome outcome = session.importToOutput();
-        reporter.status(outcome.message);
+        reporter.status(withOptionWords(outcome, session.outputFile()));
         if (!outcome.ok) return kExitFailed;
         if (outcome.mappingsFailed) return kExitSideFileFailed;
     }

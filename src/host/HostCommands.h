@@ -8,7 +8,9 @@
 namespace marlwick::host {
 
 // Quit stays last: the window keeps its actions in an array up to it.
-enum class HostCommand { Help, Open, SelectAll, SelectNone, CheckMatched, MatchWorks, MatchName, MatchPps, Import, ImportAs, Quit };
+enum class HostCommand {
+    Help, Open, Close, HeaderLine, SelectAll, SelectNone, CheckMatched, MatchWorks, MatchName, MatchPps, Import, ImportAs, Quit
+};
 
 struct HostKey {
     HostCommand command;
@@ -25,9 +27,11 @@ struct HostKey {
 // The control keeps every key without Ctrl (arrows, Page Up/Down, Escape,
 // digits, letters typed into a list), so the host's commands use Ctrl or a
 // function key.
-inline constexpr std::array<HostKey, 11> kHostKeys{{
+inline constexpr std::array<HostKey, 13> kHostKeys{{
     {HostCommand::Help, 0, 1, false, false, "F1", "show these keys"},
     {HostCommand::Open, 'O', 0, true, false, "Ctrl+O", "open another file"},
+    {HostCommand::Close, 'W', 0, true, false, "Ctrl+W", "close the file (back to the start page)"},
+    {HostCommand::HeaderLine, 'H', 0, true, false, "Ctrl+H", "the file's first line is a header line, or not"},
     {HostCommand::SelectAll, 'A', 0, true, false, "Ctrl+A", "check every line"},
     {HostCommand::SelectNone, 'A', 0, true, true, "Ctrl+Shift+A", "uncheck every line"},
     {HostCommand::CheckMatched, 'M', 0, true, false, "Ctrl+M", "check the lines matched to an employee, uncheck the others"},

@@ -8,6 +8,7 @@
 
 #include "marlwick/ImportFiles.h"
 #include "marlwick/PathText.h"
+#include "host/ImportWords.h"
 #include "host/ValueText.h"
 #include "marlwick/TypeLibrary.h"
 
@@ -148,7 +149,7 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
         importing::ImportOutcome outcome = m_session.importTo(c.path, c.format);
         if (!outcome.ok || outcome.mappingsFailed) {
             m_failureStatus = outcome.ok ? kExitSideFileFailed : kExitFailed;
-            error = outcome.message;
+            error = withOptionWords(outcome, c.path);
             return false;
         }
         std::fprintf(m_messages, "marlwick-host: %s\n", outcome.message.c_str());

@@ -107,7 +107,7 @@ importing::ImportOutcome Session::importTo(const std::string& path, OutputFormat
     request.ifExists = ifExists;
     request.csvFormulas = m_csvFormulas;
     request.amountFields = m_amounts;
-    request.targetFields = m_targetFields;
+    request.fields = m_targetFields;
     request.inputPath = m_inputFile;
     request.progress = progress;
     if (m_status)
@@ -137,6 +137,8 @@ std::string Session::run(HostCommand command, const importing::ImportProgress& p
     case HostCommand::Import: return importToOutput(progress).message;
     case HostCommand::Help:
     case HostCommand::Open:
+    case HostCommand::Close:
+    case HostCommand::HeaderLine:
     case HostCommand::ImportAs:
     case HostCommand::Quit: break;
     }

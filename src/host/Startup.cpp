@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "host/MessageText.h"
+#include "marlwick/EmployeeFile.h"
 #include "marlwick/FileReader.h"
 #include "marlwick/ImportFiles.h"
 #include "marlwick/LineEnds.h"
@@ -217,14 +218,14 @@ bool loadFieldList(Session& session, const std::string& path, std::string& error
     if (!text) return false;
     return whileMemoryLasts(shownPath(path), error, false, [&] {
         readAsText(*text, "--fields " + shownPath(path), reporter);
-        std::optional<std::vector<std::string>> parsed = importing::parseFieldList(*text, error);
+        std::optional<std::vector<importing::FieldSpec>> parsed = importing::parseFieldList(*text, error);
         if (!parsed) {
             error = shownPath(path) + ": " + error;
             return false;
         }
         // The control adds no "unmapped" item itself; without it a person
         // could never take a mapping back.
-        std::vector<std::string> list = *parsed;
+        std::vector<std::string> list = importing::fieldNames(*parsed);
         if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
         session.grid().SetMapList(joined(list, ","));
         session.setTargetFields(std::move(*parsed));
@@ -237,6 +238,12 @@ bool loadEmployees(Session& session, const std::string& path, std::string& error
     if (!text) return false;
     return whileMemoryLasts(shownPath(path), error, false, [&] {
         readAsText(*text, "--employees " + shownPath(path), reporter);
+        if (std::optional<std::string> titled = importing::titledEmployees(*text, error)) {
+            *text = std::move(*titled);
+        } else if (!error.empty()) {
+            error = shownPath(path) + ": " + error;
+            return false;
+        }
         if (const std::size_t line = lineWithoutTab(*text)) {
             error = shownPath(path) + ": line " + std::to_string(line) +
                     " holds no tab; an employee is a line of identifier, name, works number and PPS number "
@@ -276,7 +283,7 @@ std::optional<importing::SavedMappings> readMappingsFile(const std::string& path
 void applyHelp(Session& session, const importing::SavedMappings* saved, Reporter& reporter) {
     Tabulon& grid = session.grid();
     if (grid.Cols() == 0) return;
-    importing::MappingHelpResult help = importing::applyMappingHelp(grid, session.targetFields(), saved);
+    importing::MappingHelpResult help = importing::applyMappingHelp(grid, importing::fieldNames(session.targetFields()), saved);
     if (help.byHeader || saved) {
         // Without a header line no column has a header to be mapped by.
         std::string line = grid.HasHeaders() ? "mapped " + counted(help.byHeader, "column") + " by their header" : "";

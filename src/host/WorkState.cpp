@@ -86,9 +86,11 @@ void WorkTracker::count(int32_t row, int64_t sign) {
     if (!line.read) return;
     const bool data = row >= m_first;
     m_state.lines += sign * data;
-    m_state.checked += sign * line.checked;
+    // The header line counts for nothing, even checked (as it stays when
+    // the header line is turned on after the load).
+    m_state.checked += sign * (line.checked && data);
     m_state.matched += sign * (line.matched && data);
-    m_state.checkedUnmatched += sign * (line.checked && !line.matched);
+    m_state.checkedUnmatched += sign * (line.checked && !line.matched && data);
 }
 
 void WorkTracker::readMappings(const Tabulon& grid) {

@@ -35,6 +35,10 @@ int run(const Options& options) {
     // A form file refused at start is left as it is: never written at exit.
     const bool formRead = readFormStorage(options.formFile, stored, error);
     const bool headless = options.headless || !windowAvailable();
+    if (headless && options.file.empty() && options.scriptFile.empty()) {
+        std::fprintf(stderr, "marlwick-host: %.*s\n", static_cast<int>(kNoFileGiven.size()), kNoFileGiven.data());
+        return kExitCommandLine;
+    }
     if (!formRead && headless) {
         std::fprintf(stderr, "marlwick-host: %s\n", error.c_str());
         return kExitFailed;

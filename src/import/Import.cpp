@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <unordered_set>
 
 #include "import/OutputCommit.h"
 #include "import/RecordWriter.h"
@@ -136,7 +137,7 @@ bool fitsSqlite(const Tabulon& grid, const std::vector<ImportField>& fields, int
 
 bool checkAmountFields(const ImportRequest& request, const std::vector<ImportField>& fields, std::string& error) {
     for (const std::string& amount : request.amountFields) {
-        if (request.targetFields.empty()) {
+        if (request.fields.empty()) {
             const bool mapped = std::any_of(fields.begin(), fields.end(), [&](const ImportField& f) {
                 return f.kind == FieldKind::Amount && f.mappedTo == amount;
             });
@@ -146,16 +147,42 @@ bool checkAmountFields(const ImportRequest& request, const std::vector<ImportFie
             }
             continue;
         }
-        if (std::find(request.targetFields.begin(), request.targetFields.end(), amount) != request.targetFields.end())
-            continue;
+        const auto listed = [&](const FieldSpec& f) { return f.name == amount; };
+        if (std::any_of(request.fields.begin(), request.fields.end(), listed)) continue;
         error = "amount field " + quoted(amount) + " is not in the field list";
-        for (const std::string& field : request.targetFields)
-            if (folded(field) == folded(amount)) {
-                error += "; the list spells it " + quoted(field);
+        for (const FieldSpec& field : request.fields)
+            if (folded(field.name) == folded(amount)) {
+                error += "; the list spells it " + quoted(field.name);
                 return false;
             }
         error += "; name one of the list's fields";
         return false;
+    }
+    return true;
+}
+
+// The fields written as amounts: the list's amount fields and the ones the
+// request adds.
+std::vector<std::string> amountFieldsOf(const ImportRequest& request) {
+    std::vector<std::string> amounts = request.amountFields;
+    for (const FieldSpec& f : request.fields)
+        if (f.kind == TargetKind::Amount) amounts.push_back(f.name);
+    return amounts;
+}
+
+// The columns mapped to a required field; a required field no column is
+// mapped to would be empty on every line, and is refused.
+bool requiredColumns(const ImportRequest& request, const std::vector<ImportField>& fields,
+                     std::vector<const ImportField*>& required, std::string& error) {
+    for (const FieldSpec& spec : request.fields) {
+        if (!spec.required) continue;
+        const std::size_t before = required.size();
+        for (const ImportField& f : fields)
+            if (f.column >= 0 && f.mappedTo == spec.name) required.push_back(&f);
+        if (required.size() == before) {
+            error = "required field " + quoted(spec.name) + " is mapped to no column; map a column to it";
+            return false;
+        }
     }
     return true;
 }
@@ -180,18 +207,19 @@ bool checkOutputFile(const std::string& path, bool mustBeAFile, const ImportRequ
     return true;
 }
 
-bool checkOutput(const ImportRequest& request, std::string& error) {
+bool checkOutput(const ImportRequest& request, std::string& error, ImportRefusal& refusal) {
     if (!checkOutputFile(request.path, true, request, error) ||
         !checkOutputFile(mappingsPathFor(request.path), false, request, error))
         return false;
     if (request.format == OutputFormat::Sqlite) return true;  // the writer looks at the table
     if (request.ifExists == IfExists::Append) {
-        error = shownPath(request.path) + ": --if-exists append adds rows to a SQLite table only; replace the file or name another";
+        error = shownPath(request.path) + ": rows can be appended to a SQLite table only";
+        refusal = ImportRefusal::AppendNeedsSqlite;
         return false;
     }
     struct stat out {};
     if (request.ifExists == IfExists::Fail && ::stat(request.path.c_str(), &out) == 0) {
-        error = alreadyExists(request.path);
+        error = alreadyExists(request.path, refusal);
         return false;
     }
     return true;
@@ -210,6 +238,7 @@ std::string summaryText(const ImportSummary& s) {
     std::string text = plural(s.lines, "line", "lines") + ", " + std::to_string(s.checked) + " checked, " +
                        std::to_string(s.matched) + " matched, " +
                        plural(s.unmatched, "checked line matches", "checked lines match") + " no employee";
+    if (s.sameField) text += ", " + plural(s.sameField, "column", "columns") + " mapped to the same field as another";
     if (s.rounded) text += ", " + plural(s.rounded, "amount", "amounts") + " rounded to four decimals";
     if (s.formulas) text += ", " + plural(s.formulas, "cell", "cells") + " starting with = + - @ written with a leading '";
     return text;
@@ -217,22 +246,35 @@ std::string summaryText(const ImportSummary& s) {
 
 std::string mappingsPathFor(const std::string& outputPath) { return outputPath + ".mappings"; }
 
-ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error) {
+ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std::string& error,
+                          ImportRefusal* refusal) {
     ImportSummary summary;
+    ImportRefusal why = ImportRefusal::None;
     if (!canCreateOutput(request.path, error)) return {};
-    const std::vector<ImportField> fields = importFields(grid, request.amountFields);
+    const std::vector<ImportField> fields = importFields(grid, amountFieldsOf(request));
     if (fields.size() == kFixedFieldCount) {
         error = "nothing to import: no column is mapped to a field, so the records would hold no data from the file; "
                 "map the columns first";
         return {};
     }
-    if (!checkAmountFields(request, fields, error) || !checkOutput(request, error)) return {};
+    std::vector<const ImportField*> required;
+    if (!checkAmountFields(request, fields, error) || !requiredColumns(request, fields, required, error) ||
+        !checkOutput(request, error, why)) {
+        if (refusal) *refusal = why;
+        return {};
+    }
+
+    std::unordered_set<std::string> mapped;
+    for (const ImportField& f : fields)
+        if (f.column >= 0 && !mapped.insert(folded(f.mappedTo)).second) ++summary.sameField;
 
     std::vector<const ImportField*> amounts;
     for (const ImportField& f : fields)
         if (f.kind == FieldKind::Amount) amounts.push_back(&f);
     std::string badCells;
     std::size_t badCount = 0;
+    std::string emptyCells;
+    std::size_t emptyCount = 0;
     const int32_t first = grid.HasHeaders() ? 1 : 0;
     summary.lines = grid.Cols() > 0 ? static_cast<std::size_t>(grid.Rows() + 1 - first) : 0;
     const bool sqlite = request.format == OutputFormat::Sqlite;
@@ -254,11 +296,22 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
                 ++summary.rounded;
             }
         }
+        for (const ImportField* f : required) {
+            if (!trimmed(grid.cellText(r, f->column)).empty()) continue;
+            if (emptyCount++ < kBadCellsNamed)
+                emptyCells += std::string(emptyCells.empty() ? "" : ", ") + "line " + std::to_string(lineShown(grid, r)) +
+                              " " + columnTitle(grid, f->column) + " (field " + quoted(f->mappedTo) + ")";
+        }
     }
     if (badCount) {
         error = plural(badCount, "checked amount cell is", "checked amount cells are") + " not an amount (" + badCells +
                 (badCount > kBadCellsNamed ? ", ..." : "") +
                 "); uncheck those lines, empty the cells or leave the field out of the amounts";
+        return {};
+    }
+    if (emptyCount) {
+        error = plural(emptyCount, "checked required cell is", "checked required cells are") + " empty (" + emptyCells +
+                (emptyCount > kBadCellsNamed ? ", ..." : "") + "); fill them in or uncheck those lines";
         return {};
     }
     summary.where = shownPath(request.path);
@@ -269,12 +322,12 @@ ImportSummary checkImport(const Tabulon& grid, const ImportRequest& request, std
 ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     ImportOutcome outcome;
     std::string error;
-    outcome.summary = checkImport(grid, request, error);
+    outcome.summary = checkImport(grid, request, error, &outcome.refusal);
     if (!error.empty()) {
         outcome.message = "import failed, nothing written: " + error;
         return outcome;
     }
-    const std::vector<ImportField> fields = importFields(grid, request.amountFields);
+    const std::vector<ImportField> fields = importFields(grid, amountFieldsOf(request));
     const std::size_t total = outcome.summary.checked;
     // Whether the output's name was taken when the checks passed: one
     // taken since is another import's.
@@ -286,7 +339,10 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
         outcome.message = "import failed, nothing written: " + why;
         return outcome;
     };
-    if (!writer->begin(request.path, fields, request.ifExists, error)) return failed(error);
+    if (!writer->begin(request.path, fields, request.ifExists, error)) {
+        outcome.refusal = writer->refusal();
+        return failed(error);
+    }
     std::size_t written = 0;
     auto cancelled = [&] {
         if (!request.cancelled || !request.cancelled()) return false;
@@ -309,7 +365,8 @@ ImportOutcome runImport(const Tabulon& grid, const ImportRequest& request) {
     if (request.committing) request.committing();
     if (cancelled() || !writer->complete(error)) return outcome.cancelled ? outcome : failed(error);
     std::string mappingsError;
-    if (!commitWithMappings(*writer, request, outputWasThere, savedMappingsText(grid), error, mappingsError))
+    if (!commitWithMappings(*writer, request, outputWasThere, savedMappingsText(grid), error, outcome.refusal,
+                            mappingsError))
         return failed(error);
     if (request.progress) request.progress(total, total);
     outcome.ok = true;

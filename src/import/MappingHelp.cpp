@@ -80,6 +80,8 @@ bool isJoinOfColumns(const Tabulon& grid, int32_t cols, std::string_view all) {
     return at == all.size();
 }
 
+constexpr std::string_view kHeaderLineMark = "header line";
+
 std::string_view withoutLineEnd(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
@@ -145,8 +147,11 @@ std::string savedMappingsText(const Tabulon& grid) {
         }
     }
     const std::string widths = widthsLine(grid);
+    // An empty second line reads as no header line: said on a line of its own.
+    const bool marked = grid.HasHeaders() && headers.empty();
     if (grid.HasHeaders() || !widths.empty()) text += headers + "\n";
-    if (!widths.empty()) text += widths + "\n";
+    if (!widths.empty() || marked) text += widths + "\n";
+    if (marked) text += std::string(kHeaderLineMark) + "\n";
     return text;
 }
 
@@ -161,10 +166,16 @@ SavedMappings parseSavedMappings(std::string_view text) {
         if (!second.empty()) saved.headers = splitTabs(second);
         if (lf2 != std::string_view::npos) {
             std::string_view after = rest.substr(lf2 + 1);
-            std::string_view third = withoutLineEnd(after.substr(0, after.find('\n')));
+            const std::size_t lf3 = after.find('\n');
+            std::string_view third = withoutLineEnd(after.substr(0, lf3));
             if (!third.empty()) saved.widths = parseWidths(third);
+            if (lf3 != std::string_view::npos) {
+                std::string_view fourth = after.substr(lf3 + 1);
+                saved.headerLine = withoutLineEnd(fourth.substr(0, fourth.find('\n'))) == kHeaderLineMark;
+            }
         }
     }
+    saved.headerLine = saved.headerLine || saved.headers.has_value();
     return saved;
 }
 
@@ -259,9 +270,53 @@ std::string unknownMappingsText(const MappingHelpResult& result) {
            " left unmapped";
 }
 
-std::optional<std::vector<std::string>> parseFieldList(std::string_view text, std::string& error) {
-    std::vector<std::string> fields;
-    std::unordered_set<std::string_view> seen;  // views of `text`
+namespace {
+
+std::string_view spaceTrimmed(std::string_view s) {
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// "Name", "Name<TAB>kind" or "Name<TAB>kind<TAB>required"; `error` says
+// what is wrong without the line.
+std::optional<FieldSpec> fieldSpecOf(std::string_view line, std::string& error) {
+    const std::size_t tab = line.find('\t');
+    const std::string_view name = spaceTrimmed(line.substr(0, tab));
+    FieldSpec spec{std::string(name), TargetKind::Text, false};
+    if (name.find(',') != std::string_view::npos) {
+        error = "a field name cannot hold a comma";
+        return std::nullopt;
+    }
+    if (const std::string_view fault = fieldNameFault(name); !fault.empty()) {
+        error = "a field name cannot hold " + std::string(fault);
+        return std::nullopt;
+    }
+    if (tab == std::string_view::npos) return spec;
+    std::string_view rest = line.substr(tab + 1);
+    const std::size_t second = rest.find('\t');
+    const std::string_view word = spaceTrimmed(rest.substr(0, second));
+    const std::optional<TargetKind> kind = targetKindOf(word);
+    if (!kind) {
+        error = "unknown field kind \"" + std::string(word.substr(0, 40)) + "\" (" + targetKindWords() + ")";
+        return std::nullopt;
+    }
+    spec.kind = *kind;
+    if (second == std::string_view::npos) return spec;
+    const std::string_view flag = spaceTrimmed(rest.substr(second + 1));
+    if (flag != "required") {
+        error = "unknown flag \"" + std::string(flag.substr(0, 40)) + "\" after the kind (only \"required\")";
+        return std::nullopt;
+    }
+    spec.required = true;
+    return spec;
+}
+
+}  // namespace
+
+std::optional<std::vector<FieldSpec>> parseFieldList(std::string_view text, std::string& error) {
+    std::vector<FieldSpec> fields;
+    std::unordered_map<std::string, std::size_t> seen;  // name to its place in `fields`
     std::size_t start = 0;
     std::size_t lineNo = 0;
     while (start < text.size()) {
@@ -269,20 +324,35 @@ std::optional<std::vector<std::string>> parseFieldList(std::string_view text, st
         std::size_t lf = text.find('\n', start);
         std::string_view line = withoutLineEnd(text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
         start = lf == std::string_view::npos ? text.size() : lf + 1;
-        std::size_t a = line.find_first_not_of(' ');
-        if (a == std::string_view::npos) continue;
-        line = line.substr(a, line.find_last_not_of(' ') - a + 1);
-        if (line.find(',') != std::string_view::npos) {
-            error = "line " + std::to_string(lineNo) + ": a field name cannot hold a comma";
+        if (spaceTrimmed(line).empty()) continue;
+        std::optional<FieldSpec> spec = fieldSpecOf(line, error);
+        if (spec && spec->name.empty()) error = "a kind with no field name";
+        if (!spec || spec->name.empty()) {
+            error = "line " + std::to_string(lineNo) + ": " + error;
             return std::nullopt;
         }
-        if (const std::string_view fault = fieldNameFault(line); !fault.empty()) {
-            error = "line " + std::to_string(lineNo) + ": a field name cannot hold " + std::string(fault);
+        // A name listed again is the same field; with another kind it
+        // would be two fields nobody could tell apart.
+        const auto [at, added] = seen.try_emplace(spec->name, fields.size());
+        if (added) fields.push_back(std::move(*spec));
+        else if (!(fields[at->second] == *spec)) {
+            error = "line " + std::to_string(lineNo) + ": \"" + spec->name.substr(0, 80) +
+                    "\" is listed again with another kind";
             return std::nullopt;
         }
-        if (seen.insert(line).second) fields.emplace_back(line);
     }
     return fields;
+}
+
+std::string fieldListText(const std::vector<FieldSpec>& fields) {
+    std::string text;
+    for (const FieldSpec& f : fields) {
+        text += f.name;
+        if (f.kind != TargetKind::Text || f.required) text += "\t" + std::string(targetKindWord(f.kind));
+        if (f.required) text += "\trequired";
+        text += '\n';
+    }
+    return text;
 }
 
 std::string_view fieldNameFault(std::string_view name) {

@@ -54,15 +54,16 @@ bool there(const std::string& path) {
 
 }  // namespace
 
-std::string alreadyExists(const std::string& path) {
+std::string alreadyExists(const std::string& path, ImportRefusal& refusal) {
+    refusal = ImportRefusal::OutputExists;
     struct stat info {};
     const std::size_t size = ::stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    return shownPath(path) + ": already exists (" + std::to_string(size) + (size == 1 ? " byte" : " bytes") +
-           "); --if-exists replace, or name another output";
+    return shownPath(path) + ": already exists (" + std::to_string(size) + (size == 1 ? " byte" : " bytes") + ")";
 }
 
 bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, bool outputWasThere,
-                        std::string_view mappings, std::string& error, std::string& mappingsError) {
+                        std::string_view mappings, std::string& error, ImportRefusal& refusal,
+                        std::string& mappingsError) {
     const std::string mappingsPath = mappingsPathFor(request.path);
     OutputFile file;
     const bool saving =
@@ -73,7 +74,7 @@ bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, bool
     // is refused here; a database's writer refuses it at its claim.
     const bool appeared = !outputWasThere && there(request.path);
     if (appeared && request.ifExists != IfExists::Replace && request.format != OutputFormat::Sqlite) {
-        error = alreadyExists(request.path);
+        error = alreadyExists(request.path, refusal);
         return false;
     }
     // The old mappings are the file the new ones would replace (a link's
@@ -91,8 +92,9 @@ bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, bool
     // meanwhile; two imports into one database are kept apart by its own.
     if (request.format == OutputFormat::Sqlite) lock.release();
     if (!writer.finish(error)) {
+        refusal = writer.refusal();
         if (request.ifExists != IfExists::Replace && request.format != OutputFormat::Sqlite && there(request.path))
-            error = alreadyExists(request.path);
+            error = alreadyExists(request.path, refusal);
         return false;
     }
     lock.take();

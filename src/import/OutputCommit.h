@@ -10,9 +10,9 @@
 
 namespace marlwick::importing {
 
-// "OUT: already exists (13 bytes); --if-exists replace, or name another
-// output": what an import that may not replace says of a file at its output.
-std::string alreadyExists(const std::string& path);
+// "OUT: already exists (13 bytes)": what an import that may not replace says
+// of a file at its output, `refusal` set to OutputExists.
+std::string alreadyExists(const std::string& path, ImportRefusal& refusal);
 
 // Under a lock on the output's folder, which every import into it takes in
 // turn: the output's name looked at once more (a file that appeared there
@@ -26,6 +26,7 @@ std::string alreadyExists(const std::string& path);
 // `mappingsError` says why the mappings could not be saved when the output
 // is in place without them.
 bool commitWithMappings(RecordWriter& writer, const ImportRequest& request, bool outputWasThere,
-                        std::string_view mappings, std::string& error, std::string& mappingsError);
+                        std::string_view mappings, std::string& error, ImportRefusal& refusal,
+                        std::string& mappingsError);
 
 }  // namespace marlwick::importing

@@ -33,6 +33,8 @@ public:
     // The most bytes the writer held at once for the file: a large cell is
     // written from where the grid keeps it, never copied whole.
     virtual std::size_t largestBuffer() const { return 0; }
+    // Why begin or finish failed, when it was the output being there.
+    virtual ImportRefusal refusal() const { return ImportRefusal::None; }
 };
 
 std::unique_ptr<RecordWriter> makeCsvWriter(CsvFormulas formulas = CsvFormulas::Quote);

@@ -126,7 +126,8 @@ public:
         if (!existing.empty() && ifExists == IfExists::Fail) {
             int64_t rows = 0;
             if (!rowCount(rows, error)) return false;
-            error = shownPath(path) + ": table " + kSqliteTable + " already holds " + rowsText(rows) + "; --if-exists replace or append";
+            error = shownPath(path) + ": table " + kSqliteTable + " already holds " + rowsText(rows);
+            m_refusal = ImportRefusal::TableHasRows;
             return false;
         }
         if (!existing.empty() && ifExists == IfExists::Replace) {
@@ -173,6 +174,8 @@ public:
         return true;
     }
 
+    ImportRefusal refusal() const override { return m_refusal; }
+
     bool finish(std::string& error) override {
         sqlite3_finalize(m_insert);
         m_insert = nullptr;
@@ -185,8 +188,8 @@ public:
         switch (m_temporary->claim(error)) {
         case TemporaryDatabase::Claim::Done: m_temporary.reset(); return true;
         case TemporaryDatabase::Claim::Taken:
-            error = shownPath(m_path) + ": appeared while this import ran (" + whatIsAt(m_path) +
-                    "); name another output, or import again with --if-exists replace or append";
+            error = shownPath(m_path) + ": appeared while this import ran (" + whatIsAt(m_path) + ")";
+            m_refusal = ImportRefusal::OutputAppeared;
             return false;
         case TemporaryDatabase::Claim::Failed: return false;
         }
@@ -290,6 +293,7 @@ private:
     }
 
     std::string m_path;
+    ImportRefusal m_refusal = ImportRefusal::None;
     std::vector<std::string> m_names;  // the fields', for a value SQLite refuses
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_insert = nullptr;

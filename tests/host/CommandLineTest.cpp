@@ -92,7 +92,7 @@ TEST(CommandLineTest, BadLinesGetOneLineNamingTheOption) {
         std::string_view error;
     };
     const Case cases[] = {
-        {{}, "no file given (marlwick-host FILE [options]; --help tells more)"},
+        {{"--headless"}, "no file given (marlwick-host FILE [options]; --help tells more)"},
         {{"a.csv", "--bogus"}, "unknown option --bogus"},
         {{"a.csv", "-x"}, "unknown option -x"},
         {{"a.csv", "b.csv"}, "more than one file given: b.csv"},

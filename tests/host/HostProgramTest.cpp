@@ -91,6 +91,19 @@ TEST_F(HostProgramTest, ScriptResultsAloneOnStandardOutput) {
     EXPECT_NE(r.err.find("marlwick-host: t.csv: 3 lines, 3 columns, loaded in"), std::string::npos) << r.err;
 }
 
+TEST_F(HostProgramTest, AnHrExportWithTitlesIsAnEmployeeList) {
+    dir.write("hr.csv", "Full Name,Employee ID,Dept,PPS No,Works No\r\n\"Smith, Mary\",G1,Ops,1234567T,W7\r\n");
+    Outcome r = run({"t.csv", "--headers", "--fields", "f.txt", "--employees", "hr.csv", "--match", "works", "--script", "-"},
+                    "call GetEmployeeDataForLine 1 0\ncall GetEmployeeDataForLine 1 1\ncall GetEmployeeDataForLine 1 3\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "G1\nSmith, Mary\n1234567T\n");
+    dir.write("hr.csv", "Name,Employee ID\r\nMary,G1\r\n");
+    EXPECT_EQ(run({"t.csv", "--employees", "hr.csv"}).err,
+              "marlwick-host: --employees hr.csv: line 1 has titles, but not every employee column: no works number "
+              "column (looked for \"Works No\", \"Works No.\" or \"Works Number\"); no PPS number column (looked for "
+              "\"PPS\", \"PPS No\", \"PPS No.\" or \"PPS Number\")\n");
+}
+
 TEST_F(HostProgramTest, HeaderMappingAndMatchBeforeTheFirstLine) {
     dir.write("s.txt", "call GetAllFieldMappings\ncall GetEmployeeDataForLine 1 1\ncall GetEmployeeDataForLine 2 1\n");
     Outcome r = run({"t.csv", "--headers", "--fields", "f.txt", "--employees", "e.txt", "--mappings", "m.txt",
@@ -197,6 +210,17 @@ TEST_F(HostProgramTest, ImportsAndScreenshotFromAScript) {
     EXPECT_NE(r.err.find("imported 2 records into o.db (table import)"), std::string::npos) << r.err;
 }
 
+TEST_F(HostProgramTest, FieldListKindsWriteAmountsWithoutTheOption) {
+    dir.write("kinds.txt", "Works No\tText\tRequired\nGross\tamount\n");
+    EXPECT_EQ(run({"t.csv", "--headers", "--fields", "kinds.txt"}).err,
+              "marlwick-host: --fields kinds.txt: line 1: unknown field kind \"Text\" (text or amount)\n");
+    dir.write("kinds.txt", "Works No\ttext\trequired\nGross\tamount\n");
+    Outcome r = run({"t.csv", "--headers", "--fields", "kinds.txt", "--script", "-"}, "import \"o.json\"\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readText(path("o.json")).find("\"Works No (2)\": \"W7\", \"Gross\": 1320}"), std::string::npos)
+        << readText(path("o.json"));
+}
+
 TEST_F(HostProgramTest, SavedMappingsOpenTheNextFileOfTheLayoutMapped) {
     Outcome r = run({"t.csv", "--headers", "--out", "o.csv", "--script", "-"},
                     "call SetAllFieldMappings \"Works No\\t(Ignore)\\tGross\"\n");
@@ -253,8 +277,9 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
         // Names the output's columns and the mappings file could not hold.
         {{"t.csv", "--fields", "nul-fields.txt"}, 1,
          "marlwick-host: --fields nul-fields.txt: line 2: a field name cannot hold a NUL\n"},
+        // A tab starts the field's kind.
         {{"t.csv", "--fields", "tab-fields.txt"}, 1,
-         "marlwick-host: --fields tab-fields.txt: line 3: a field name cannot hold a tab\n"},
+         "marlwick-host: --fields tab-fields.txt: line 3: unknown field kind \"Net\" (text or amount)\n"},
         {{"t.csv", "--mappings", "nul.mappings"}, 1,
          "marlwick-host: --mappings nul.mappings: line 1: a field name cannot hold a NUL\n"},
         {{"t.csv", "--employees", "folder.csv"}, 1, "marlwick-host: --employees folder.csv: is a directory\n"},
@@ -264,12 +289,15 @@ TEST_F(HostProgramTest, BadInputGetsOneLineAndANonZeroExit) {
          "marlwick-host: import failed, nothing written: no/dir/o.csv: folder no/dir does not exist\n"},
         {{"t.csv", "--zoom", "0"}, 2, "marlwick-host: --zoom: bad value \"0\" (a whole number from 1 to 8)\n"},
         {{"--wat"}, 2, "marlwick-host: unknown option --wat\n"},
+        // No display and no file: nothing to open a window for.
+        {{}, 2, "marlwick-host: no file given (marlwick-host FILE [options]; --help tells more)\n"},
     };
     for (const Case& c : cases) {
         Outcome r = run(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args[0] << " " << r.err;
+        const std::string first = c.args.empty() ? "(no arguments)" : c.args[0];
+        EXPECT_EQ(r.status, c.status) << first << " " << r.err;
         ASSERT_GE(r.err.size(), c.err.size()) << r.err;
-        EXPECT_EQ(r.err.substr(r.err.size() - c.err.size()), c.err) << c.args[0];
+        EXPECT_EQ(r.err.substr(r.err.size() - c.err.size()), c.err) << first;
         EXPECT_EQ(r.out, "");
     }
 }
@@ -752,6 +780,10 @@ TEST_F(HostProgramTest, ImportsThatWouldLoseDataAreRefused) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(run(with({"t.csv", "--out", "o.sqlite", "--if-exists", "append"})).status, 0);
+    EXPECT_NE(run(with({"t.csv", "--out", "o.csv", "--if-exists", "append"}))
+                  .err.find("marlwick-host: import failed, nothing written: o.csv: --if-exists append adds rows to a "
+                            "SQLite table only; replace the file or name another\n"),
+              std::string::npos);
     EXPECT_EQ(run({"t.csv", "--out", "o.csv", "--if-exists", "sometimes"}).err,
               "marlwick-host: --if-exists: bad value \"sometimes\" (fail, replace or append)\n");
 

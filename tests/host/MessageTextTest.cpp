@@ -2,6 +2,7 @@
 // path, counting, and wrapping a message box's text.
 #include <gtest/gtest.h>
 
+#include "host/ImportWords.h"
 #include "host/MessageText.h"
 #include "marlwick/PathText.h"
 
@@ -58,6 +59,41 @@ TEST(MessageTextTest, WrappedBreaksAtSpacesThenWithinWords) {
          "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\n\xE2\x82\xAC"},
     };
     for (const auto& c : cases) EXPECT_EQ(wrapped(c.text, c.columns), c.lines) << c.text;
+}
+
+}  // namespace
+}  // namespace marlwick::host
+
+namespace marlwick::host {
+namespace {
+
+// The library says what is there; the command line adds the option that
+// answers it, and leaves every other message as it is.
+TEST(ImportWordsTest, EachRefusalGetsItsOptionWords) {
+    using importing::ImportRefusal;
+    const std::string failed = "import failed, nothing written: ";
+    const struct {
+        ImportRefusal refusal;
+        std::string message;
+        std::string printed;
+    } cases[] = {
+        {ImportRefusal::None, failed + "nothing to import", failed + "nothing to import"},
+        {ImportRefusal::OutputExists, failed + "o.csv: already exists (4 bytes)",
+         failed + "o.csv: already exists (4 bytes); --if-exists replace, or name another output"},
+        {ImportRefusal::TableHasRows, failed + "o.db: table import already holds 3 rows",
+         failed + "o.db: table import already holds 3 rows; --if-exists replace or append"},
+        {ImportRefusal::OutputAppeared, failed + "o.db: appeared while this import ran (6 bytes)",
+         failed + "o.db: appeared while this import ran (6 bytes); name another output, or import again with "
+                  "--if-exists replace or append"},
+        {ImportRefusal::AppendNeedsSqlite, failed + "o.csv: rows can be appended to a SQLite table only",
+         failed + "o.csv: --if-exists append adds rows to a SQLite table only; replace the file or name another"},
+    };
+    for (const auto& c : cases) {
+        importing::ImportOutcome outcome;
+        outcome.refusal = c.refusal;
+        outcome.message = c.message;
+        EXPECT_EQ(withOptionWords(outcome, "o.csv"), c.printed) << c.message;
+    }
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ TEST_F(WorkStateTest, TheTrackerFollowsTheNotifications) {
     for (const auto& c : changes) {
         c.change();
         EXPECT_EQ(tracker.state(), workState(grid)) << c.what;
+        // A checked header line is no checked line (the control's count agrees).
+        EXPECT_EQ(tracker.state().checked, grid.CheckedRowsCount()) << c.what;
     }
 }
 

@@ -106,8 +106,8 @@ TEST_F(ImportOutputTest, AFileThatAppearsWhileTheImportRunsIsKeptUnlessToldToRep
                 EXPECT_EQ(namesIn(folder), (std::vector<std::string>{name, name + ".mappings"}));
                 if (rule == IfExists::Fail) {
                     EXPECT_FALSE(outcome.ok);
-                    EXPECT_EQ(outcome.message, "import failed, nothing written: " + out.string() +
-                                                   ": already exists (7 bytes); --if-exists replace, or name another output");
+                    EXPECT_EQ(outcome.message, "import failed, nothing written: " + out.string() + ": already exists (7 bytes)");
+                    EXPECT_EQ(outcome.refusal, ImportRefusal::OutputExists);
                     EXPECT_EQ(readText(out), "theirs\n");
                     EXPECT_EQ(readText(out.string() + ".mappings"), "their mappings\n");
                 } else {

@@ -73,7 +73,9 @@ TEST_F(ImportTest, CsvQuotesAsTheRfcAsksWithLfLineEnds) {
               "1,G1,Mary Smith,W7,1234567T,W7,\"Smith, Mary\",1320.5,say hi,18.4,1\n"
               "2,,,,,W9,Tom Brown,0,\"two\nlines\",0,2\n"
               "3,,,,,W10,Ann \\ Keane,-3.0005,plain,7,3\n");
-    EXPECT_EQ(outcome.message, "3 lines, 3 checked, 1 matched, 2 checked lines match no employee; imported 3 records into " +
+    // The two Gross columns are counted.
+    EXPECT_EQ(outcome.message, "3 lines, 3 checked, 1 matched, 2 checked lines match no employee, 1 column mapped to the "
+                               "same field as another; imported 3 records into " +
                                    (dir.path() / "out.csv").string() + "; mappings saved in " +
                                    (dir.path() / "out.csv.mappings").string());
 }
@@ -140,8 +142,8 @@ TEST_F(ImportTest, AnOutputThatIsThereIsRefusedReplacedOrAppendedTo) {
     ASSERT_TRUE(import("out.sqlite", OutputFormat::Sqlite).ok);
     ImportOutcome again = import("out.sqlite", OutputFormat::Sqlite);
     EXPECT_FALSE(again.ok);
-    EXPECT_EQ(again.message, "import failed, nothing written: " + db +
-                                 ": table import already holds 3 rows; --if-exists replace or append");
+    EXPECT_EQ(again.message, "import failed, nothing written: " + db + ": table import already holds 3 rows");
+    EXPECT_EQ(again.refusal, ImportRefusal::TableHasRows);
     EXPECT_EQ(query(db, "SELECT count(*) FROM import"), "3:integer\n");
     ASSERT_TRUE(import("out.sqlite", OutputFormat::Sqlite, IfExists::Replace).ok);
     EXPECT_EQ(query(db, "SELECT count(*) FROM import"), "3:integer\n");
@@ -149,13 +151,15 @@ TEST_F(ImportTest, AnOutputThatIsThereIsRefusedReplacedOrAppendedTo) {
     EXPECT_EQ(query(db, "SELECT group_concat(Line) FROM import"), "1,2,3,1,2,3:text\n");
 
     const std::string csv = dir.write("out.csv", "old\n");
-    EXPECT_EQ(import("out.csv", OutputFormat::Csv).message,
-              "import failed, nothing written: " + csv + ": already exists (4 bytes); --if-exists replace, or name another output");
+    const ImportOutcome there = import("out.csv", OutputFormat::Csv);
+    EXPECT_EQ(there.message, "import failed, nothing written: " + csv + ": already exists (4 bytes)");
+    EXPECT_EQ(there.refusal, ImportRefusal::OutputExists);
     for (auto [name, format] : {std::pair{"out.csv", OutputFormat::Csv}, std::pair{"new.json", OutputFormat::Json}}) {
         const std::string path = (dir.path() / name).string();
-        EXPECT_EQ(import(name, format, IfExists::Append).message,
-                  "import failed, nothing written: " + path +
-                      ": --if-exists append adds rows to a SQLite table only; replace the file or name another");
+        const ImportOutcome appended = import(name, format, IfExists::Append);
+        EXPECT_EQ(appended.message,
+                  "import failed, nothing written: " + path + ": rows can be appended to a SQLite table only");
+        EXPECT_EQ(appended.refusal, ImportRefusal::AppendNeedsSqlite);
     }
     EXPECT_EQ(readText(csv), "old\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.json"));
@@ -335,7 +339,7 @@ protected:
         r.path = (dir.path() / name).string();
         r.format = format;
         r.inputPath = input;
-        r.targetFields = {"(Ignore)", "Works No", "Gross"};
+        r.fields = {{"(Ignore)"}, {"Works No"}, {"Gross"}};
         return r;
     }
 
@@ -390,6 +394,87 @@ TEST_F(ImportRefusalTest, EachRefusalSaysWhatToDoAndWritesNothing) {
         EXPECT_EQ(outcome.message, "import failed, nothing written: " + c.expected) << c.what;
     }
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"in.csv"});
+}
+
+// Only columns count, not the fixed fields: a column mapped to "Works No"
+// shares no field with another column.
+TEST_F(ImportRefusalTest, ColumnsMappedToTheSameFieldAreCounted) {
+    load("Works,Gross,Net,Tax\r\nW1,1,2,3\r\n", true);
+    const struct {
+        const char* mappings;
+        std::size_t same;
+        std::string summary;
+    } cases[] = {
+        {"Works No\tGross\tNet\t(Ignore)", 0, "1 line, 1 checked, 0 matched, 1 checked line matches no employee"},
+        {"Works No\tGross\tgross\t(Ignore)", 1,
+         "1 line, 1 checked, 0 matched, 1 checked line matches no employee, 1 column mapped to the same field as another"},
+        {"Gross\tGross\tNet\tGross", 2,
+         "1 line, 1 checked, 0 matched, 1 checked line matches no employee, 2 columns mapped to the same field as another"},
+    };
+    for (const auto& c : cases) {
+        grid.SetAllFieldMappings(c.mappings);
+        ImportRequest r = request("o.csv");
+        r.ifExists = IfExists::Replace;
+        const ImportOutcome outcome = runImport(grid, r);
+        ASSERT_TRUE(outcome.ok) << outcome.message;
+        EXPECT_EQ(outcome.summary.sameField, c.same) << c.mappings;
+        EXPECT_EQ(outcome.message.substr(0, outcome.message.find(';')), c.summary) << c.mappings;
+    }
+    EXPECT_EQ(readText(dir.path() / "o.csv"), "Line,Employee ID,Employee Name,Works No,PPS No,Gross,Gross (2),Net,Gross (3)\n"
+                                              "1,,,,,W1,1,2,3\n");
+}
+
+// The list's kinds alone decide: an amount field is a number with no
+// amounts asked for, and the amounts asked for add to the list's.
+TEST_F(ImportRefusalTest, FieldListKindsDecideHowEachFieldIsWritten) {
+    load("Works,Gross,Net\r\nW1,\"1,320.50\",7.00\r\n", true);
+    grid.SetAllFieldMappings("Works No\tGross\tNet");
+    ImportRequest r = request("o.csv");
+    r.fields = {{"Works No"}, {"Gross", TargetKind::Amount}, {"Net"}};
+    ASSERT_TRUE(runImport(grid, r).ok);
+    EXPECT_EQ(readText(dir.path() / "o.csv"), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Gross,Net\n"
+                                              "1,,,,,W1,1320.5,7.00\n");
+    r.ifExists = IfExists::Replace;
+    r.amountFields = {"Net"};
+    ASSERT_TRUE(runImport(grid, r).ok);
+    EXPECT_EQ(readText(dir.path() / "o.csv"), "Line,Employee ID,Employee Name,Works No,PPS No,Works No (2),Gross,Net\n"
+                                              "1,,,,,W1,1320.5,7\n");
+}
+
+// Only checked lines count; a cell of spaces is empty; a second column
+// mapped to the field is checked too.
+TEST_F(ImportRefusalTest, RequiredFieldEmptyOnACheckedLineIsRefused) {
+    load("Works,PPS,PPS2\r\nW1,1T,x\r\nW2,,x\r\nW3, ,\r\nW4,,x\r\nW5,,x\r\nW6,,x\r\n", true);
+    struct Case {
+        const char* what;
+        const char* mappings;
+        std::vector<int32_t> unchecked;
+        std::string expected;  // after "import failed, nothing written: "; empty when imported
+    };
+    const std::vector<Case> cases = {
+        {"not mapped", "Works No\t(Ignore)\t(Ignore)", {}, "required field \"PPS No\" is mapped to no column; map a column to it"},
+        {"first few named", "Works No\tPPS No\t(Ignore)", {},
+         "5 checked required cells are empty (line 2 \"PPS\" (field \"PPS No\"), line 3 \"PPS\" (field \"PPS No\"), "
+         "line 4 \"PPS\" (field \"PPS No\"), ...); fill them in or uncheck those lines"},
+        {"second column", "Works No\tPPS No\tPPS No", {2, 4, 5, 6},
+         "2 checked required cells are empty (line 3 \"PPS\" (field \"PPS No\"), line 3 \"PPS2\" (field \"PPS No\")); "
+         "fill them in or uncheck those lines"},
+        {"empty lines unchecked", "Works No\tPPS No\t(Ignore)", {2, 3, 4, 5, 6}, ""},
+    };
+    for (const Case& c : cases) {
+        grid.SetAllFieldMappings(c.mappings);
+        for (int32_t row = 1; row <= grid.Rows(); ++row) grid.SetChecked(row, true);
+        for (int32_t row : c.unchecked) grid.SetChecked(row, false);
+        ImportRequest r = request("o.csv");
+        r.ifExists = IfExists::Replace;
+        r.fields = {{"Works No"}, {"PPS No", TargetKind::Text, true}};
+        ImportOutcome outcome = runImport(grid, r);
+        EXPECT_EQ(outcome.ok, c.expected.empty()) << c.what;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(outcome.message, "import failed, nothing written: " + c.expected) << c.what;
+        }
+        EXPECT_EQ(std::filesystem::exists(r.path), c.expected.empty()) << c.what;
+    }
 }
 
 TEST_F(ImportRefusalTest, OutputThatIsTheInputUnderAnyNameIsRefused) {

@@ -125,23 +125,79 @@ TEST_F(MappingHelpTest, HeadersWithTabsOrLineBreaksAreSavedFlat) {
     EXPECT_EQ(savedMappingsText(grid), "Gross\tWorks No\na b\tc\n");
 }
 
+// Whether the file was read with a header line travels with the mappings:
+// told by the header texts, or by a line of its own where those are empty;
+// files written before read as they were written.
+TEST_F(MappingHelpTest, TheHeaderLineChoiceIsReadBackFromTheMappings) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool headers;
+        const char* text;  // the mappings file written, or nullptr when it is not the point
+    };
+    const Case cases[] = {
+        {"titles", "Works\tPay\r\nW7\t1\r\n", true, "(Ignore)\t(Ignore)\nWorks\tPay\n"},
+        {"no header line", "W7\t1\r\n", false, "(Ignore)\t(Ignore)\n"},
+        {"one column, its title empty", "\r\nW7\r\n", true, "(Ignore)\n\n\nheader line\n"},
+        {"one column, no header line", "\r\nW7\r\n", false, "(Ignore)\n"},
+    };
+    for (const Case& c : cases) {
+        load(c.bytes, c.headers);
+        const std::string text = savedMappingsText(grid);
+        if (c.text) {
+            EXPECT_EQ(text, c.text) << c.name;
+        }
+        EXPECT_EQ(parseSavedMappings(text).headerLine, c.headers) << c.name;
+    }
+    // Files of every earlier form, and the mark after widths.
+    EXPECT_TRUE(parseSavedMappings("a\tb\n\n\t40\nheader line\n").headerLine);
+    for (const auto& [old, headerLine] : std::vector<std::pair<std::string, bool>>{
+             {"a\tb\n", false}, {"a\tb\nX\tY\n", true}, {"a\tb\n\n12\t\n", false}, {"a\tb\r\nX\tY\r\n\t5\r\n", true}})
+        EXPECT_EQ(parseSavedMappings(old).headerLine, headerLine) << old;
+}
+
 TEST(FieldListTest, OneNameALineTrimmedWithoutDuplicatesOrCommas) {
     std::string error;
-    EXPECT_EQ(parseFieldList("Works No\r\n\n  Gross  \nGross\nPPS No", error),
-              (std::vector<std::string>{"Works No", "Gross", "PPS No"}));
+    const auto fields = parseFieldList("Works No\r\n\n  Gross  \nGross\nPPS No", error);
+    ASSERT_TRUE(fields.has_value()) << error;
+    EXPECT_EQ(fieldNames(*fields), (std::vector<std::string>{"Works No", "Gross", "PPS No"}));
     EXPECT_FALSE(parseFieldList("Works No\nGross, Net\n", error).has_value());
     EXPECT_EQ(error, "line 2: a field name cannot hold a comma");
 }
 
-// A tab would split one name into two mappings, a NUL or a line break would
-// reach the output's field names and the mappings file's one line.
+TEST(FieldListTest, KindsAndRequiredFollowTheNameAfterTabs) {
+    std::string error;
+    const auto fields =
+        parseFieldList("Works No\tText\nWorks No\t text \t required\nGross\tamount\nName\ttext\trequired\nGross\tamount\n"
+                       "Works No\n",
+                       error);
+    // "Text" is no kind word: kinds are spelt as the list writes them.
+    EXPECT_FALSE(fields.has_value());
+    EXPECT_EQ(error, "line 1: unknown field kind \"Text\" (text or amount)");
+    const auto good = parseFieldList(" Works No \t text \t required \nGross\tamount\r\nName\nGross\tamount\n", error);
+    ASSERT_TRUE(good.has_value()) << error;
+    EXPECT_EQ(*good, (std::vector<FieldSpec>{{"Works No", TargetKind::Text, true},
+                                             {"Gross", TargetKind::Amount, false},
+                                             {"Name", TargetKind::Text, false}}));
+    // Written back, the list reads as the same fields.
+    const std::string written = fieldListText(*good);
+    EXPECT_EQ(written, "Works No\ttext\trequired\nGross\tamount\nName\n");
+    EXPECT_EQ(parseFieldList(written, error), good);
+}
+
+// A tab separates the kind, so no name holds one; a NUL or a line break
+// would reach the output's field names and the mappings file's one line.
 TEST(FieldListTest, NamesTheMappingsCannotHoldAreRefusedNamingTheirLine) {
     const struct {
         std::string text;
         std::string error;
     } cases[] = {
-        {"Works No\nGross\tNet\n", "line 2: a field name cannot hold a tab"},
-        {"Gross\t\n", "line 1: a field name cannot hold a tab"},
+        {"Works No\nGross\tNet\n", "line 2: unknown field kind \"Net\" (text or amount)"},
+        {"Gross\t\n", "line 1: unknown field kind \"\" (text or amount)"},
+        {"Gross\tamount\trequired\tnow\n", "line 1: unknown flag \"required\tnow\" after the kind (only \"required\")"},
+        {"Gross\tamount\toptional\n", "line 1: unknown flag \"optional\" after the kind (only \"required\")"},
+        {"\tamount\n", "line 1: a kind with no field name"},
+        {"Gross\tamount\nGross\n", "line 2: \"Gross\" is listed again with another kind"},
         {std::string("Works No\r\nName\r\nGr\0ss\r\n", 23), "line 3: a field name cannot hold a NUL"},
         {"Works No\nGross\rNet\n", "line 2: a field name cannot hold a line break"},
     };

@@ -112,7 +112,9 @@ TEST(MappingRulesDifferentialTest, FieldListIsThePlainRulesList) {
         for (std::size_t i = draw.upTo(10); i > 0; --i) text += lines[draw.upTo(lines.size() - 1)] + "\n";
         if (draw.upTo(1) == 0 && !text.empty()) text.pop_back();  // no line end at the very end
         std::string error;
-        ASSERT_EQ(parseFieldList(text, error), test::plainFieldList(text)) << "seed " << seed;
+        const auto fields = parseFieldList(text, error);
+        const auto names = fields ? std::optional(fieldNames(*fields)) : std::nullopt;
+        ASSERT_EQ(names, test::plainFieldList(text)) << "seed " << seed;
     }
 }
 

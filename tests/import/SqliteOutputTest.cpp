@@ -115,7 +115,8 @@ TEST_F(SqliteOutputTest, AFileThatTakesTheNameFirstIsNeverReplaced) {
         const ImportOutcome outcome = import(name, c.ifExists);
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.message, "import failed, nothing written: " + at(name) + ": appeared while this import ran (" +
-                                       c.holds + "); name another output, or import again with --if-exists replace or append");
+                                       c.holds + ")");
+        EXPECT_EQ(outcome.refusal, ImportRefusal::OutputAppeared);
         if (c.anotherImport) {
             EXPECT_EQ(query(at(name), "SELECT group_concat(Line) FROM import"), "2,3:text\n");
         } else {

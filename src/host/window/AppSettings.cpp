@@ -1,5 +1,6 @@
 #include "host/window/AppSettings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -56,7 +57,30 @@ QString withRecentFilesCapped(const QString& path) {
     return path;
 }
 
+// The key a first line's choice is kept under.
+QString lineKey(const QString& firstLine) {
+    return QString::fromLatin1(QCryptographicHash::hash(firstLine.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 }  // namespace
+
+std::optional<bool> AppSettings::headerLineFor(const QString& firstLine) const {
+    const QString key = lineKey(firstLine) + QLatin1Char('=');
+    for (const QString& entry : m_settings.value(QStringLiteral("headerLines/choices")).toStringList())
+        if (entry.startsWith(key)) return entry.endsWith(QLatin1Char('1'));
+    return std::nullopt;
+}
+
+void AppSettings::rememberHeaderLine(const QString& firstLine, bool headerLine) {
+    // Entries "KEY=1" or "KEY=0", most recent first.
+    const QString key = lineKey(firstLine) + QLatin1Char('=');
+    QStringList entries = m_settings.value(QStringLiteral("headerLines/choices")).toStringList();
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const QString& e) { return e.startsWith(key); }),
+                  entries.end());
+    entries.prepend(key + (headerLine ? QLatin1Char('1') : QLatin1Char('0')));
+    while (entries.size() > kHeaderLines) entries.removeLast();
+    m_settings.setValue(QStringLiteral("headerLines/choices"), entries);
+}
 
 QString AppSettings::defaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -108,10 +132,13 @@ void AppSettings::forgetFieldList() { m_settings.remove(QStringLiteral("lists/fi
 
 void AppSettings::forgetEmployeeList() { m_settings.remove(QStringLiteral("lists/employees")); }
 
-QByteArray AppSettings::geometry() const { return m_settings.value(QStringLiteral("window/geometry")).toByteArray(); }
+QRect AppSettings::normalGeometry() const { return m_settings.value(QStringLiteral("window/normal")).toRect(); }
 
-void AppSettings::setGeometry(const QByteArray& geometry) {
-    m_settings.setValue(QStringLiteral("window/geometry"), geometry);
+bool AppSettings::maximized() const { return m_settings.value(QStringLiteral("window/maximized")).toBool(); }
+
+void AppSettings::setWindowPlace(const QRect& normalGeometry, bool maximized) {
+    m_settings.setValue(QStringLiteral("window/normal"), normalGeometry);
+    m_settings.setValue(QStringLiteral("window/maximized"), maximized);
 }
 
 }  // namespace marlwick::host

@@ -2,10 +2,11 @@
 // What the window keeps from one run to the next: the last folders, the
 // recent files, the last field and employee lists and its geometry, in an
 // INI file in the XDG configuration folder.
-#include <QByteArray>
+#include <QRect>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace marlwick::host {
 
@@ -38,8 +39,19 @@ public:
     void forgetFieldList();
     void forgetEmployeeList();
 
-    QByteArray geometry() const;
-    void setGeometry(const QByteArray& geometry);
+    // The header-line choice last made for a file whose first line is
+    // `firstLine`, if any (the last kHeaderLines choices are kept, by a hash
+    // of the line: the settings hold no text of the files).
+    static constexpr int kHeaderLines = 64;
+    std::optional<bool> headerLineFor(const QString& firstLine) const;
+    void rememberHeaderLine(const QString& firstLine, bool headerLine);
+
+    // The window's normal place and size (not maximised, not full screen),
+    // in device pixels; invalid when none was kept. And whether it closed
+    // maximised.
+    QRect normalGeometry() const;
+    bool maximized() const;
+    void setWindowPlace(const QRect& normalGeometry, bool maximized);
 
     // Written to the file now (otherwise at destruction).
     void sync() { m_settings.sync(); }

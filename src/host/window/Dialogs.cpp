@@ -59,8 +59,26 @@ Dialogs::Unsaved QtDialogs::askUnsaved(QWidget* parent, const QString& text) {
     return Unsaved::Cancel;
 }
 
-void QtDialogs::message(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Information, title, fittedToScreen(parent, text), QMessageBox::Ok, parent);
+Dialogs::Existing QtDialogs::askExisting(QWidget* parent, const QString& text, bool appendable) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Marlwick"), fittedToScreen(parent, text),
+                    QMessageBox::NoButton, parent);
+    QPushButton* replace = box.addButton(QStringLiteral("&Replace"), QMessageBox::DestructiveRole);
+    QPushButton* append = appendable ? box.addButton(QStringLiteral("&Append"), QMessageBox::AcceptRole) : nullptr;
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // Nothing is lost by a slip of the Return key.
+    box.setDefaultButton(append ? append : cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == replace) return Existing::Replace;
+    if (append && box.clickedButton() == append) return Existing::Append;
+    return Existing::Cancel;
+}
+
+void QtDialogs::message(QWidget* parent, Tone tone, const QString& title, const QString& text) {
+    const QMessageBox::Icon icon = tone == Tone::Critical  ? QMessageBox::Critical
+                                   : tone == Tone::Warning ? QMessageBox::Warning
+                                                           : QMessageBox::Information;
+    QMessageBox box(icon, title, fittedToScreen(parent, text), QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -11,6 +11,9 @@ namespace marlwick::host {
 class Dialogs {
 public:
     enum class Unsaved { Import, Discard, Cancel };
+    // A message box's icon: information only for information; a warning
+    // for what went on without something, critical for what failed.
+    enum class Tone { Information, Warning, Critical };
 
     virtual ~Dialogs() = default;
     // A file to open, or "" when the person cancelled.
@@ -23,8 +26,12 @@ public:
                              QString& chosenFilter) = 0;
     // The work changed since the last import: import it, drop it, or stay.
     virtual Unsaved askUnsaved(QWidget* parent, const QString& text) = 0;
+    // The output is there already (`text` names what is there): replace it,
+    // add the records to it (offered only when `appendable`), or stay.
+    enum class Existing { Replace, Append, Cancel };
+    virtual Existing askExisting(QWidget* parent, const QString& text, bool appendable) = 0;
     // A message (an error, the keys, the version).
-    virtual void message(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void message(QWidget* parent, Tone tone, const QString& title, const QString& text) = 0;
 };
 
 // Qt's dialogs. `nativeFiles` false takes Qt's own file dialog whatever the
@@ -36,7 +43,8 @@ public:
     QString saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filters,
                      QString& chosenFilter) override;
     Unsaved askUnsaved(QWidget* parent, const QString& text) override;
-    void message(QWidget* parent, const QString& title, const QString& text) override;
+    Existing askExisting(QWidget* parent, const QString& text, bool appendable) override;
+    void message(QWidget* parent, Tone tone, const QString& title, const QString& text) override;
 
 private:
     bool m_nativeFiles;

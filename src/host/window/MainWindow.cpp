@@ -10,10 +10,13 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QDateTime>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -29,6 +32,8 @@
 #include "host/ToolTipText.h"
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
+#include "host/window/ElidedLabel.h"
+#include "host/window/StartPage.h"
 #include "marlwick/PathText.h"
 #include "marlwick/qt/TabulonWidget.h"
 #include "marlwick/VersionInfo.h"
@@ -37,7 +42,8 @@ namespace marlwick::host {
 namespace {
 
 const QString kImportFilters = QStringLiteral("CSV files (*.csv);;JSON files (*.json);;SQLite databases (*.sqlite *.db)");
-const QString kListFilters = QStringLiteral("Text files (*.txt);;All files (*)");
+const QString kListFilters = QStringLiteral("Lists (*.csv *.tsv *.txt);;All files (*)");
+const QString kMappingsFilters = QStringLiteral("Saved mappings (*.mappings);;All files (*)");
 const QString kDataFilters = QStringLiteral("Data files (*.csv *.tsv *.txt *.tab);;All files (*)");
 
 const HostKey& keyOf(HostCommand command) {
@@ -165,7 +171,14 @@ MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& se
     m_grid->control().EmployeeListDetails(true);
     m_grid->control().FitLineNumbers(true);
     m_grid->setObjectName(QStringLiteral("grid"));
-    setCentralWidget(m_grid);
+    // Without a file the start page stands in the grid's place.
+    m_pages = new QStackedWidget(this);
+    m_startPage = new StartPage(m_pages);
+    connect(m_startPage, &StartPage::openAsked, this, [this] { run(HostCommand::Open); });
+    connect(m_startPage, &StartPage::recentChosen, this, [this](const QString& file) { openDocument(file, true); });
+    m_pages->addWidget(m_startPage);
+    m_pages->addWidget(m_grid);
+    setCentralWidget(m_pages);
     m_grid->installEventFilter(this);
     m_grid->setFocus();
     m_session = std::make_unique<Session>(m_grid->host(), options);
@@ -180,9 +193,16 @@ MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& se
     buildMenus();
     buildStatusBar();
     placeWindow();
+    showDocumentPage();
 }
 
-MainWindow::~MainWindow() { m_settings.setGeometry(saveGeometry()); }
+MainWindow::~MainWindow() {
+    // In device pixels, so that a run at another zoom opens as large on the screen.
+    const int zoom = std::max(m_options.zoom, 1);
+    const QRect& normal = m_normalGeometry;
+    m_settings.setWindowPlace(QRect(normal.topLeft() * zoom, normal.size() * zoom),
+                              windowState().testFlag(Qt::WindowMaximized));
+}
 
 QAction* MainWindow::action(HostCommand command) const { return m_actions[static_cast<int>(command)]; }
 
@@ -194,6 +214,8 @@ void MainWindow::buildActions() {
     };
     const Item items[] = {
         {HostCommand::Open, "&Open...", "open"},
+        {HostCommand::Close, "&Close", "close"},
+        {HostCommand::HeaderLine, "First line is a &header line", "headerLine"},
         {HostCommand::Import, "&Import", "import"},
         {HostCommand::ImportAs, "Import &as...", "importAs"},
         {HostCommand::Quit, "&Quit", "quit"},
@@ -219,6 +241,7 @@ void MainWindow::buildActions() {
         addAction(a);  // the keys work with the menu bar hidden too
     }
     action(HostCommand::Quit)->setMenuRole(QAction::QuitRole);
+    action(HostCommand::HeaderLine)->setCheckable(true);
 }
 
 void MainWindow::buildMenus() {
@@ -237,6 +260,7 @@ void MainWindow::buildMenus() {
             &MainWindow::useFieldList);
     addOpen("Open saved &mappings...", "openMappings", QStringLiteral("Open saved mappings"),
             QStringLiteral("output"), &MainWindow::useMappings);
+    m_fileActions.append(m_workActions.back());
     file->addSeparator();
     file->addAction(action(HostCommand::Import));
     file->addAction(action(HostCommand::ImportAs));
@@ -245,6 +269,7 @@ void MainWindow::buildMenus() {
     m_recentMenu->setObjectName(QStringLiteral("recent"));
     updateRecentMenu();
     file->addSeparator();
+    file->addAction(action(HostCommand::Close));
     file->addAction(action(HostCommand::Quit));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -252,6 +277,8 @@ void MainWindow::buildMenus() {
     edit->addAction(action(HostCommand::SelectAll));
     edit->addAction(action(HostCommand::SelectNone));
     edit->addAction(action(HostCommand::CheckMatched));
+    edit->addSeparator();
+    edit->addAction(action(HostCommand::HeaderLine));
 
     QMenu* match = menuBar()->addMenu(QStringLiteral("&Match"));
     match->addAction(action(HostCommand::MatchWorks));
@@ -264,7 +291,7 @@ void MainWindow::buildMenus() {
     about->setObjectName(QStringLiteral("about"));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this,
-            [this] { m_dialogs.message(this, QStringLiteral("About Marlwick"), q(aboutText())); });
+            [this] { m_dialogs.message(this, Dialogs::Tone::Information, QStringLiteral("About Marlwick"), q(aboutText())); });
 
     QToolBar* tools = addToolBar(QStringLiteral("Main"));
     tools->setObjectName(QStringLiteral("toolbar"));
@@ -279,15 +306,17 @@ void MainWindow::buildMenus() {
     tools->addAction(action(HostCommand::MatchName));
     tools->addAction(action(HostCommand::MatchPps));
 
-    for (HostCommand c : {HostCommand::Open, HostCommand::Import, HostCommand::ImportAs, HostCommand::SelectAll,
-                          HostCommand::SelectNone, HostCommand::MatchWorks, HostCommand::MatchName,
-                          HostCommand::MatchPps})
+    for (HostCommand c : {HostCommand::Open, HostCommand::Close, HostCommand::HeaderLine, HostCommand::Import, HostCommand::ImportAs,
+                          HostCommand::SelectAll, HostCommand::SelectNone, HostCommand::CheckMatched,
+                          HostCommand::MatchWorks, HostCommand::MatchName, HostCommand::MatchPps}) {
         m_workActions.append(action(c));
+        if (c != HostCommand::Open) m_fileActions.append(action(c));
+    }
     m_workActions.append(m_recentMenu->menuAction());
 }
 
 void MainWindow::buildStatusBar() {
-    m_documentLabel = new QLabel(this);
+    m_documentLabel = new ElidedLabel(this);
     m_documentLabel->setObjectName(QStringLiteral("documentStatus"));
     m_countsLabel = new QLabel(this);
     m_countsLabel->setObjectName(QStringLiteral("countsStatus"));
@@ -310,29 +339,50 @@ void MainWindow::buildStatusBar() {
     m_cancelAction->setEnabled(false);
     connect(m_cancelAction, &QAction::triggered, this, [this] { cancelImport(); });
     addAction(m_cancelAction);
-    m_messageLabel = new QLabel(this);
+    m_messageLabel = new ElidedLabel(this);
     m_messageLabel->setObjectName(QStringLiteral("message"));
-    // It takes the room the others leave, cut off at its end: the whole line
-    // is on standard error.
-    m_messageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // A status shown beside what is loaded, not in its place.
-    statusBar()->addWidget(m_documentLabel);
-    statusBar()->addWidget(m_messageLabel, 1);
+    // A status shown beside what is loaded, not in its place; the two share
+    // the room the counts leave, the status line the larger part, each cut
+    // off at its end when it must be (whole in its tooltip and on standard
+    // error).
+    statusBar()->addWidget(m_documentLabel, 1);
+    statusBar()->addWidget(m_messageLabel, 2);
     statusBar()->addPermanentWidget(m_countsLabel);
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->addPermanentWidget(m_cancelButton);
 }
 
 void MainWindow::placeWindow() {
-    const QByteArray kept = m_settings.geometry();
-    if (!kept.isEmpty()) restoreGeometry(kept);
-    if (kept.isEmpty() || m_options.sizeGiven) {
+    const QRect kept = m_settings.normalGeometry();
+    const bool keptValid = kept.isValid() && !kept.isEmpty();
+    if (keptValid) {
+        const int zoom = std::max(m_options.zoom, 1);
+        setGeometry(QRect(kept.topLeft() / zoom, kept.size() / zoom));
+    }
+    if (!keptValid || m_options.sizeGiven) {
         // The grid at the size the command line gives, the window around it.
         m_grid->setFixedSize(m_options.width, m_options.height);
         adjustSize();
         m_grid->setMinimumSize(0, 0);
         m_grid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+    m_normalGeometry = geometry();
+    if (keptValid && !m_options.sizeGiven && m_settings.maximized()) setWindowState(Qt::WindowMaximized);
+}
+
+void MainWindow::followNormalGeometry() {
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) && isVisible())
+        m_normalGeometry = geometry();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    followNormalGeometry();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    followNormalGeometry();
 }
 
 bool MainWindow::start() {
@@ -346,6 +396,11 @@ bool MainWindow::start() {
     // The reporter goes on without each piece that fails (startPieceFailed).
     std::string error;
     startSession(*m_session, options, *m_reporter, error);
+    // Saved mappings named at the start decide over the choice kept.
+    if (hasDocument() && options.mappingsFile.empty() && useRememberedHeaderLine()) {
+        applyHelp(*m_session, nullptr, *m_reporter);
+        applyMatch(*m_session, m_matchKey, *m_reporter);
+    }
     // Kept for the next run: what was used.
     const auto used = [&](const std::string& file, StartPiece piece) {
         return !file.empty() && std::find(m_leftOut.begin(), m_leftOut.end(), piece) == m_leftOut.end();
@@ -357,10 +412,14 @@ bool MainWindow::start() {
         updateRecentMenu();
     }
     markBaseline();
+    showDocumentPage();
     return m_leftOut.empty();
 }
 
-void MainWindow::showStartError(const std::string& error) { showError(QStringLiteral("Start-up"), error); }
+void MainWindow::showStartError(const std::string& error) {
+    // The window goes on without what failed.
+    showError(QStringLiteral("Start-up"), error, Dialogs::Tone::Warning);
+}
 
 void MainWindow::startPieceFailed(StartPiece piece, const std::string& error) {
     m_leftOut.push_back(piece);
@@ -378,15 +437,13 @@ void MainWindow::startPieceFailed(StartPiece piece, const std::string& error) {
 void MainWindow::showStatus(const std::string& line) {
     toStderr(line);
     m_messageLabel->setText(q(line));
-    // Cut off when the bar is narrow: the pointer shows it whole.
-    m_messageLabel->setToolTip(q(line));
 }
 
-void MainWindow::showError(const QString& title, const std::string& text) {
+void MainWindow::showError(const QString& title, const std::string& text, Dialogs::Tone tone) {
     // Standard error keeps it after the box is closed.
     toStderr(title.toStdString() + ": " + text);
     m_messageLabel->setText(q(text));
-    m_dialogs.message(this, title, q(text));
+    m_dialogs.message(this, tone, title, q(text));
 }
 
 void MainWindow::setDocument(const std::string& summary) {
@@ -412,9 +469,13 @@ void MainWindow::setBusy(bool busy, const QString& what) {
 void MainWindow::run(HostCommand command) {
     if (m_importing) return;
     switch (command) {
-    case HostCommand::Help: m_dialogs.message(this, QStringLiteral("Marlwick keys"), q(keysHelp())); return;
+    case HostCommand::Help:
+        m_dialogs.message(this, Dialogs::Tone::Information, QStringLiteral("Marlwick keys"), q(keysHelp()));
+        return;
     case HostCommand::Quit: close(); return;
     case HostCommand::Open: openChosen(QStringLiteral("Open"), QStringLiteral("open"), &MainWindow::useDocument); return;
+    case HostCommand::Close: closeDocument(); return;
+    case HostCommand::HeaderLine: setHeaderLine(action(HostCommand::HeaderLine)->isChecked()); return;
     case HostCommand::Import: importWork(); return;
     case HostCommand::ImportAs: importAs(); return;
     case HostCommand::MatchWorks: m_matchKey = eWorksNo; break;
@@ -427,7 +488,10 @@ void MainWindow::run(HostCommand command) {
 
 void MainWindow::openChosen(const QString& title, const QString& kind, void (MainWindow::*use)(const QString&)) {
     if (m_importing) return;
-    const QString filters = kind == QLatin1String("open") ? kDataFilters : kListFilters;
+    // Saved mappings lie beside the outputs, in the output folder.
+    const QString& filters = kind == QLatin1String("open") ? kDataFilters
+                             : kind == QLatin1String("output") ? kMappingsFilters
+                                                               : kListFilters;
     const QString path = m_dialogs.openFile(this, title, m_settings.folder(kind), filters);
     if (path.isEmpty()) return;
     m_settings.setFolderOf(kind, path);
@@ -455,13 +519,72 @@ bool MainWindow::openDocument(const QString& path, bool recent) {
     }
     m_session->setInputFile(options.file);
     m_documentName = QFileInfo(path).fileName();
+    useRememberedHeaderLine();
     applyHelp(*m_session, nullptr, *m_reporter);
     applyMatch(*m_session, m_matchKey, *m_reporter);
     m_settings.addRecentFile(path);
     m_settings.setFolderOf(QStringLiteral("open"), path);
     updateRecentMenu();
     markBaseline();
+    showDocumentPage();
     return true;
+}
+
+bool MainWindow::closeDocument() {
+    if (m_importing || !hasDocument() || !mayDropWork()) return false;
+    // The grid keeps what it holds until the next load; nothing reaches it
+    // meanwhile (every item that needs a file is off).
+    m_session->setInputFile(std::string());
+    m_documentName.clear();
+    m_documentSummary.clear();
+    m_documentLabel->clear();
+    markBaseline();
+    showDocumentPage();
+    return true;
+}
+
+bool MainWindow::hasDocument() const { return !m_session->inputFile().empty(); }
+
+void MainWindow::showDocumentPage() {
+    const bool open = hasDocument();
+    m_pages->setCurrentWidget(open ? static_cast<QWidget*>(m_grid) : m_startPage);
+    action(HostCommand::HeaderLine)->setChecked(m_session->grid().HasHeaders());
+    if (open) m_grid->setFocus();
+    else m_startPage->openButton().setFocus();
+    updateActions();
+    updateCounts();
+}
+
+void MainWindow::setHeaderLine(bool on) {
+    Tabulon& grid = m_session->grid();
+    grid.HasHeaders(on);
+    m_settings.rememberHeaderLine(firstLine(), on);
+    showStatus(on ? "the first line is a header line" : "the first line is a line of data");
+    if (on) applyHelp(*m_session, nullptr, *m_reporter);
+}
+
+bool MainWindow::useRememberedHeaderLine() {
+    Tabulon& grid = m_session->grid();
+    const std::optional<bool> kept = m_options.headers ? std::nullopt : m_settings.headerLineFor(firstLine());
+    if (kept && *kept != grid.HasHeaders()) {
+        grid.HasHeaders(*kept);
+        showStatus(*kept ? "the first line is a header line, as it was for a file that began with it"
+                         : "the first line is a line of data, as it was for a file that began with it");
+        return true;
+    }
+    return false;
+}
+
+QString MainWindow::firstLine() const {
+    const Tabulon& grid = m_session->grid();
+    QStringList cells;
+    for (int32_t c = 0; c < grid.Cols(); ++c) cells << q(grid.GetCellText(0, c));
+    return cells.join(QLatin1Char('\t'));
+}
+
+void MainWindow::updateActions() {
+    for (QAction* a : m_workActions) a->setEnabled(!m_importing && (hasDocument() || !m_fileActions.contains(a)));
+    m_recentMenu->setEnabled(!m_settings.recentFiles().isEmpty() && !m_importing);
 }
 
 void MainWindow::useEmployees(const QString& path) {
@@ -487,12 +610,41 @@ void MainWindow::useMappings(const QString& path) {
     std::string error;
     const std::optional<importing::SavedMappings> saved = readMappingsFile(path.toStdString(), error, m_reporter.get());
     if (!saved) return showError(QStringLiteral("Open saved mappings"), error);
+    // The header line as it was for the import they were saved with.
+    Tabulon& grid = m_session->grid();
+    grid.HasHeaders(saved->headerLine);
+    action(HostCommand::HeaderLine)->setChecked(saved->headerLine);
+    m_settings.rememberHeaderLine(firstLine(), saved->headerLine);
     applyHelp(*m_session, &*saved, *m_reporter);
 }
 
 bool MainWindow::importWork() {
     if (m_session->outputFile().empty()) return importAs();
-    return importTo(m_session->outputFile(), m_options.outFormat, m_outIfExists);
+    IfExists ifExists = m_outIfExists;
+    const QString out = q(m_session->outputFile());
+    const QFileInfo there(out);
+    if (ifExists == IfExists::Fail && (there.exists() || there.isSymLink())) {
+        const bool sqlite = m_options.outFormat == OutputFormat::Sqlite;
+        const QString what = !there.isFile()
+                                 ? QStringLiteral("something that is no regular file")
+                                 : QStringLiteral("%1 of %2 bytes, last changed %3")
+                                       .arg(sqlite ? QStringLiteral("a database") : QStringLiteral("a file"))
+                                       .arg(there.size())
+                                       .arg(QLocale().toString(there.lastModified(), QLocale::ShortFormat));
+        const QString text =
+            QStringLiteral("%1 is there already: %2.\n\n%3")
+                .arg(q(shownPath(out.toStdString())), what,
+                     sqlite ? QStringLiteral("Replace it with these records, or append them to its table?")
+                            : QStringLiteral("Replace it with these records?"));
+        switch (m_dialogs.askExisting(this, text, sqlite)) {
+        case Dialogs::Existing::Replace: ifExists = IfExists::Replace; break;
+        case Dialogs::Existing::Append: ifExists = IfExists::Append; break;
+        case Dialogs::Existing::Cancel: return false;
+        }
+        // Replacing it once is replacing what this window writes there.
+        if (ifExists == IfExists::Replace) m_outIfExists = IfExists::Replace;
+    }
+    return importTo(m_session->outputFile(), m_options.outFormat, ifExists);
 }
 
 bool MainWindow::importAs() {
@@ -516,7 +668,7 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     if (m_importing) return false;
     m_importing = true;
     m_cancelRequested = false;
-    for (QAction* a : m_workActions) a->setEnabled(false);
+    updateActions();
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setFormat(QStringLiteral("Importing %p%"));
@@ -548,12 +700,12 @@ bool MainWindow::importTo(const std::string& path, OutputFormat format, IfExists
     m_documentLabel->show();
     m_countsLabel->show();
     m_cancelAction->setEnabled(false);
-    for (QAction* a : m_workActions) a->setEnabled(true);
+    updateActions();
     if (outcome.ok) {
         // The records are in, so the work is imported, even when the
         // mappings beside them could not be saved.
         markBaseline();
-        if (outcome.mappingsFailed) showError(QStringLiteral("Import"), outcome.message);
+        if (outcome.mappingsFailed) showError(QStringLiteral("Import"), outcome.message, Dialogs::Tone::Warning);
         else showStatus(outcome.message);
     } else if (outcome.cancelled) {
         showStatus(outcome.message);
@@ -584,14 +736,27 @@ bool MainWindow::mayDropWork() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
     if (m_importing) {
-        // Stop the import, then close once it has let go.
-        m_cancelRequested = true;
-        m_closeAfterImport = true;
-        event->ignore();
+        // The work being imported is not in yet: asked first, the import
+        // finishes (Import) or stops (Discard) and the window closes once
+        // it has let go; Cancel leaves both alone.
+        if (m_closeAfterImport) return;
+        const QString text =
+            QStringLiteral("An import is running, and the checks, mappings or matches are not imported yet.\n\n"
+                           "Finish the import and close, or stop it and close without them?");
+        switch (workChanged() ? m_dialogs.askUnsaved(this, text) : Dialogs::Unsaved::Discard) {
+        case Dialogs::Unsaved::Import: m_closeAfterImport = true; break;
+        case Dialogs::Unsaved::Discard:
+            m_cancelRequested = true;
+            m_closeAfterImport = true;
+            m_closeDiscarding = true;
+            break;
+        case Dialogs::Unsaved::Cancel: break;
+        }
         return;
     }
-    if (cancellingSignal() == 0 && !mayDropWork()) {
+    if (!m_closeDiscarding && cancellingSignal() == 0 && !mayDropWork()) {
         event->ignore();
         return;
     }
@@ -647,16 +812,19 @@ void MainWindow::followWork(const GridChanges& changes) {
 void MainWindow::updateCounts() {
     m_countsPending = false;
     if (m_importing) return;
-    m_countsLabel->setText(q(workCountsText(m_work.state())));
-    setWindowTitle(m_documentName.isEmpty() ? QStringLiteral("Marlwick[*]")
-                                            : QStringLiteral("Marlwick - %1[*]").arg(m_documentName));
+    m_countsLabel->setText(hasDocument() ? q(workCountsText(m_work.state())) : QString());
+    if (!hasDocument()) {
+        setWindowTitle(QStringLiteral("Marlwick"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Marlwick - %1[*]").arg(m_documentName));
     setWindowModified(m_work.state().fingerprint != m_baseline);
 }
 
 void MainWindow::markBaseline() {
     updateCounts();
     m_baseline = m_work.state().fingerprint;
-    setWindowModified(false);
+    if (hasDocument()) setWindowModified(false);
 }
 
 void MainWindow::updateRecentMenu() {
@@ -667,6 +835,7 @@ void MainWindow::updateRecentMenu() {
         connect(a, &QAction::triggered, this, [this, file] { openDocument(file, true); });
     }
     m_recentMenu->setEnabled(!files.isEmpty() && !m_importing);
+    m_startPage->setRecentFiles(files);
 }
 
 QString MainWindow::documentStatus() const { return m_documentLabel->text(); }

@@ -14,6 +14,7 @@
 #include "host/Session.h"
 #include "host/Startup.h"
 #include "host/WorkState.h"
+#include "host/window/Dialogs.h"
 
 class QAction;
 class QHelpEvent;
@@ -21,6 +22,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 
 namespace marlwick::qt {
 class TabulonWidget;
@@ -29,7 +31,8 @@ class TabulonWidget;
 namespace marlwick::host {
 
 class AppSettings;
-class Dialogs;
+class ElidedLabel;
+class StartPage;
 class WindowReporter;
 
 class MainWindow final : public QMainWindow {
@@ -55,6 +58,12 @@ public:
     // it was not opened (refused, or the person stayed). A recent file that
     // cannot be opened is taken off the recent files.
     bool openDocument(const QString& path, bool recent = false);
+    // File > Close: back to the start page (asking first when work would
+    // be lost). False when the person stayed.
+    bool closeDocument();
+    // A file is open (else the start page shows in the grid's place).
+    bool hasDocument() const;
+    StartPage& startPage() { return *m_startPage; }
     // Ctrl+S: to the output chosen before, or asks for one. True when the
     // import was written.
     bool importWork();
@@ -75,6 +84,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,7 +104,7 @@ private:
     // The reporter's answer for a piece of the start-up that cannot be used.
     void startPieceFailed(StartPiece piece, const std::string& error);
     bool importTo(const std::string& path, OutputFormat format, IfExists ifExists);
-    void showError(const QString& title, const std::string& text);
+    void showError(const QString& title, const std::string& text, Dialogs::Tone tone = Dialogs::Tone::Critical);
     void showStatus(const std::string& line);
     void setDocument(const std::string& summary);
     void setBusy(bool busy, const QString& what);
@@ -102,8 +113,22 @@ private:
     // The whole text of a cell, title, mapping or employee the grid cuts off.
     void showCellToolTip(const QHelpEvent& help);
     void updateRecentMenu();
+    // The grid or the start page, and the items that need a file with it.
+    void showDocumentPage();
+    void updateActions();
+    // Edit > header line: the grid's HasHeaders, the columns mapped by
+    // their titles when it is set, and the choice kept for files of the
+    // same first line.
+    void setHeaderLine(bool on);
+    // The header-line choice kept for the file just loaded, when the
+    // command line gave none; true when it set one.
+    bool useRememberedHeaderLine();
+    QString firstLine() const;
     void markBaseline();
     void placeWindow();
+    // The geometry of the window while it is neither maximised, full screen
+    // nor minimised: what the next run opens at, however this one closes.
+    void followNormalGeometry();
 
     Options m_options;
     Dialogs& m_dialogs;
@@ -113,6 +138,7 @@ private:
     std::unique_ptr<WindowReporter> m_reporter;
     GridMatchKey m_matchKey = eNoMatch;
     IfExists m_outIfExists = IfExists::Fail;
+    QRect m_normalGeometry;
     QString m_documentName;
     QString m_documentSummary;
     WorkTracker m_work;
@@ -121,6 +147,9 @@ private:
     bool m_importing = false;
     bool m_cancelRequested = false;
     bool m_closeAfterImport = false;
+    // The person chose to drop the work while an import ran: the close
+    // after it asks nothing more.
+    bool m_closeDiscarding = false;
     // During start(): the lists the settings gave, and what was left out.
     bool m_fieldsRemembered = false;
     bool m_employeesRemembered = false;
@@ -129,8 +158,12 @@ private:
     QMenu* m_recentMenu = nullptr;
     QAction* m_actions[static_cast<int>(HostCommand::Quit) + 1] = {};
     QList<QAction*> m_workActions;
-    QLabel* m_documentLabel = nullptr;
-    QLabel* m_messageLabel = nullptr;
+    // Of the work actions, those that need a file open.
+    QList<QAction*> m_fileActions;
+    QStackedWidget* m_pages = nullptr;
+    StartPage* m_startPage = nullptr;
+    ElidedLabel* m_documentLabel = nullptr;
+    ElidedLabel* m_messageLabel = nullptr;
     QLabel* m_countsLabel = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancelButton = nullptr;

@@ -8,9 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QListWidget>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,15 +20,20 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
+#include "host/window/ElidedLabel.h"
 #include "host/window/MainWindow.h"
+#include "host/window/StartPage.h"
 #include "marlwick/qt/TabulonWidget.h"
 #include "support/FaultWatch.h"
 #include "support/Growth.h"
@@ -51,9 +58,12 @@ public:
     std::deque<Unsaved> answers;
     QStringList asked;          // "open TITLE", "save TITLE", "unsaved", "message TITLE"
     QString lastMessage;
+    Tone lastTone = Tone::Information;
+    QStringList openFilters;    // each open dialog's filters
 
-    QString openFile(QWidget*, const QString& title, const QString&, const QString&) override {
+    QString openFile(QWidget*, const QString& title, const QString&, const QString& filters) override {
         asked << "open " + title;
+        openFilters << filters;
         return next();
     }
     QString saveFile(QWidget*, const QString& title, const QString&, const QString&, QString& chosen) override {
@@ -68,9 +78,22 @@ public:
         answers.pop_front();
         return a;
     }
-    void message(QWidget*, const QString& title, const QString& text) override {
+    std::deque<Existing> existing;  // the answers to "the output is there"
+    QString existingText;
+    bool appendOffered = false;
+    Existing askExisting(QWidget*, const QString& text, bool appendable) override {
+        asked << QStringLiteral("existing");
+        existingText = text;
+        appendOffered = appendable;
+        if (existing.empty()) return Existing::Cancel;
+        const Existing a = existing.front();
+        existing.pop_front();
+        return a;
+    }
+    void message(QWidget*, Tone tone, const QString& title, const QString& text) override {
         asked << "message " + title;
         lastMessage = text;
+        lastTone = tone;
     }
 
 private:
@@ -87,6 +110,20 @@ std::string fileText(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The rows of a database's import table, or -1 when it cannot be read.
+int importRows(const std::string& db) {
+    sqlite3* h = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM import", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            rows = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return rows;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -118,6 +155,8 @@ protected:
 
     void press(MainWindow& w, const char* keys) {
         QTest::keySequence(&w, QKeySequence(QString::fromLatin1(keys)));
+        // The grid's notifications come at the loop's next turn, the counts at the one after.
+        QApplication::processEvents();
         QApplication::processEvents();
     }
 
@@ -135,6 +174,139 @@ TEST_F(MainWindowTest, TitleAndStatusBarAfterTheLoad) {
     // No match asked for: nobody matched yet.
     EXPECT_EQ(w->countsStatus(), "13 checked, 0 matched, 13 checked with no employee");
     EXPECT_FALSE(w->workChanged());
+}
+
+// The screenshot of a widget, for a person to look at after the run.
+void saveScreenshot(QWidget& w, const char* name) {
+    const QString path = QStringLiteral("/tmp/marlwick-window-%1.png").arg(QLatin1String(name));
+    EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
+}
+
+// Started without a file (and after File > Close) the window shows the start
+// page: the items that need a file are off, Open and the recent files open one.
+TEST_F(MainWindowTest, WithoutAFileTheStartPageShows) {
+    const QString recent = QFileInfo(QString::fromStdString(options.file)).absoluteFilePath();
+    settings.addRecentFile(recent);
+    options.file.clear();
+    auto w = open();
+    saveScreenshot(*w, "start-page");
+    EXPECT_EQ(w->windowTitle(), "Marlwick");
+    EXPECT_FALSE(w->hasDocument());
+    EXPECT_TRUE(w->startPage().isVisible());
+    EXPECT_FALSE(w->grid().isVisible());
+    EXPECT_EQ(w->countsStatus(), "");
+    const auto needsFile = {"close", "import", "importAs", "checkAll", "checkNone", "checkMatched", "matchWorks",
+                            "matchName", "matchPps", "openMappings"};
+    for (const char* name : needsFile) EXPECT_FALSE(w->findChild<QAction*>(name)->isEnabled()) << name;
+    for (const char* name : {"open", "openEmployees", "openFields", "quit", "keys"})
+        EXPECT_TRUE(w->findChild<QAction*>(name)->isEnabled()) << name;
+    // Their keys do nothing either.
+    dialogs.asked.clear();
+    press(*w, "Ctrl+S");
+    EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.join(", ").toStdString();
+
+    // The page's Open asks for a file; cancelled, the page stays.
+    w->startPage().openButton().click();
+    EXPECT_EQ(dialogs.asked, QStringList{"open Open"});
+    EXPECT_TRUE(w->startPage().isVisible());
+
+    // A recent file opens by Return in the list.
+    QListWidget& list = w->startPage().recentList();
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.item(0)->text(), recent);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->hasDocument());
+    EXPECT_TRUE(w->grid().isVisible());
+    EXPECT_TRUE(w->windowTitle().startsWith("Marlwick - timesheet.csv")) << w->windowTitle().toStdString();
+    for (const char* name : needsFile) EXPECT_TRUE(w->findChild<QAction*>(name)->isEnabled()) << name;
+
+    // Close asks first when work would be lost, and stays on Cancel.
+    press(*w, "Ctrl+Shift+A");
+    dialogs.answers = {Dialogs::Unsaved::Cancel};
+    press(*w, "Ctrl+W");
+    EXPECT_TRUE(w->hasDocument());
+    dialogs.answers = {Dialogs::Unsaved::Discard};
+    press(*w, "Ctrl+W");
+    EXPECT_FALSE(w->hasDocument());
+    EXPECT_TRUE(w->startPage().isVisible());
+    EXPECT_EQ(w->windowTitle(), "Marlwick");
+    EXPECT_FALSE(w->findChild<QAction*>("import")->isEnabled());
+    // Nothing is left to lose: quitting asks nothing.
+    dialogs.asked.clear();
+    press(*w, "Ctrl+Q");
+    EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.join(", ").toStdString();
+    EXPECT_FALSE(w->isVisible());
+}
+
+// The header line from the window: Ctrl+H or the Edit menu's item, kept in
+// the mappings beside the import and restored with them, and chosen again
+// for the next file that begins with the same line.
+TEST_F(MainWindowTest, TheHeaderLineFromTheWindow) {
+    options.headers = false;
+    options.amounts.clear();
+    options.outFile = (dir.path() / "out.csv").string();
+    options.ifExists = IfExists::Replace;
+    auto w = open();
+    Tabulon& grid = w->session().grid();
+    QAction* item = w->findChild<QAction*>("headerLine");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->text().contains("header line")) << item->text().toStdString();
+    EXPECT_EQ(item->shortcut(), QKeySequence("Ctrl+H"));
+    EXPECT_TRUE(w->findChild<QMenu*>("editMenu")->actions().contains(item));
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(w->countsStatus(), "14 checked, 0 matched, 14 checked with no employee");
+
+    press(*w, "Ctrl+H");
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(grid.HasHeaders());
+    EXPECT_EQ(w->countsStatus(), "13 checked, 0 matched, 13 checked with no employee");
+    // The titles now map their columns.
+    EXPECT_TRUE(grid.GetAllFieldMappings().starts_with("Works No\t")) << grid.GetAllFieldMappings();
+    saveScreenshot(*w, "header-line");
+
+    // Imported with it, then turned off: the saved mappings bring it back.
+    press(*w, "Ctrl+S");
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(options.outFile + ".mappings")));
+    press(*w, "Ctrl+H");
+    EXPECT_FALSE(grid.HasHeaders());
+    EXPECT_FALSE(item->isChecked());
+    dialogs.files = {QString::fromStdString(options.outFile + ".mappings")};
+    w->findChild<QAction*>("openMappings")->trigger();
+    EXPECT_TRUE(grid.HasHeaders());
+    EXPECT_TRUE(item->isChecked());
+    // Mappings saved without a header line take it away.
+    const std::string positional = dir.write("positional.mappings", "Works No\n");
+    dialogs.files = {QString::fromStdString(positional)};
+    w->findChild<QAction*>("openMappings")->trigger();
+    EXPECT_FALSE(grid.HasHeaders());
+    EXPECT_FALSE(item->isChecked());
+    press(*w, "Ctrl+H");  // on again, and so remembered for this first line
+
+    // The next file with the same first line, opened or named at the start,
+    // has it; one with another first line has not.
+    const std::string same = dir.write("same.csv", fileText(kExamples + "timesheet.csv"));
+    const std::string other = dir.write("other.csv", "W7,8\r\nW9,7\r\n");
+    struct Case {
+        std::string file;
+        bool headers;
+    };
+    for (const Case& c : {Case{same, true}, Case{other, false}}) {
+        dialogs.files = {QString::fromStdString(c.file)};
+        dialogs.answers = {Dialogs::Unsaved::Discard};
+        press(*w, "Ctrl+O");
+        ASSERT_EQ(w->session().inputFile(), c.file);
+        EXPECT_EQ(grid.HasHeaders(), c.headers) << c.file;
+        EXPECT_EQ(item->isChecked(), c.headers) << c.file;
+    }
+    w.reset();
+    options.file = same;
+    auto again = open();
+    EXPECT_TRUE(again->session().grid().HasHeaders());
+    EXPECT_TRUE(again->findChild<QAction*>("headerLine")->isChecked());
+    EXPECT_TRUE(again->session().grid().GetAllFieldMappings().starts_with("Works No\t"));
 }
 
 // Each key runs its command, whose effect the status bar or the dialogs show.
@@ -173,7 +345,7 @@ TEST_F(MainWindowTest, KeysRunTheirCommands) {
     for (QAction* menu : w->menuBar()->actions())
         for (QAction* a : menu->menu()->actions())
             if (!a->isSeparator()) items << a->text();
-    for (const char* item : {"&Open...", "Open &employees...", "Open &field list...", "Open saved &mappings...",
+    for (const char* item : {"&Open...", "&Close", "Open &employees...", "Open &field list...", "Open saved &mappings...",
                              "&Import", "Import &as...", "&Recent files", "&Quit", "Check &all", "Check &none",
                              "Check &matched lines only",
                              "By &works number", "By &name", "By &PPS number", "&Keys", "&About"})
@@ -203,6 +375,56 @@ TEST_F(MainWindowTest, ImportAsWritesTheChosenFormat) {
     press(*w, "Ctrl+S");
     EXPECT_TRUE(dialogs.asked.isEmpty());
     EXPECT_EQ(fileText(json + ".json"), "[]\n");
+}
+
+// Ctrl+S over an output that is there asks, naming what is there: Replace,
+// Append (a database alone) or Cancel; no command-line option is named.
+TEST_F(MainWindowTest, AnOutputThatIsThereIsAskedAbout) {
+    using Existing = Dialogs::Existing;
+    struct Case {
+        const char* name;
+        OutputFormat format;
+        std::deque<Existing> answers;
+        bool appendable;
+        const char* written;  // what the output begins with after it
+    };
+    const Case cases[] = {
+        {"csv cancel", OutputFormat::Csv, {Existing::Cancel}, false, "old"},
+        {"csv replace", OutputFormat::Csv, {Existing::Replace}, false, "Line,"},
+        {"sqlite append", OutputFormat::Sqlite, {Existing::Append}, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        const bool sqlite = c.format == OutputFormat::Sqlite;
+        options.outFile = (dir.path() / (std::string(c.name) + (sqlite ? ".sqlite" : ".csv"))).string();
+        options.outFormat = c.format;
+        options.ifExists = IfExists::Fail;
+        if (sqlite) {
+            // A first import makes the database the second appends to.
+            options.ifExists = IfExists::Replace;
+            auto first = open();
+            press(*first, "Ctrl+S");
+            options.ifExists = IfExists::Fail;
+        } else {
+            dir.write(std::string(c.name) + ".csv", "old\n");
+        }
+        const auto before = std::filesystem::file_size(options.outFile);
+        auto w = open();
+        dialogs.asked.clear();
+        dialogs.existing = c.answers;
+        press(*w, "Ctrl+S");
+        EXPECT_EQ(dialogs.asked.join(", "), "existing") << c.name;
+        EXPECT_EQ(dialogs.appendOffered, c.appendable) << c.name;
+        EXPECT_TRUE(dialogs.existingText.contains(QString::fromStdString(options.outFile) + " is there already: a "))
+            << dialogs.existingText.toStdString();
+        EXPECT_TRUE(dialogs.existingText.contains(QString("%1 bytes").arg(before))) << dialogs.existingText.toStdString();
+        EXPECT_FALSE(dialogs.existingText.contains("--")) << dialogs.existingText.toStdString();
+        EXPECT_FALSE(w->messageStatus().contains("--")) << w->messageStatus().toStdString();
+        if (c.written) {
+            EXPECT_EQ(fileText(options.outFile).substr(0, std::string(c.written).size()), c.written) << c.name;
+        } else {
+            EXPECT_EQ(importRows(options.outFile), 26) << c.name << ": 13 records and 13 appended";
+        }
+    }
 }
 
 // The question before work is lost, in each of its answers, for quitting,
@@ -305,6 +527,184 @@ TEST_F(MainWindowTest, AnImportRunningCanBeCancelled) {
     }
 }
 
+// Closing while an import runs over work not imported yet asks first: the
+// import goes on to its end (Import, or Cancel with the window left open)
+// or stops with the old output left as it was (Discard).
+TEST_F(MainWindowTest, ClosingDuringAnImportAsksFirst) {
+    std::string lines = "Works No,Hours\r\n";
+    for (int i = 0; i < 20 * static_cast<int>(importing::kImportBatch); ++i) lines += "W" + std::to_string(i) + ",1\r\n";
+    options.file = dir.write("big.csv", lines);
+    options.fieldsFile = dir.write("f.txt", "Works No\nHours\n");
+    options.employeesFile.clear();
+    options.amounts.clear();
+    const std::string out = (dir.path() / "out.csv").string();
+    options.outFile = out;
+    options.ifExists = IfExists::Replace;
+    struct Case {
+        Dialogs::Unsaved answer;
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {
+        {Dialogs::Unsaved::Cancel, false, true},
+        {Dialogs::Unsaved::Import, true, true},
+        {Dialogs::Unsaved::Discard, true, false},
+    };
+    for (const Case& c : cases) {
+        dir.write("out.csv", "old\n");
+        auto w = open();
+        // Work not imported yet: one line unchecked by a click's toggle.
+        w->session().grid().SetChecked(1, false);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->workChanged());
+        dialogs.asked.clear();
+        dialogs.answers = {c.answer};
+        QTimer::singleShot(0, w.get(), [&] { w->close(); });
+        press(*w, "Ctrl+S");
+        QApplication::processEvents();
+        const int answer = static_cast<int>(c.answer);
+        EXPECT_EQ(dialogs.asked, QStringList{"unsaved"}) << answer;
+        EXPECT_EQ(!w->isVisible(), c.closes) << answer;
+        EXPECT_EQ(fileText(out) != "old\n", c.written) << answer;
+    }
+}
+
+// Each kind of message box by its icon: information only for information.
+TEST_F(MainWindowTest, MessageBoxesTellErrorsByTheirIcon) {
+    using Tone = Dialogs::Tone;
+    auto w = open();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        Tone tone;
+    };
+    const std::vector<Case> cases = {
+        {"keys", [&] { press(*w, "F1"); }, Tone::Information},
+        {"about", [&] { w->findChild<QAction*>("about")->trigger(); }, Tone::Information},
+        {"open fails",
+         [&] {
+             dialogs.files = {QString::fromStdString((dir.path() / "missing.csv").string())};
+             press(*w, "Ctrl+O");
+         },
+         Tone::Critical},
+        {"import fails",
+         [&] {
+             dialogs.files = {QString::fromStdString((dir.path() / "no-folder" / "o.csv").string())};
+             press(*w, "Ctrl+Shift+S");
+         },
+         Tone::Critical},
+        {"start-up piece left out", [&] { w->showStartError("a list cannot be used"); }, Tone::Warning},
+    };
+    for (const Case& c : cases) {
+        dialogs.asked.clear();
+        dialogs.lastTone = Tone::Information == c.tone ? Tone::Critical : Tone::Information;
+        c.act();
+        EXPECT_EQ(dialogs.asked.filter("message ").size(), 1) << c.name << ": " << dialogs.asked.join(", ").toStdString();
+        EXPECT_EQ(dialogs.lastTone, c.tone) << c.name;
+    }
+}
+
+// Qt's boxes as a person sees them: each tone's icon, and the output
+// question's buttons (Append only for a database).
+TEST_F(MainWindowTest, QtDialogsShowTheirIconsAndButtons) {
+    QtDialogs qt(false);
+    QWidget parent;
+    parent.show();
+    // Runs once the box is up: looks at it, keeps its picture, presses `button`.
+    const auto whenShown = [](std::function<void(QMessageBox&)> look, const char* shot, QString button) {
+        QTimer::singleShot(50, [=] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            look(*box);
+            saveScreenshot(*box, shot);
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().remove('&') == button) b->click();
+        });
+    };
+    using Tone = Dialogs::Tone;
+    const std::pair<Tone, QMessageBox::Icon> tones[] = {{Tone::Information, QMessageBox::Information},
+                                                        {Tone::Warning, QMessageBox::Warning},
+                                                        {Tone::Critical, QMessageBox::Critical}};
+    for (const auto& [tone, icon] : tones) {
+        whenShown([icon = icon](QMessageBox& box) { EXPECT_EQ(box.icon(), icon); },
+                  tone == Tone::Critical ? "critical" : tone == Tone::Warning ? "warning" : "information", "OK");
+        qt.message(&parent, tone, "Import", "out.csv: folder /nowhere does not exist");
+    }
+    QStringList buttons;
+    whenShown(
+        [&](QMessageBox& box) {
+            for (QAbstractButton* b : box.buttons()) buttons << b->text().remove('&');
+        },
+        "output-question", "Append");
+    EXPECT_EQ(qt.askExisting(&parent, "out.sqlite is there already: a database of 8192 bytes.", true),
+              Dialogs::Existing::Append);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Append", "Cancel", "Replace"}));
+    whenShown([](QMessageBox& box) { EXPECT_EQ(box.buttons().size(), 2); }, "output-question-csv", "Cancel");
+    EXPECT_EQ(qt.askExisting(&parent, "out.csv is there already: a file of 12 bytes.", false), Dialogs::Existing::Cancel);
+}
+
+// The file dialogs offer what each kind of file is named.
+TEST_F(MainWindowTest, FileDialogsFilterEachKindOfFile) {
+    auto w = open();
+    w->findChild<QAction*>("openEmployees")->trigger();
+    w->findChild<QAction*>("openFields")->trigger();
+    w->findChild<QAction*>("openMappings")->trigger();
+    press(*w, "Ctrl+O");
+    ASSERT_EQ(dialogs.openFilters.size(), 4);
+    EXPECT_TRUE(dialogs.openFilters[0].startsWith("Lists (*.csv *.tsv *.txt)")) << dialogs.openFilters[0].toStdString();
+    EXPECT_TRUE(dialogs.openFilters[1].startsWith("Lists (*.csv *.tsv *.txt)")) << dialogs.openFilters[1].toStdString();
+    EXPECT_TRUE(dialogs.openFilters[2].startsWith("Saved mappings (*.mappings)")) << dialogs.openFilters[2].toStdString();
+    EXPECT_TRUE(dialogs.openFilters[3].contains("*.csv")) << dialogs.openFilters[3].toStdString();
+}
+
+// The status bar's pieces side by side, none over another, and the status
+// line whole or cut with "…" (whole in its tooltip), before and after a
+// cancelled import.
+TEST_F(MainWindowTest, TheStatusLineShowsWholeOrElidedAndNothingOverlaps) {
+    std::string lines = "Works No,Hours\r\n";
+    for (int i = 0; i < 20 * static_cast<int>(importing::kImportBatch); ++i) lines += "W" + std::to_string(i) + ",1\r\n";
+    options.file = dir.write("big.csv", lines);
+    options.fieldsFile = dir.write("f.txt", "Works No\nHours\n");
+    options.employeesFile.clear();
+    options.amounts.clear();
+    options.outFile = (dir.path() / "out.csv").string();
+    auto w = open();
+    const auto* message = w->findChild<ElidedLabel*>("message");
+    ASSERT_NE(message, nullptr);
+    const auto checkBar = [&](const char* when, int letters) {
+        QApplication::processEvents();
+        QList<QRect> shown;
+        for (QWidget* piece : w->statusBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (piece->isVisible() && !piece->geometry().isEmpty()) {
+                for (const QRect& other : shown)
+                    EXPECT_FALSE(other.intersects(piece->geometry()))
+                        << when << ": " << piece->objectName().toStdString() << " over another";
+                shown << piece->geometry();
+            }
+        const QString whole = w->messageStatus();
+        EXPECT_EQ(message->toolTip(), whole) << when;
+        const QString drawn = message->shownText();
+        EXPECT_TRUE(drawn == whole || (drawn.endsWith(QChar(0x2026)) && whole.startsWith(drawn.chopped(1))))
+            << when << ": " << drawn.toStdString();
+        // More than a dozen letters of it at this width.
+        EXPECT_GT(drawn.size(), letters) << when << ": " << drawn.toStdString();
+    };
+    press(*w, "Ctrl+1");  // no employees: a long line saying so
+    checkBar("after a status", 30);
+    saveScreenshot(*w->statusBar(), "status-bar");
+    QTimer::singleShot(0, w.get(), [&] { w->findChild<QPushButton*>("cancel")->click(); });
+    press(*w, "Ctrl+S");
+    ASSERT_TRUE(w->messageStatus().startsWith("import cancelled after")) << w->messageStatus().toStdString();
+    checkBar("after a cancelled import", 30);
+    saveScreenshot(*w->statusBar(), "status-bar-cancelled");
+    // A narrow window cuts it; the tooltip still has it whole.
+    w->resize(640, w->height());
+    checkBar("narrow", 12);
+    EXPECT_TRUE(message->shownText().endsWith(QChar(0x2026))) << message->shownText().toStdString();
+    saveScreenshot(*w->statusBar(), "status-bar-narrow");
+}
+
 // Opening another file asks first too; the lists through their dialogs.
 TEST_F(MainWindowTest, OpenThroughTheDialogs) {
     auto w = open();
@@ -395,13 +795,51 @@ TEST_F(MainWindowTest, SettingsKeptForTheNextRun) {
     EXPECT_EQ(again.fieldList(), QFileInfo(QString::fromStdString(options.fieldsFile)).absoluteFilePath());
     EXPECT_EQ(again.employeeList(), QFileInfo(QString::fromStdString(kExamples + "employees.txt")).absoluteFilePath());
     EXPECT_EQ(again.folder("lists"), QFileInfo(QString::fromStdString(kExamples)).absolutePath());
-    EXPECT_FALSE(again.geometry().isEmpty());
+    EXPECT_TRUE(again.normalGeometry().isValid());
 
     options.fieldsFile.clear();
     options.employeesFile.clear();
     options.match = eWorksNo;
     auto w = open();
     EXPECT_EQ(w->countsStatus(), "13 checked, 10 matched, 3 checked with no employee");
+}
+
+// However the window closes (maximised, full screen, zoomed) the next run
+// opens at its normal place and size, maximised again when it closed so.
+TEST_F(MainWindowTest, TheNormalGeometryIsKeptHoweverTheWindowCloses) {
+    options.sizeGiven = false;
+    const QRect normal(60, 50, 720, 480);
+    struct Case {
+        const char* name;
+        void (QWidget::*show)();
+        int zoom, nextZoom;
+        bool maximizedAgain;
+    };
+    const Case cases[] = {
+        {"normal", &QWidget::showNormal, 1, 1, false},
+        {"maximised", &QWidget::showMaximized, 1, 1, true},
+        {"full screen", &QWidget::showFullScreen, 1, 1, false},
+        {"zoomed", &QWidget::showMaximized, 2, 1, true},
+    };
+    for (const Case& c : cases) {
+        options.zoom = c.zoom;
+        {
+            auto w = open();
+            w->showNormal();
+            w->setGeometry(normal);
+            QApplication::processEvents();
+            (w.get()->*c.show)();
+            QApplication::processEvents();
+        }
+        options.zoom = c.nextZoom;
+        auto w = open();
+        EXPECT_EQ(w->isMaximized(), c.maximizedAgain) << c.name;
+        EXPECT_FALSE(w->isFullScreen()) << c.name;
+        w->showNormal();
+        QApplication::processEvents();
+        const int scale = c.zoom / c.nextZoom;
+        EXPECT_EQ(w->geometry(), QRect(normal.topLeft() * scale, normal.size() * scale)) << c.name;
+    }
 }
 
 // Form storage reaches the widget's control as it was stored; what it
