@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <marlwick/HeadlessHost.h>
+#include <marlwick/FieldSpec.h>
 #include <marlwick/Import.h>
 #include <marlwick/ImportFiles.h>
 #include <marlwick/LineEnds.h>
@@ -36,10 +37,11 @@ int main(int argc, char** argv) {
 
     // The target fields, and the employees (one per CR LF line).
     std::optional<std::string> text = im::readWholeFile(examples + "/fields.txt", error);
-    std::optional<std::vector<std::string>> fields = text ? im::parseFieldList(*text, error) : std::nullopt;
+    std::optional<std::vector<im::FieldSpec>> fields = text ? im::parseFieldList(*text, error) : std::nullopt;
     if (!fields) return fail(error);
+    const std::vector<std::string> names = im::fieldNames(*fields);
     std::string list = "(Ignore)";
-    for (const std::string& field : *fields) list += "," + field;
+    for (const std::string& field : names) list += "," + field;
     grid.SetMapList(list);
     std::optional<std::string> employees = im::readWholeFile(examples + "/employees.txt", error);
     if (!employees) return fail(error);
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
     if (scan->lfLineEnds() && !copy.write(sheet, error)) return fail(error);
     if (!grid.OpenFile(scan->lfLineEnds() ? copy.path() : sheet, format.format)) return fail(sheet + ": not loaded");
 
-    const im::MappingHelpResult mapped = im::applyMappingHelp(grid, *fields, nullptr);
+    const im::MappingHelpResult mapped = im::applyMappingHelp(grid, names, nullptr);
     std::printf("%d columns mapped by their header\n", mapped.byHeader);
     grid.MatchWith(marlwick::eWorksNo);
 
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
         request.format = format;
         request.ifExists = im::IfExists::Replace;
         request.amountFields = {"Hours", "Rate", "Gross"};
-        request.targetFields = *fields;
+        request.fields = *fields;
         request.inputPath = sheet;
         const im::ImportOutcome outcome = im::runImport(grid, request);
         if (!outcome.ok) return fail(outcome.message);

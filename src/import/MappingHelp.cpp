@@ -348,7 +348,10 @@ std::string fieldListText(const std::vector<FieldSpec>& fields) {
     std::string text;
     for (const FieldSpec& f : fields) {
         text += f.name;
-        if (f.kind != TargetKind::Text || f.required) text += "\t" + std::string(targetKindWord(f.kind));
+        if (f.kind != TargetKind::Text || f.required) {
+            text += '\t';
+            text += targetKindWord(f.kind);
+        }
         if (f.required) text += "\trequired";
         text += '\n';
     }

@@ -141,6 +141,17 @@ protected:
         options.sizeGiven = true;
     }
 
+    // A file long enough that an import of it runs over many batches, so a
+    // test can act while it runs.
+    void useLongImport() {
+        std::string lines = "Works No,Hours\r\n";
+        for (int i = 0; i < 20 * static_cast<int>(importing::kImportBatch); ++i) lines += "W" + std::to_string(i) + ",1\r\n";
+        options.file = dir.write("big.csv", lines);
+        options.fieldsFile = dir.write("f.txt", "Works No\nHours\n");
+        options.employeesFile.clear();
+        options.amounts.clear();
+    }
+
     // A window started on `options`, shown and active so its keys work;
     // `whole` when every piece of the start-up is expected to be used.
     std::unique_ptr<MainWindow> open(bool whole = true) {
@@ -492,12 +503,7 @@ TEST_F(MainWindowTest, MappingsNotSavedIsShownButTheWorkIsImported) {
 // grid takes no input, and Cancel or closing the window stops it with the
 // old output left as it was (a close then closes).
 TEST_F(MainWindowTest, AnImportRunningCanBeCancelled) {
-    std::string lines = "Works No,Hours\r\n";
-    for (int i = 0; i < 20 * static_cast<int>(importing::kImportBatch); ++i) lines += "W" + std::to_string(i) + ",1\r\n";
-    options.file = dir.write("big.csv", lines);
-    options.fieldsFile = dir.write("f.txt", "Works No\nHours\n");
-    options.employeesFile.clear();
-    options.amounts.clear();
+    useLongImport();
     const std::string out = dir.write("out.csv", "old\n");
     options.outFile = out;
     options.ifExists = IfExists::Replace;
@@ -531,12 +537,7 @@ TEST_F(MainWindowTest, AnImportRunningCanBeCancelled) {
 // import goes on to its end (Import, or Cancel with the window left open)
 // or stops with the old output left as it was (Discard).
 TEST_F(MainWindowTest, ClosingDuringAnImportAsksFirst) {
-    std::string lines = "Works No,Hours\r\n";
-    for (int i = 0; i < 20 * static_cast<int>(importing::kImportBatch); ++i) lines += "W" + std::to_string(i) + ",1\r\n";
-    options.file = dir.write("big.csv", lines);
-    options.fieldsFile = dir.write("f.txt", "Works No\nHours\n");
-    options.employeesFile.clear();
-    options.amounts.clear();
+    useLongImport();
     const std::string out = (dir.path() / "out.csv").string();
     options.outFile = out;
     options.ifExists = IfExists::Replace;
@@ -662,12 +663,7 @@ TEST_F(MainWindowTest, FileDialogsFilterEachKindOfFile) {
 // line whole or cut with "…" (whole in its tooltip), before and after a
 // cancelled import.
 TEST_F(MainWindowTest, TheStatusLineShowsWholeOrElidedAndNothingOverlaps) {
-    std::string lines = "Works No,Hours\r\n";
-    for (int i = 0; i < 20 * static_cast<int>(importing::kImportBatch); ++i) lines += "W" + std::to_string(i) + ",1\r\n";
-    options.file = dir.write("big.csv", lines);
-    options.fieldsFile = dir.write("f.txt", "Works No\nHours\n");
-    options.employeesFile.clear();
-    options.amounts.clear();
+    useLongImport();
     options.outFile = (dir.path() / "out.csv").string();
     auto w = open();
     const auto* message = w->findChild<ElidedLabel*>("message");
