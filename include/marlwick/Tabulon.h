@@ -225,6 +225,26 @@ public:
     // Sets one data line's check and redraws its box alone; a header line
     // stays unchecked, as SelectAll leaves it.
     void SetChecked(int32_t iRow, bool value);
+    // The employee list. With EmployeeListDetails on, its first item is
+    // "(no employee)", which takes a line's match back, and each employee's
+    // item shows the works and PPS numbers beside the name; a line's list
+    // opens on its employee, or on "(no employee)".
+    bool EmployeeListDetails() const;
+    void EmployeeListDetails(bool value);
+    // With FitLineNumbers on, the line-number column is at least as wide as
+    // the file's largest line number needs, laid out at each load.
+    bool FitLineNumbers() const;
+    void FitLineNumbers(bool value);
+    // Hand matches. The control keeps which lines a person matched in the
+    // employee list (to nobody too) since the load, or since a match run
+    // decided them again; a run told to keep them matches only the others.
+    // MatchWith(value, run) sets the key as MatchWith does, its run keeping
+    // or replacing them; MatchUp() and MatchWith(value) replace them.
+    enum class HandMatchRun { Replace, Keep };
+    bool matchedByHand(int32_t line) const;
+    int32_t handMatchCount() const;
+    void MatchUp(HandMatchRun run);
+    void MatchWith(int32_t value, HandMatchRun run);
     // What lies at a client point, from the geometry the picture is drawn with.
     TabulonHit HitTest(float x, float y) const;
     // Where a data cell is drawn, in client pixels, from the same geometry:

@@ -54,6 +54,7 @@ bool Control::OpenFile(std::string_view strFilename, ImportFormats eFormat) {
     // Column widths belong to the document they were set for.
     g.m_colWidths.clear();
     g.m_iSizingCol = -1;
+    g.m_handMatches.clear();
     step([&] { mapping::fitToColumns(g); });
     step([&] { LayoutRectangles(); });
     step([&] { document::SelectAll(g, m_surface); });
@@ -117,6 +118,8 @@ void Control::OnInitProperties() {
     properties::InitProperties(m_surface);
     g.m_bAllowColumnResize = false;
     g.m_bKeyboardNavigation = false;
+    setEmployeeListDetails(false);
+    setFitLineNumbers(false);
 }
 
 void Control::OnReadProperties(const FormStorage& storage) {
@@ -124,12 +127,16 @@ void Control::OnReadProperties(const FormStorage& storage) {
     properties::ReadProperties(m_surface, storage);
     g.m_bAllowColumnResize = storage.readFlag(properties::kAllowColumnResize).value_or(false);
     g.m_bKeyboardNavigation = storage.readFlag(properties::kKeyboardNavigation).value_or(false);
+    setEmployeeListDetails(storage.readFlag(properties::kEmployeeListDetails).value_or(false));
+    setFitLineNumbers(storage.readFlag(properties::kFitLineNumbers).value_or(false));
 }
 
 void Control::OnWriteProperties(FormStorage& storage) {
     properties::WriteProperties(m_surface, storage);
     if (g.m_bAllowColumnResize) storage.writeFlag(properties::kAllowColumnResize, true);
     if (g.m_bKeyboardNavigation) storage.writeFlag(properties::kKeyboardNavigation, true);
+    if (g.m_bEmployeeListDetails) storage.writeFlag(properties::kEmployeeListDetails, true);
+    if (g.m_bFitLineNumbers) storage.writeFlag(properties::kFitLineNumbers, true);
 }
 
 void Control::AllowColumnResize(bool value) {
@@ -140,6 +147,31 @@ void Control::AllowColumnResize(bool value) {
 void Control::KeyboardNavigation(bool value) {
     g.m_bKeyboardNavigation = value;
     m_surface.PropertyChanged(properties::kKeyboardNavigation);
+}
+
+// The employee list holds what it shows, so it is filled anew.
+void Control::setEmployeeListDetails(bool value) {
+    if (g.m_bEmployeeListDetails == value) return;
+    g.m_bEmployeeListDetails = value;
+    step([&] { m_lists.fillEmployeeList(); });
+}
+
+void Control::EmployeeListDetails(bool value) {
+    setEmployeeListDetails(value);
+    m_surface.PropertyChanged(properties::kEmployeeListDetails);
+}
+
+// The line-number column's width is the layout's: laid out and shown at once.
+void Control::setFitLineNumbers(bool value) {
+    if (g.m_bFitLineNumbers == value) return;
+    g.m_bFitLineNumbers = value;
+    step([&] { LayoutRectangles(); });
+    step([&] { m_surface.Refresh(); });
+}
+
+void Control::FitLineNumbers(bool value) {
+    setFitLineNumbers(value);
+    m_surface.PropertyChanged(properties::kFitLineNumbers);
 }
 
 void Control::OnResize() {

@@ -66,6 +66,8 @@ public:
     // The extensions' switches: the value, then the change notification.
     void AllowColumnResize(bool value);
     void KeyboardNavigation(bool value);
+    void EmployeeListDetails(bool value);
+    void FitLineNumbers(bool value);
 
     // --- Notifications from the surface ---
     void OnInitProperties() override;
@@ -89,6 +91,9 @@ private:
     // The whole picture: the painter's procedures in order, then the square
     // between the bars. It reads the state and the bars, and sets neither.
     void PaintGrid();
+    // A switch's new value and what it changes, without the notification.
+    void setEmployeeListDetails(bool value);
+    void setFitLineNumbers(bool value);
 
     GridState g;
     ControlSurface& m_surface;

@@ -25,6 +25,8 @@ inline constexpr std::string_view kBorderStyle = "BorderStyle";
 // The grid's extensions, stored only when on (off is the default).
 inline constexpr std::string_view kAllowColumnResize = "AllowColumnResize";
 inline constexpr std::string_view kKeyboardNavigation = "KeyboardNavigation";
+inline constexpr std::string_view kEmployeeListDetails = "EmployeeListDetails";
+inline constexpr std::string_view kFitLineNumbers = "FitLineNumbers";
 
 // The six as a placement stores them; the font's default is the container's.
 struct Stored {

@@ -130,6 +130,23 @@ void Tabulon::MatchWith(int32_t value) {
 
 void Tabulon::MatchUp() { asMessage(*m_impl, [&] { matching::MatchUp(m_impl->state(), m_impl->surface()); }); }
 
+void Tabulon::MatchUp(HandMatchRun run) {
+    asMessage(*m_impl, [&] { matching::MatchUp(m_impl->state(), m_impl->surface(), {}, run == HandMatchRun::Keep); });
+}
+
+void Tabulon::MatchWith(int32_t value, HandMatchRun run) {
+    asMessage(*m_impl,
+              [&] { matching::MatchWith(m_impl->state(), m_impl->surface(), value, run == HandMatchRun::Keep); });
+}
+
+bool Tabulon::matchedByHand(int32_t line) const {
+    return guarded(false, [&] { return m_impl->state().m_handMatches.contains(line); });
+}
+
+int32_t Tabulon::handMatchCount() const {
+    return guarded(int32_t{0}, [&] { return m_impl->state().m_handMatches.count(); });
+}
+
 int32_t Tabulon::FindBy(std::string_view strFind, EmpArray iKey) {
     return guarded(int32_t{-1}, [&] { return matching::FindBy(m_impl->state(), m_impl->surface(), strFind, iKey); });
 }
@@ -192,6 +209,14 @@ bool Tabulon::KeyboardNavigation() const {
     return guarded(false, [&] { return m_impl->state().m_bKeyboardNavigation; });
 }
 void Tabulon::KeyboardNavigation(bool value) { guarded([&] { m_impl->KeyboardNavigation(value); }); }
+
+bool Tabulon::EmployeeListDetails() const {
+    return guarded(false, [&] { return m_impl->state().m_bEmployeeListDetails; });
+}
+void Tabulon::EmployeeListDetails(bool value) { asMessage(*m_impl, [&] { m_impl->EmployeeListDetails(value); }); }
+
+bool Tabulon::FitLineNumbers() const { return guarded(false, [&] { return m_impl->state().m_bFitLineNumbers; }); }
+void Tabulon::FitLineNumbers(bool value) { asMessage(*m_impl, [&] { m_impl->FitLineNumbers(value); }); }
 
 int32_t Tabulon::CurrentLine() const { return guarded(-1, [&] { return m_impl->state().m_iCurLine; }); }
 int32_t Tabulon::CurrentColumn() const { return guarded(-1, [&] { return m_impl->state().m_iCurCol; }); }

@@ -190,6 +190,15 @@ void expectCount(const std::vector<Token>& t, std::size_t min, std::size_t max, 
 // (between commas), SetAllFieldMappings's one a column (between tabs). A name
 // the import could not write or the mappings file could not hold back is
 // refused here, before anything runs.
+// The grid's extensions' switches, by the script's word for each.
+std::optional<ScriptOp> extensionSwitch(const std::string& name) {
+    if (name == "allowcolumnresize") return ScriptOp::AllowColumnResize;
+    if (name == "keyboardnavigation") return ScriptOp::KeyboardNavigation;
+    if (name == "employeelistdetails") return ScriptOp::EmployeeListDetails;
+    if (name == "fitlinenumbers") return ScriptOp::FitLineNumbers;
+    return std::nullopt;
+}
+
 void checkFieldNames(const std::string& command, const ScriptCommand& c) {
     const bool list = sameMemberName(c.member, "SetMapList");
     if (!list && !sameMemberName(c.member, "SetAllFieldMappings")) return;
@@ -270,11 +279,18 @@ ScriptCommand command(const std::vector<Token>& t) {
         for (char& ch : ext) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
         if (ext != ".png") throw LineError{"screenshot " + excerpt(c.path) + ": the file name must end in .png"};
     } else if (name == "match") {
-        expectCount(t, 1, 1, "match works|name|pps");
+        expectCount(t, 1, 2, "match works|name|pps [keep|replace]");
         c.op = ScriptOp::Match;
         std::optional<GridMatchKey> key = matchKeyOf(t[1].kind == Token::Kind::Word ? t[1].text : "");
         if (!key) throw LineError{"match " + excerpt(t[1].text) + ": the key is works, name or pps"};
         c.key = *key;
+        if (t.size() == 3) {
+            const bool word = t[2].kind == Token::Kind::Word;
+            if (!word || (t[2].text != "keep" && t[2].text != "replace"))
+                throw LineError{"match " + t[1].text + " " + excerpt(t[2].text) +
+                                ": the lines matched by hand are kept (keep) or matched again (replace)"};
+            c.keepHandMatches = t[2].text == "keep";
+        }
     } else if (name == "import") {
         expectCount(t, 1, 1, "import FILE.csv|.json|.sqlite|.db");
         c.op = ScriptOp::Import;
@@ -283,9 +299,9 @@ ScriptCommand command(const std::vector<Token>& t) {
         if (!format)
             throw LineError{"import " + excerpt(c.path) + ": no format from its extension (.csv, .json, .sqlite, .db)"};
         c.format = *format;
-    } else if (name == "allowcolumnresize" || name == "keyboardnavigation") {
+    } else if (const std::optional<ScriptOp> extension = extensionSwitch(name)) {
         expectCount(t, 1, 1, name + " true|false");
-        c.op = name == "allowcolumnresize" ? ScriptOp::AllowColumnResize : ScriptOp::KeyboardNavigation;
+        c.op = *extension;
         c.flag = flagArg(t[1], name);
     } else if (name == "columnwidth") {
         expectCount(t, 2, 2, "columnwidth COL PIXELS");

@@ -26,11 +26,13 @@ enum class ScriptOp {
     Resize,                            // W H
     FocusAway,
     Screenshot,                        // FILE.png
-    Match,                             // works | name | pps
+    Match,                             // works | name | pps, then keep | replace
     Import,                            // FILE.csv | .json | .sqlite | .db
     // The grid's extensions, which the dispatch interface does not carry:
     AllowColumnResize,                 // true | false
     KeyboardNavigation,                // true | false
+    EmployeeListDetails,               // true | false
+    FitLineNumbers,                    // true | false
     ColumnWidth,                       // COL PIXELS
     SetChecked,                        // LINE true | false
     CheckMatched,                      // check the matched lines only
@@ -43,8 +45,9 @@ struct ScriptCommand {
     std::vector<Variant> values;   // Call, Get, Let: the arguments in order
     std::vector<double> numbers;   // the input commands' and Resize's numbers, checked for range
     std::string path;              // Screenshot, Import
-    bool flag = false;             // AllowColumnResize, KeyboardNavigation, SetChecked
+    bool flag = false;             // the extensions' switches, SetChecked
     GridMatchKey key = eNoMatch;   // Match
+    bool keepHandMatches = false;  // Match: the lines matched by hand left as they are
     OutputFormat format = OutputFormat::Csv;  // Import
 };
 

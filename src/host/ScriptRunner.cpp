@@ -109,6 +109,8 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     case ScriptOp::FocusAway: host.focusAway(); break;
     case ScriptOp::AllowColumnResize: host.control().AllowColumnResize(c.flag); break;
     case ScriptOp::KeyboardNavigation: host.control().KeyboardNavigation(c.flag); break;
+    case ScriptOp::EmployeeListDetails: host.control().EmployeeListDetails(c.flag); break;
+    case ScriptOp::FitLineNumbers: host.control().FitLineNumbers(c.flag); break;
     case ScriptOp::ColumnWidth:
         // Shown at once, as the script's next picture expects.
         host.control().ColumnWidth(static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]));
@@ -138,7 +140,11 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
         std::fprintf(m_messages, "marlwick-host: screenshot written to %s\n", shownPath(c.path).c_str());
         break;
     }
-    case ScriptOp::Match: std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key).c_str()); break;
+    case ScriptOp::Match: {
+        const Tabulon::HandMatchRun run = c.keepHandMatches ? Tabulon::HandMatchRun::Keep : Tabulon::HandMatchRun::Replace;
+        std::fprintf(m_messages, "marlwick-host: %s\n", m_session.match(c.key, run).c_str());
+        break;
+    }
     case ScriptOp::Import: {
         importing::ImportOutcome outcome = m_session.importTo(c.path, c.format);
         if (!outcome.ok || outcome.mappingsFailed) {

@@ -73,9 +73,9 @@ std::string Session::checkMatchedOnly() {
     return counted(checked, "matched line") + " checked, the others unchecked";
 }
 
-std::string Session::match(GridMatchKey key) {
+std::string Session::match(GridMatchKey key, Tabulon::HandMatchRun run) {
     Tabulon& g = grid();
-    g.MatchWith(key);
+    g.MatchWith(key, run);
     if (!keyColumnMapped(g, key)) return "no column is mapped to " + keyFieldName(key) + ": no line matched";
     int32_t matched = 0;
     int32_t lines = 0;

@@ -32,7 +32,9 @@ public:
 
     std::string selectAll();
     std::string selectNone();
-    std::string match(GridMatchKey key);
+    // Every line matched by the key; those matched by hand too unless the
+    // run keeps them.
+    std::string match(GridMatchKey key, Tabulon::HandMatchRun run = Tabulon::HandMatchRun::Replace);
     // Checks the lines matched to an employee and unchecks the others.
     std::string checkMatchedOnly();
     // To the --out file in its format; a failure when there is none.

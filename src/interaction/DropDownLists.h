@@ -12,7 +12,15 @@
 // A click while the control itself sets the selection (m_bSettingList) is
 // ignored; any other click stores the choice, redraws, closes, and for a key
 // field matches every line again.
+//
+// With KeyboardNavigation on, an open list takes its keys as a drop-down
+// does: the moving keys move the selection without storing it; Enter, Space
+// or Alt+Up store it (as a click would) and close; Escape closes with nothing
+// stored; letters typed less than kTypeAheadMs apart select the next item
+// beginning with them all, and the same letter again steps to the next item
+// beginning with it.
 #include <cstdint>
+#include <string>
 
 #include "platform/controls/ListBox.h"
 
@@ -45,15 +53,34 @@ public:
     void onListClick(ListBox& list) override;
     void onListKeyPress(ListBox& list, int16_t& keyAscii) override;
     void onListLostFocus(ListBox& list) override;
+    bool onListKeyDown(ListBox& list, int16_t keyCode, int16_t shift) override;
+    bool onListCharacter(ListBox& list, int16_t keyAscii) override;
+
+    static constexpr int64_t kTypeAheadMs = 1000;
+    static constexpr const char* kNoEmployeeItem = "(no employee)";
 
 private:
     void closeMappingList();
     void closeEmployeeList();
     void mappingChosen();
     void employeeChosen();
+    // The keyboard's commit: the list's selection stored as a click stores
+    // it; with nothing selected the list just closes.
+    void commitSelection(ListBox& list);
+    void closeList(ListBox& list);
+    void selectMatchOf(ListBox& list, int32_t line);
+    void widenForItems(ListBox& list);
+    static constexpr int32_t kItemRoom = 4;  // each side of the widest item
+    // Moves the selection as the control's own setting, so no click stores it.
+    template <typename Move>
+    void browse(ListBox& list, Move move);
+    void typeAhead(ListBox& list, char typed);
 
     GridState& g;
     ControlSurface& m_surface;
+    const int32_t m_list2Width;  // the width List2 was made with
+    std::string m_typed;        // the letters typed so far into the open list
+    int64_t m_lastTypedMs = 0;  // when the last of them came
 };
 
 }  // namespace marlwick

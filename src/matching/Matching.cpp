@@ -115,13 +115,13 @@ private:
 
 GridMatchKey MatchWith(const GridState& g) { return g.m_eMatchWith; }
 
-void MatchWith(GridState& g, ControlSurface& surface, int32_t value) {
+void MatchWith(GridState& g, ControlSurface& surface, int32_t value, bool keepHandMatches) {
     g.m_eMatchWith = static_cast<GridMatchKey>(value);  // any 32-bit value is kept
     step([&] { surface.PropertyChanged("MatchWith"); });
-    step([&] { MatchUp(g, surface); });
+    step([&] { MatchUp(g, surface, {}, keepHandMatches); });
 }
 
-void MatchUp(GridState& g, ControlSurface& surface, const MatchThreads& threads) {
+void MatchUp(GridState& g, ControlSurface& surface, const MatchThreads& threads, bool keepHandMatches) {
     if (g.m_eMatchWith == eNoMatch) return;
     const MatchKey key = matchKeyFor(g.m_eMatchWith);
     const std::size_t found = g.m_strMappings.find(key.mappingName);
@@ -145,6 +145,8 @@ void MatchUp(GridState& g, ControlSurface& surface, const MatchThreads& threads)
         for (int64_t r = 0; r <= lastRow; ++r) {
             // A file loaded while messages ran may be shorter or narrower.
             if (r > g.m_iRows || keyCol >= g.m_iCols) continue;
+            if (keepHandMatches && g.m_handMatches.contains(static_cast<int32_t>(r))) continue;
+            g.m_handMatches.set(static_cast<int32_t>(r), false);
             step([&] {
                 const int32_t employee = answers ? matcher.find(r, *answers) : matcher.find(r);
                 require(static_cast<uint64_t>(r) < g.m_iEmpMatch.size(), "no such row");

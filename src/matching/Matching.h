@@ -23,7 +23,7 @@ namespace matching {
 bool SetEmpList(GridState& g, ControlSurface& surface, std::string_view strIn);
 GridMatchKey MatchWith(const GridState& g);
 // Stores the key (any 32-bit value) and matches every line again.
-void MatchWith(GridState& g, ControlSurface& surface, int32_t value);
+void MatchWith(GridState& g, ControlSurface& surface, int32_t value, bool keepHandMatches = false);
 // How many pieces MatchUp works the rows' answers out in: with at least
 // `minRows` rows and more than one worker, in that many on the workers before
 // the run; otherwise row by row in the run. The matches are the same either way.
@@ -32,7 +32,10 @@ struct MatchThreads {
     unsigned workers = 0;  // 0: one per hardware thread
     std::size_t minRows = kParallelRows;
 };
-void MatchUp(GridState& g, ControlSurface& surface, const MatchThreads& threads = {});
+// A run decides every line it reaches; with `keepHandMatches` it leaves
+// the lines matched by hand as they are, and otherwise they are no longer
+// hand matches.
+void MatchUp(GridState& g, ControlSurface& surface, const MatchThreads& threads = {}, bool keepHandMatches = false);
 int32_t FindBy(const GridState& g, ControlSurface& surface, std::string_view strFind, EmpArray iKey);
 Variant GetEmployeeDataForLine(const GridState& g, int32_t iLine, EmpArray iKey);
 

@@ -1,5 +1,8 @@
 #include "render/Layout.h"
 
+#include <string>
+
+#include "render/Primitives.h"
 #include "render/UserFunc.h"
 #include "support/Checked.h"
 #include "support/Fault.h"
@@ -11,6 +14,14 @@ using UserFunc::RectHeight;
 using UserFunc::RectWidth;
 
 namespace {
+
+// Wide enough for the number of the last line counted as if there were no
+// header line (the larger), between the frame and a margin on either side.
+void fitLineNumbers(GridState& g, HDC dc) {
+    const std::string largest = std::to_string(int64_t{g.m_iRows} + 1);
+    const Checked32 needed = Checked32(gridTextWidth(dc, largest)) + Checked32(g.m_iTextMarginX) * 2 + 2;
+    g.m_iLineNoWidth = MaxLong(g.m_iLineNoWidth, needed.value());
+}
 
 void MeasureFont(GridState& g, HDC dc) {
     TEXTMETRICA tm{};
@@ -24,6 +35,7 @@ void MeasureFont(GridState& g, HDC dc) {
         if ((Checked32(g.m_iRowHeight) - 13) % 2 == 1) g.m_iRowHeight = Checked32(g.m_iRowHeight) + 1;
     });
     step([&] { g.m_iLineNoWidth = Checked32(tm.tmAveCharWidth) * 7; });
+    if (g.m_bFitLineNumbers) step([&] { fitLineNumbers(g, dc); });
     step([&] {
         g.m_iCheckWidth = 21;
         g.m_iEmpWidth = 120;

@@ -14,6 +14,7 @@
 #include "state/ColumnWidths.h"
 #include "state/MappingArray.h"
 #include "state/EmployeeTable.h"
+#include "state/HandMatches.h"
 #include "platform/Geometry.h"
 #include "support/Bool16.h"
 
@@ -77,6 +78,8 @@ struct GridState {
     ColumnWidths m_colWidths;            // widths of single columns; the rest are m_iColWidth wide
     bool m_bAllowColumnResize = false;   // a header cell's right border can be dragged and double-clicked
     bool m_bKeyboardNavigation = false;  // the keys move the current cell, drawn with a focus rectangle
+    bool m_bEmployeeListDetails = false; // List2 offers "(no employee)" and shows numbers beside names
+    bool m_bFitLineNumbers = false;      // the line-number column fits the file's largest line number
     int32_t m_iCurLine = -1;             // the current line; -1 with no data line
     int32_t m_iCurCol = -1;              // the current data column; -1 the employee column, or none
     int32_t m_iSizingCol = -1;           // the column whose border is being dragged, -1 for none
@@ -84,6 +87,7 @@ struct GridState {
     int32_t m_iSizingFromWidth = 0;      // the column's width when it began
     Point m_ptLastPress;                 // the last press, for the double click that follows it
     Cursor m_eCursor = Cursor::Arrow;    // the shape last asked of the container
+    HandMatches m_handMatches;           // lines matched in the employee list since the load or their run
 
     // The first data row: 1 with a header line, 0 without.
     int32_t firstDataRow() const { return m_bHasHeaders != 0 ? 1 : 0; }

@@ -59,8 +59,8 @@ TEST(ScriptReaderTest, InputPictureMatchAndImportCommands) {
     const std::vector<ScriptCommand> s = commandsOf(
         "mousedown 1 2 10.5 -3\nmouseup 1 0 10 3\nmousemove 0 0 1 1\nclick 5 6\ndblclick 7 8\nkey 40\nkey 65 1\n"
         "wheel -120 30 40\nresize 640 480\nscreenshot \"out dir/a.PNG\"\nscreenshot b.png\nmatch name\n"
-        "import \"x.json\"\nimport y.db\nimport z.sqlite\nimport w.csv\n");
-    ASSERT_EQ(s.size(), 16u);
+        "import \"x.json\"\nimport y.db\nimport z.sqlite\nimport w.csv\nmatch pps keep\nmatch works replace\n");
+    ASSERT_EQ(s.size(), 18u);
     EXPECT_EQ(s[0].numbers, (std::vector<double>{1, 2, 10.5, -3}));
     EXPECT_EQ(s[5].numbers, (std::vector<double>{40, 0}));
     EXPECT_EQ(s[6].numbers, (std::vector<double>{65, 1}));
@@ -72,12 +72,17 @@ TEST(ScriptReaderTest, InputPictureMatchAndImportCommands) {
     EXPECT_EQ(s[13].format, OutputFormat::Sqlite);
     EXPECT_EQ(s[14].format, OutputFormat::Sqlite);
     EXPECT_EQ(s[15].format, OutputFormat::Csv);
+    EXPECT_FALSE(s[11].keepHandMatches) << "replaced, as ever, unless the script says";
+    EXPECT_EQ(s[16].key, ePPS);
+    EXPECT_TRUE(s[16].keepHandMatches);
+    EXPECT_FALSE(s[17].keepHandMatches);
 }
 
 TEST(ScriptReaderTest, TheGridExtensionsCommands) {
     const std::vector<ScriptCommand> s = commandsOf(
-        "allowcolumnresize true\nkeyboardnavigation false\ncolumnwidth 3 -1\nsetchecked 2 false\ncheckmatched\n");
-    ASSERT_EQ(s.size(), 5u);
+        "allowcolumnresize true\nkeyboardnavigation false\ncolumnwidth 3 -1\nsetchecked 2 false\ncheckmatched\n"
+        "employeelistdetails true\nfitlinenumbers false\n");
+    ASSERT_EQ(s.size(), 7u);
     EXPECT_EQ(s[0].op, ScriptOp::AllowColumnResize);
     EXPECT_TRUE(s[0].flag);
     EXPECT_EQ(s[1].op, ScriptOp::KeyboardNavigation);
@@ -86,6 +91,10 @@ TEST(ScriptReaderTest, TheGridExtensionsCommands) {
     EXPECT_EQ(s[3].numbers, (std::vector<double>{2}));
     EXPECT_FALSE(s[3].flag);
     EXPECT_EQ(s[4].op, ScriptOp::CheckMatched);
+    EXPECT_EQ(s[5].op, ScriptOp::EmployeeListDetails);
+    EXPECT_TRUE(s[5].flag);
+    EXPECT_EQ(s[6].op, ScriptOp::FitLineNumbers);
+    EXPECT_FALSE(s[6].flag);
 }
 
 TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
@@ -142,6 +151,8 @@ TEST(ScriptReaderTest, MalformedScriptsNameTheirLine) {
         {"screenshot \"\"\n", 1, "screenshot needs a file name"},
         {"match id\n", 1, "match id: the key is works, name or pps"},
         {"match \"works\"\n", 1, "match works: the key is works, name or pps"},
+        {"match works always\n", 1, "match works always: the lines matched by hand are kept (keep) or matched again (replace)"},
+        {"match works keep now\n", 1, "usage: match works|name|pps [keep|replace]"},
         {"import out.xml\n", 1, "import out.xml: no format from its extension (.csv, .json, .sqlite, .db)"},
         {"import\n", 1, "usage: import FILE.csv|.json|.sqlite|.db"},
         {std::string_view("get Rows\0\n", 10), 1, "a control character in the line"},

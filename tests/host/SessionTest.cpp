@@ -50,6 +50,21 @@ TEST_F(SessionTest, CommandsOfTheKeys) {
     EXPECT_EQ(session.run(HostCommand::Quit), "");
 }
 
+TEST_F(SessionTest, AMatchKeepsOrReplacesTheLinesMatchedByHand) {
+    Session session(host, Options{});
+    EXPECT_EQ(session.match(eWorksNo), "matched 1 of 3 lines by works number");
+    // Line 3 (W3, nobody's number) given Tom Brown by hand, with the keys.
+    grid.KeyboardNavigation(true);
+    const PixelRect cell = grid.CellRect(3, 0);
+    host.press(static_cast<float>(cell.left + 2), static_cast<float>(cell.top + 2));
+    for (const int16_t key : {kKeyLeft, kKeyF4, kKeyHome, kKeyDown, kKeyReturn}) host.key(key);
+    ASSERT_EQ(grid.employeeForLine(3)[EmpName], "Tom Brown");
+    EXPECT_EQ(session.match(eWorksNo, Tabulon::HandMatchRun::Keep), "matched 2 of 3 lines by works number");
+    EXPECT_EQ(grid.employeeForLine(3)[EmpName], "Tom Brown");
+    EXPECT_EQ(session.match(eWorksNo, Tabulon::HandMatchRun::Replace), "matched 1 of 3 lines by works number");
+    EXPECT_EQ(grid.employeeForLine(3)[EmpName], "");
+}
+
 TEST_F(SessionTest, MatchWithoutItsColumnAndImportWithoutAnOutput) {
     Session session(host, Options{});
     grid.SetAllFieldMappings("(Ignore)\tEmployee Name\tPPS No");

@@ -163,10 +163,13 @@ MainWindow::MainWindow(const Options& options, Dialogs& dialogs, AppSettings& se
       m_outIfExists(options.ifExists) {
     m_grid = new marlwick::qt::TabulonWidget(this);
     restoreProperties(m_grid->control(), storedProperties);
-    // A person at the window drags column borders and moves with the keys;
+    // A person at the window drags column borders and moves with the keys,
+    // picks employees by their numbers too and reads every line number;
     // the headless mode keeps the grid as it is unless a script asks.
     m_grid->control().AllowColumnResize(true);
     m_grid->control().KeyboardNavigation(true);
+    m_grid->control().EmployeeListDetails(true);
+    m_grid->control().FitLineNumbers(true);
     m_grid->setObjectName(QStringLiteral("grid"));
     // Without a file the start page stands in the grid's place.
     m_pages = new QStackedWidget(this);

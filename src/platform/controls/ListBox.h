@@ -36,6 +36,11 @@ public:
     virtual void onListKeyPress(ListBox& list, int16_t& keyAscii) = 0;
     // The list lost the input focus.
     virtual void onListLostFocus(ListBox& list) = 0;
+    // A key or a typed character, heard before the list acts on it: true
+    // when the owner took it, and the list then does nothing with it. An
+    // owner that takes none leaves the list's own keys as they are.
+    virtual bool onListKeyDown(ListBox& /*list*/, int16_t /*keyCode*/, int16_t /*shift*/) { return false; }
+    virtual bool onListCharacter(ListBox& /*list*/, int16_t /*keyAscii*/) { return false; }
 };
 
 class ListBox : public Window {
@@ -118,6 +123,12 @@ public:
     // Down and Up select the first item and Page Down the last of the first
     // page. Other keys do nothing here; typed characters come to keyPress.
     void onKeyDown(int16_t keyCode, int16_t shift) override;
+    // What onKeyDown does with one of those keys, for an owner that moves
+    // the selection itself; false for any other key.
+    bool moveByKey(int16_t keyCode);
+    // The first item from `from` on (round past the end to the top) whose
+    // text begins with `prefix`, letters matched ignoring case; -1 for none.
+    int32_t findByPrefix(std::string_view prefix, int32_t from) const;
     // A typed printable character (32..126) selects the next item after the
     // selection (from the first when none) whose text begins with it, letters
     // matched ignoring case, round past the end to the top; such a character
@@ -157,8 +168,6 @@ private:
     void workBar(ListPart part);
     void scrollBy(int64_t rows);
     void stopDrag();
-    // The next item after the selection that begins with `c`, or -1.
-    int32_t findByInitial(char c) const;
 
     std::vector<Item> m_items;
     int32_t m_newIndex = -1;

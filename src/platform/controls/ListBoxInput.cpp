@@ -144,18 +144,26 @@ void ListBox::scrollBy(int64_t rows) {
 
 // --- Keys -----------------------------------------------------------------------
 
-void ListBox::onKeyDown(int16_t keyCode, int16_t /*shift*/) {
-    if (m_items.empty()) return;
+void ListBox::onKeyDown(int16_t keyCode, int16_t shift) {
+    if (m_listener && m_listener->onListKeyDown(*this, keyCode, shift)) return;
+    moveByKey(keyCode);
+}
+
+bool ListBox::moveByKey(int16_t keyCode) {
     switch (keyCode) {
         case kKeyUp:
-        case kKeyLeft: moveSelection(-1); break;
+        case kKeyLeft: moveSelection(-1); return true;
         case kKeyDown:
-        case kKeyRight: moveSelection(1); break;
-        case kKeyPageUp: moveSelection(-geometry().pageRows()); break;
-        case kKeyPageDown: moveSelection(geometry().pageRows()); break;
-        case kKeyHome: select(0); break;
-        case kKeyEnd: select(ListCount() - 1); break;
-        default: break;
+        case kKeyRight: moveSelection(1); return true;
+        case kKeyPageUp: moveSelection(-geometry().pageRows()); return true;
+        case kKeyPageDown: moveSelection(geometry().pageRows()); return true;
+        case kKeyHome:
+            if (!m_items.empty()) select(0);
+            return true;
+        case kKeyEnd:
+            if (!m_items.empty()) select(ListCount() - 1);
+            return true;
+        default: return false;
     }
 }
 
@@ -166,8 +174,13 @@ void ListBox::moveSelection(int64_t delta) {
 }
 
 void ListBox::keyPress(int16_t& keyAscii) {
+    if (m_listener && m_listener->onListCharacter(*this, keyAscii)) {
+        keyAscii = 0;
+        return;
+    }
     if (keyAscii >= 32 && keyAscii <= 126) {
-        const int32_t found = findByInitial(static_cast<char>(keyAscii));
+        const char typed = static_cast<char>(keyAscii);
+        const int32_t found = findByPrefix(std::string_view(&typed, 1), m_listIndex + 1);
         if (found >= 0) {
             keyAscii = 0;
             select(found);
@@ -177,13 +190,16 @@ void ListBox::keyPress(int16_t& keyAscii) {
     if (m_listener) m_listener->onListKeyPress(*this, keyAscii);
 }
 
-int32_t ListBox::findByInitial(char c) const {
+int32_t ListBox::findByPrefix(std::string_view prefix, int32_t from) const {
     const int64_t count = ListCount();
-    const int64_t start = int64_t{m_listIndex} + 1;
+    const int64_t start = std::max<int64_t>(from, 0);
     for (int64_t k = 0; k < count; ++k) {
         const auto i = static_cast<std::size_t>((start + k) % count);
         const std::string& text = m_items[i].text;
-        if (!text.empty() && foldCase(text[0]) == foldCase(c)) return static_cast<int32_t>(i);
+        if (text.size() < prefix.size()) continue;
+        bool same = true;
+        for (std::size_t c = 0; c < prefix.size() && same; ++c) same = foldCase(text[c]) == foldCase(prefix[c]);
+        if (same) return static_cast<int32_t>(i);
     }
     return -1;
 }

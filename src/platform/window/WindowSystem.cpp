@@ -226,6 +226,8 @@ void WindowSystem::postFocusAway() {
 
 int64_t WindowSystem::now() const { return m_clock(); }
 
+void WindowSystem::setClock(Clock clock) { m_clock = clock ? std::move(clock) : Clock(steadyMilliseconds); }
+
 std::optional<int64_t> WindowSystem::msUntilWork() const {
     if (!m_queue.empty()) return 0;
     if (m_timers.empty()) return std::nullopt;

@@ -34,6 +34,8 @@ public:
     using Clock = std::function<int64_t()>;
 
     explicit WindowSystem(MessageQueue& queue, Clock clock = {});
+    // Another clock from now on (an empty one: the steady clock).
+    void setClock(Clock clock);
     ~WindowSystem();
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;

@@ -847,10 +847,11 @@ TEST_F(MainWindowTest, StoredPropertiesReachTheGrid) {
     MainWindow w(options, dialogs, settings, "BackColor = 0x00336699\nBorderStyle = 1\n");
     EXPECT_EQ(w.grid().control().BackColor(), 0x00336699u);
     EXPECT_EQ(w.grid().control().BorderStyle(), 1);
-    // The window turns the column drags and the keyboard on, and they are
-    // stored with the rest.
+    // The window turns the column drags, the keyboard, the employee list's
+    // details and the fitted line numbers on, and they are stored with the rest.
     EXPECT_EQ(w.grid().host().storedProperties(),
-              "BackColor = 0x00336699\nBorderStyle = 1\nAllowColumnResize = 1\nKeyboardNavigation = 1\n");
+              "BackColor = 0x00336699\nBorderStyle = 1\nAllowColumnResize = 1\nKeyboardNavigation = 1\n"
+              "EmployeeListDetails = 1\nFitLineNumbers = 1\n");
     // A stored font is kept even when it is the headless host's own.
     MainWindow fonted(options, dialogs, settings, "Font {\n  Name = \"DejaVu Sans\"\n  Size = 8\n}\n");
     fonted.show();

@@ -27,13 +27,16 @@ common=("$source/examples/timesheet.csv" --comma --headers --size 900x420 --form
         --match works --amounts "Hours,Rate,Gross")
 # Control pixels: line 10's check box; the Site mapping box, its list's
 # down arrow, the item below the selection; line 13's employee cell, the
-# list's second item.
-presses=("172 217" "760 27" "820 119" "760 121" "100 274" "90 286")
+# list's second employee (its third item, after "(no employee)").
+presses=("172 217" "760 27" "820 119" "760 121" "100 274" "90 299")
 
 {
-  # As the window has them: column drags and the keyboard's current cell.
+  # As the window has them: column drags, the keyboard's current cell, the
+  # employee list's details and the line numbers fitted.
   echo "allowcolumnresize true"
   echo "keyboardnavigation true"
+  echo "employeelistdetails true"
+  echo "fitlinenumbers true"
   echo "screenshot \"$work/loaded.png\""
   for p in "${presses[@]}"; do echo "click $p"; done
   echo "import \"$work/headless.csv\""
