@@ -75,6 +75,8 @@ const char* opWord(ScriptOp op) {
     case ScriptOp::Import: return "import";
     case ScriptOp::AllowColumnResize: return "allowcolumnresize";
     case ScriptOp::KeyboardNavigation: return "keyboardnavigation";
+    case ScriptOp::EmployeeListDetails: return "employeelistdetails";
+    case ScriptOp::FitLineNumbers: return "fitlinenumbers";
     case ScriptOp::ColumnWidth: return "columnwidth";
     case ScriptOp::SetChecked: return "setchecked";
     case ScriptOp::CheckMatched: return "checkmatched";
@@ -93,9 +95,14 @@ std::string written(const ScriptCommand& c) {
         break;
     case ScriptOp::Screenshot:
     case ScriptOp::Import: line += " " + quoted(c.path); break;
-    case ScriptOp::Match: line += c.key == eWorksNo ? " works" : c.key == eName ? " name" : " pps"; break;
+    case ScriptOp::Match:
+        line += c.key == eWorksNo ? " works" : c.key == eName ? " name" : " pps";
+        if (c.keepHandMatches) line += " keep";
+        break;
     case ScriptOp::AllowColumnResize:
-    case ScriptOp::KeyboardNavigation: line += c.flag ? " true" : " false"; break;
+    case ScriptOp::KeyboardNavigation:
+    case ScriptOp::EmployeeListDetails:
+    case ScriptOp::FitLineNumbers: line += c.flag ? " true" : " false"; break;
     case ScriptOp::SetChecked:
         for (double n : c.numbers) line += " " + number(n);
         line += c.flag ? " true" : " false";
@@ -120,7 +127,8 @@ bool givesABadFieldName(const ScriptCommand& c) {
 
 bool same(const ScriptCommand& a, const ScriptCommand& b) {
     return a.op == b.op && a.member == b.member && a.values == b.values && a.numbers == b.numbers &&
-           a.path == b.path && a.key == b.key && a.format == b.format && a.flag == b.flag;
+           a.path == b.path && a.key == b.key && a.format == b.format && a.flag == b.flag &&
+           a.keepHandMatches == b.keepHandMatches;
 }
 
 }  // namespace
