@@ -33,7 +33,9 @@
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
 #include "host/window/ElidedLabel.h"
+#include "host/window/FieldsDialog.h"
 #include "host/window/StartPage.h"
+#include "marlwick/OutputFile.h"
 #include "marlwick/PathText.h"
 #include "marlwick/qt/TabulonWidget.h"
 #include "marlwick/VersionInfo.h"
@@ -279,6 +281,11 @@ void MainWindow::buildMenus() {
     edit->addAction(action(HostCommand::CheckMatched));
     edit->addSeparator();
     edit->addAction(action(HostCommand::HeaderLine));
+    edit->addSeparator();
+    QAction* fields = edit->addAction(QStringLiteral("&Fields..."));
+    fields->setObjectName(QStringLiteral("editFields"));
+    connect(fields, &QAction::triggered, this, &MainWindow::editFields);
+    m_workActions.append(fields);
 
     QMenu* match = menuBar()->addMenu(QStringLiteral("&Match"));
     match->addAction(action(HostCommand::MatchWorks));
@@ -405,7 +412,8 @@ bool MainWindow::start() {
     const auto used = [&](const std::string& file, StartPiece piece) {
         return !file.empty() && std::find(m_leftOut.begin(), m_leftOut.end(), piece) == m_leftOut.end();
     };
-    if (used(options.fieldsFile, StartPiece::FieldList)) m_settings.setFieldList(q(options.fieldsFile));
+    m_fieldsFile = used(options.fieldsFile, StartPiece::FieldList) ? q(options.fieldsFile) : QString();
+    if (!m_fieldsFile.isEmpty()) m_settings.setFieldList(m_fieldsFile);
     if (used(options.employeesFile, StartPiece::Employees)) m_settings.setEmployeeList(q(options.employeesFile));
     if (used(options.file, StartPiece::File)) {
         m_settings.addRecentFile(q(options.file));
@@ -602,6 +610,7 @@ void MainWindow::useFieldList(const QString& path) {
     if (!loadFieldList(*m_session, path.toStdString(), error, m_reporter.get()))
         return showError(QStringLiteral("Open field list"), error);
     m_settings.setFieldList(path);
+    m_fieldsFile = path;
     showStatus("fields from " + shownPath(QFileInfo(path).fileName().toStdString()));
     applyHelp(*m_session, nullptr, *m_reporter);
 }
@@ -843,5 +852,36 @@ QString MainWindow::documentStatus() const { return m_documentLabel->text(); }
 QString MainWindow::messageStatus() const { return m_messageLabel->text(); }
 
 QString MainWindow::countsStatus() const { return m_countsLabel->text(); }
+
+
+void MainWindow::editFields() {
+    if (m_importing) return;
+    FieldsDialog dialog(m_session->targetFields(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    useTargetFields(*m_session, dialog.fields());
+    applyHelp(*m_session, nullptr, *m_reporter);
+    if (saveFieldList()) showStatus("fields saved to " + shownPath(QFileInfo(m_fieldsFile).fileName().toStdString()));
+}
+
+bool MainWindow::saveFieldList() {
+    QString path = m_fieldsFile;
+    if (path.isEmpty()) {
+        QString chosen;
+        path = m_dialogs.saveFile(this, QStringLiteral("Save field list"), m_settings.folder(QStringLiteral("lists")),
+                                  kListFilters, chosen);
+        if (path.isEmpty()) return false;
+        m_settings.setFolderOf(QStringLiteral("lists"), path);
+    }
+    std::string error;
+    // The list stays in use when it cannot be written: the person may save
+    // it again once the file can be written.
+    if (!writeFileAtomically(path.toStdString(), importing::fieldListText(m_session->targetFields()), error)) {
+        showError(QStringLiteral("Save field list"), error);
+        return false;
+    }
+    m_fieldsFile = path;
+    m_settings.setFieldList(path);
+    return true;
+}
 
 }  // namespace marlwick::host

@@ -100,6 +100,11 @@ private:
     void useEmployees(const QString& path);
     void useFieldList(const QString& path);
     void useMappings(const QString& path);
+    // Edit > Fields...: the target fields edited, used and written back.
+    void editFields();
+    // The field list written where it was read from, or where the person
+    // says when it came from no file; false when it was not written.
+    bool saveFieldList();
     void useDocument(const QString& path) { openDocument(path); }
     // The reporter's answer for a piece of the start-up that cannot be used.
     void startPieceFailed(StartPiece piece, const std::string& error);
@@ -152,6 +157,7 @@ private:
     bool m_closeDiscarding = false;
     // During start(): the lists the settings gave, and what was left out.
     bool m_fieldsRemembered = false;
+    QString m_fieldsFile;  // where the field list in use was read from, or ""
     bool m_employeesRemembered = false;
     std::vector<StartPiece> m_leftOut;
 
