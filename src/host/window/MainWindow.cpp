@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -799,6 +800,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             showCellToolTip(*static_cast<QHelpEvent*>(event));
             return true;
         }
+        if (event->type() == QEvent::ContextMenu) {
+            const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+            if (std::unique_ptr<QMenu> menu = columnMenu(menuEvent->pos())) menu->exec(menuEvent->globalPos());
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -882,6 +888,35 @@ bool MainWindow::saveFieldList() {
     m_fieldsFile = path;
     m_settings.setFieldList(path);
     return true;
+}
+
+std::unique_ptr<QMenu> MainWindow::columnMenu(QPoint position) {
+    const TabulonHit hit = m_grid->hitTest(QPointF(position));
+    if ((hit.part != TabulonPart::Title && hit.part != TabulonPart::MappingBox) || hit.column < 0) return nullptr;
+    const std::string field = m_session->grid().GetFieldMappingForCol(Variant(hit.column));
+    const std::vector<importing::FieldSpec>& fields = m_session->targetFields();
+    const auto spec = std::find_if(fields.begin(), fields.end(), [&](const importing::FieldSpec& f) { return f.name == field; });
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* amount = menu->addAction(QStringLiteral("Treat as &amount"));
+    amount->setObjectName(QStringLiteral("treatAsAmount"));
+    amount->setCheckable(true);
+    // An unmapped or ignored column has no field whose kind could change.
+    amount->setEnabled(!m_importing && spec != fields.end() && field != "(Ignore)");
+    amount->setChecked(spec != fields.end() && spec->kind == importing::TargetKind::Amount);
+    connect(amount, &QAction::triggered, this, [this, field] { toggleAmount(field); });
+    return menu;
+}
+
+void MainWindow::toggleAmount(const std::string& field) {
+    std::vector<importing::FieldSpec> fields = m_session->targetFields();
+    bool amount = false;
+    for (importing::FieldSpec& f : fields)
+        if (f.name == field) {
+            amount = f.kind != importing::TargetKind::Amount;
+            f.kind = amount ? importing::TargetKind::Amount : importing::TargetKind::Text;
+        }
+    m_session->setTargetFields(std::move(fields));
+    if (saveFieldList()) showStatus(field + " is imported as " + (amount ? "an amount" : "text"));
 }
 
 }  // namespace marlwick::host

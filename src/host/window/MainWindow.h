@@ -44,6 +44,10 @@ public:
     ~MainWindow() override;
 
     marlwick::qt::TabulonWidget& grid() { return *m_grid; }
+    // The menu of the column title or mapping box at `position` (the grid's
+    // coordinates): "Treat as amount" for the field the column is mapped to;
+    // null elsewhere.
+    std::unique_ptr<QMenu> columnMenu(QPoint position);
     Session& session() { return *m_session; }
 
     // The start-up (lists, file, mapping help, match) from the command line
@@ -105,6 +109,7 @@ private:
     // The field list written where it was read from, or where the person
     // says when it came from no file; false when it was not written.
     bool saveFieldList();
+    void toggleAmount(const std::string& field);
     void useDocument(const QString& path) { openDocument(path); }
     // The reporter's answer for a piece of the start-up that cannot be used.
     void startPieceFailed(StartPiece piece, const std::string& error);

@@ -1137,6 +1137,54 @@ TEST_F(MainWindowTest, TheFieldsDialogAsksWhereAndShowsAFailedWrite) {
     EXPECT_EQ(fileText(chosen), "Hours\tamount\n");
 }
 
+// A point on column `column`'s title, or (-1, -1).
+QPoint titleOf(MainWindow& w, int column) {
+    for (int y = 0; y < w.grid().height(); y += 2)
+        for (int x = 0; x < w.grid().width(); x += 4) {
+            const TabulonHit hit = w.grid().hitTest(QPointF(x, y));
+            if (hit.part == TabulonPart::Title && hit.column == column) return {x, y};
+        }
+    return {-1, -1};
+}
+
+// A column title's "Treat as amount" turns its field's kind over and saves
+// the list; an ignored column offers it disabled, and away from the titles
+// there is no menu.
+TEST_F(MainWindowTest, TreatAsAmountFromAColumnTitle) {
+    options.file = dir.write("pay.csv", "Works No,Gross,Other\r\nW7,€690.00,x\r\n");
+    options.fieldsFile = dir.write("fields.txt", "Works No\nGross\n");
+    options.amounts.clear();
+    options.employeesFile.clear();
+    auto w = open();
+    ASSERT_EQ(w->session().grid().GetFieldMappingForCol(Variant(1)), "Gross");
+    const auto amountItem = [&](int column) -> QAction* {
+        const QPoint at = titleOf(*w, column);
+        EXPECT_NE(at, QPoint(-1, -1)) << column;
+        std::unique_ptr<QMenu> menu = w->columnMenu(at);
+        QAction* item = menu ? menu->findChild<QAction*>("treatAsAmount") : nullptr;
+        EXPECT_NE(item, nullptr) << column;
+        if (item) item->setParent(w.get());  // outlives its menu
+        return item;
+    };
+    struct Step {
+        bool checkedBefore;
+        const char* file;
+    };
+    for (const Step& step : {Step{false, "Works No\nGross\tamount\n"}, Step{true, "Works No\nGross\n"}}) {
+        QAction* item = amountItem(1);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_EQ(item->isChecked(), step.checkedBefore);
+        item->trigger();
+        EXPECT_EQ(fileText(options.fieldsFile), step.file);
+    }
+    QAction* ignored = amountItem(2);
+    ASSERT_NE(ignored, nullptr);
+    EXPECT_EQ(w->session().grid().GetFieldMappingForCol(Variant(2)), "(Ignore)");
+    EXPECT_FALSE(ignored->isEnabled());
+    EXPECT_EQ(w->columnMenu(QPoint(w->grid().width() / 2, w->grid().height() - 30)), nullptr);
+}
+
 }  // namespace
 }  // namespace marlwick::host
 
