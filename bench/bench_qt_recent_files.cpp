@@ -72,6 +72,7 @@ public:
     QString saveFile(QWidget*, const QString&, const QString&, const QString&, QString&) override { return {}; }
     Unsaved askUnsaved(QWidget*, const QString&) override { return Unsaved::Cancel; }
     Existing askExisting(QWidget*, const QString&, bool) override { return Existing::Cancel; }
+    HandMatches askHandMatches(QWidget*, const QString&) override { return HandMatches::Cancel; }
     void message(QWidget*, Tone, const QString&, const QString& text) override { last = text.toStdString(); }
     std::string last;  // the last message box's text
 };

@@ -1,6 +1,8 @@
 #include "host/WorkState.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace marlwick::host {
 namespace {
@@ -102,6 +104,21 @@ void WorkTracker::readMappings(const Tabulon& grid) {
 std::string workCountsText(const WorkState& state) {
     return std::to_string(state.checked) + " checked, " + std::to_string(state.matched) + " matched, " +
            std::to_string(state.checkedUnmatched) + " checked with no employee";
+}
+
+std::string sameFieldText(const Tabulon& grid) {
+    std::vector<std::pair<std::string, int>> fields;  // each mapped field and its columns, first seen first
+    for (int32_t c = 0; c < grid.Cols(); ++c) {
+        const std::string field = grid.GetFieldMappingForCol(Variant(c));
+        if (field.empty() || field == "(Ignore)") continue;
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == field; });
+        if (it == fields.end()) fields.emplace_back(field, 1);
+        else ++it->second;
+    }
+    std::string text;
+    for (const auto& [field, columns] : fields)
+        if (columns > 1) text += "; " + std::to_string(columns) + " columns mapped to " + field;
+    return text;
 }
 
 }  // namespace marlwick::host

@@ -58,4 +58,8 @@ private:
 // "12 checked, 10 matched, 2 checked with no employee".
 std::string workCountsText(const WorkState& state);
 
+// "; 2 columns mapped to Gross" for each field more than one column is
+// mapped to (the import writes one of them), in column order; "" when none is.
+std::string sameFieldText(const Tabulon& grid);
+
 }  // namespace marlwick::host

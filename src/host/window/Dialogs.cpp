@@ -74,6 +74,21 @@ Dialogs::Existing QtDialogs::askExisting(QWidget* parent, const QString& text, b
     return Existing::Cancel;
 }
 
+Dialogs::HandMatches QtDialogs::askHandMatches(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Marlwick"), fittedToScreen(parent, text),
+                    QMessageBox::NoButton, parent);
+    QPushButton* keep = box.addButton(QStringLiteral("&Keep them"), QMessageBox::AcceptRole);
+    QPushButton* replace = box.addButton(QStringLiteral("&Replace them"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // A person's picks are not lost by a slip of the Return key.
+    box.setDefaultButton(keep);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == keep) return HandMatches::Keep;
+    if (box.clickedButton() == replace) return HandMatches::Replace;
+    return HandMatches::Cancel;
+}
+
 void QtDialogs::message(QWidget* parent, Tone tone, const QString& title, const QString& text) {
     const QMessageBox::Icon icon = tone == Tone::Critical  ? QMessageBox::Critical
                                    : tone == Tone::Warning ? QMessageBox::Warning

@@ -30,6 +30,10 @@ public:
     // add the records to it (offered only when `appendable`), or stay.
     enum class Existing { Replace, Append, Cancel };
     virtual Existing askExisting(QWidget* parent, const QString& text, bool appendable) = 0;
+    // A match run would go over lines a person matched by hand (`text`
+    // says how many): keep them as they are, match them again, or stay.
+    enum class HandMatches { Keep, Replace, Cancel };
+    virtual HandMatches askHandMatches(QWidget* parent, const QString& text) = 0;
     // A message (an error, the keys, the version).
     virtual void message(QWidget* parent, Tone tone, const QString& title, const QString& text) = 0;
 };
@@ -44,6 +48,7 @@ public:
                      QString& chosenFilter) override;
     Unsaved askUnsaved(QWidget* parent, const QString& text) override;
     Existing askExisting(QWidget* parent, const QString& text, bool appendable) override;
+    HandMatches askHandMatches(QWidget* parent, const QString& text) override;
     void message(QWidget* parent, Tone tone, const QString& title, const QString& text) override;
 
 private:

@@ -29,6 +29,7 @@
 #include <cstdio>
 
 #include "host/Headless.h"
+#include "host/MessageText.h"
 #include "host/Startup.h"
 #include "host/ToolTipText.h"
 #include "host/window/AppSettings.h"
@@ -487,12 +488,27 @@ void MainWindow::run(HostCommand command) {
     case HostCommand::HeaderLine: setHeaderLine(action(HostCommand::HeaderLine)->isChecked()); return;
     case HostCommand::Import: importWork(); return;
     case HostCommand::ImportAs: importAs(); return;
-    case HostCommand::MatchWorks: m_matchKey = eWorksNo; break;
-    case HostCommand::MatchName: m_matchKey = eName; break;
-    case HostCommand::MatchPps: m_matchKey = ePPS; break;
+    case HostCommand::MatchWorks: runMatch(eWorksNo); return;
+    case HostCommand::MatchName: runMatch(eName); return;
+    case HostCommand::MatchPps: runMatch(ePPS); return;
     default: break;
     }
     showStatus(m_session->run(command));
+}
+
+void MainWindow::runMatch(GridMatchKey key) {
+    Tabulon::HandMatchRun run = Tabulon::HandMatchRun::Replace;
+    if (const int32_t byHand = m_session->grid().handMatchCount(); byHand > 0) {
+        const QString text = QStringLiteral("%1 matched by hand.\n\nKeep them as they are, or match them again?")
+                                 .arg(q(counted(byHand, "line") + (byHand == 1 ? " was" : " were")));
+        switch (m_dialogs.askHandMatches(this, text)) {
+        case Dialogs::HandMatches::Keep: run = Tabulon::HandMatchRun::Keep; break;
+        case Dialogs::HandMatches::Replace: break;
+        case Dialogs::HandMatches::Cancel: return;
+        }
+    }
+    m_matchKey = key;
+    showStatus(m_session->match(key, run));
 }
 
 void MainWindow::openChosen(const QString& title, const QString& kind, void (MainWindow::*use)(const QString&)) {
@@ -827,7 +843,8 @@ void MainWindow::followWork(const GridChanges& changes) {
 void MainWindow::updateCounts() {
     m_countsPending = false;
     if (m_importing) return;
-    m_countsLabel->setText(hasDocument() ? q(workCountsText(m_work.state())) : QString());
+    m_countsLabel->setText(hasDocument() ? q(workCountsText(m_work.state()) + sameFieldText(m_session->grid()))
+                                         : QString());
     if (!hasDocument()) {
         setWindowTitle(QStringLiteral("Marlwick"));
         return;

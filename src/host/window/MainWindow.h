@@ -100,6 +100,8 @@ private:
     void buildMenus();
     void buildStatusBar();
     void run(HostCommand command);
+    // A match run by `key`, asking first when it would go over lines matched by hand.
+    void runMatch(GridMatchKey key);
     void openChosen(const QString& title, const QString& settingsKind, void (MainWindow::*use)(const QString&));
     void useEmployees(const QString& path);
     void useFieldList(const QString& path);

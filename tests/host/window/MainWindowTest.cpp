@@ -95,6 +95,16 @@ public:
         existing.pop_front();
         return a;
     }
+    std::deque<HandMatches> handMatches;  // the answers to "lines were matched by hand"
+    QString handMatchText;
+    HandMatches askHandMatches(QWidget*, const QString& text) override {
+        asked << QStringLiteral("hand matches");
+        handMatchText = text;
+        if (handMatches.empty()) return HandMatches::Cancel;
+        const HandMatches a = handMatches.front();
+        handMatches.pop_front();
+        return a;
+    }
     void message(QWidget*, Tone tone, const QString& title, const QString& text) override {
         asked << "message " + title;
         lastMessage = text;
@@ -648,6 +658,105 @@ TEST_F(MainWindowTest, QtDialogsShowTheirIconsAndButtons) {
     EXPECT_EQ(buttons, (QStringList{"Append", "Cancel", "Replace"}));
     whenShown([](QMessageBox& box) { EXPECT_EQ(box.buttons().size(), 2); }, "output-question-csv", "Cancel");
     EXPECT_EQ(qt.askExisting(&parent, "out.csv is there already: a file of 12 bytes.", false), Dialogs::Existing::Cancel);
+}
+
+// Picks `item` (0 is "(no employee)") in a line's employee list with the mouse and the keys.
+void pickEmployee(MainWindow& w, int32_t line, int item) {
+    marlwick::qt::TabulonWidget& grid = w.grid();
+    const PixelRect cell = grid.control().CellRect(line, 0);
+    ASSERT_FALSE(cell.empty());
+    const int y = cell.top + cell.height / 2;
+    int x = cell.left - 1;
+    while (x > 0 && grid.hitTest(QPointF(x, y)).part != TabulonPart::EmployeeCell) --x;
+    ASSERT_GT(x, 0) << "no employee cell left of the first column";
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(x - 4, y));
+    QTest::keyClick(&grid, Qt::Key_Home);
+    for (int i = 0; i < item; ++i) QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// A match run over lines a person matched by hand asks first: Keep leaves
+// them and matches the others, Replace matches them all again, Cancel runs
+// nothing. With no line matched by hand it asks nothing.
+TEST_F(MainWindowTest, AMatchRunOverHandMatchesAsksFirst) {
+    using HandMatches = Dialogs::HandMatches;
+    struct Case {
+        const char* name;
+        bool pick;                         // a line matched by hand first
+        std::deque<HandMatches> answers;
+        const char* keys;                  // the way the run is asked for
+        bool asked;
+        const char* line1;                 // the first data line's employee after the run
+        const char* line2;                 // the second's
+    };
+    const Case cases[] = {
+        {"keep", true, {HandMatches::Keep}, "Ctrl+1", true, "Tom Brown", "Tom Brown"},
+        {"replace", true, {HandMatches::Replace}, "Ctrl+1", true, "Mary Smith", "Tom Brown"},
+        {"cancel", true, {HandMatches::Cancel}, "Ctrl+1", true, "Tom Brown", ""},
+        {"none by hand", false, {}, "Ctrl+1", false, "Mary Smith", "Tom Brown"},
+        {"menu, keep", true, {HandMatches::Keep}, nullptr, true, "Tom Brown", "Tom Brown"},
+    };
+    for (const Case& c : cases) {
+        auto w = open();
+        Tabulon& grid = w->session().grid();
+        const auto name = [&](int32_t line) { return std::string(grid.employeeForLine(line)[EmpName]); };
+        if (c.pick) {
+            pickEmployee(*w, 1, 2);  // Tom Brown on Mary Smith's line
+            ASSERT_EQ(name(1), "Tom Brown") << c.name;
+            ASSERT_EQ(grid.handMatchCount(), 1) << c.name;
+        }
+        dialogs.asked.clear();
+        dialogs.handMatches = c.answers;
+        if (c.keys) press(*w, c.keys);
+        else w->findChild<QAction*>("matchWorks")->trigger();
+        EXPECT_EQ(dialogs.asked, c.asked ? QStringList{"hand matches"} : QStringList{}) << c.name;
+        if (c.asked) {
+            EXPECT_TRUE(dialogs.handMatchText.startsWith("1 line was matched by hand"))
+                << c.name << ": " << dialogs.handMatchText.toStdString();
+        }
+        EXPECT_EQ(name(1), c.line1) << c.name;
+        EXPECT_EQ(name(2), c.line2) << c.name;
+        EXPECT_EQ(grid.matchedByHand(1), std::string(c.name) != "replace" && c.pick) << c.name;
+    }
+    // The question itself: Keep is the default, and Escape cancels.
+    QWidget parent;
+    QtDialogs qt(false);
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QStringList buttons;
+        for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{"Cancel", "Keep them", "Replace them"}));
+        EXPECT_EQ(box->defaultButton()->text().remove('&'), "Keep them");
+        saveScreenshot(*box, "hand-match-question");
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(qt.askHandMatches(&parent, "3 lines were matched by hand.\n\nKeep them as they are, or match them again?"),
+              Dialogs::HandMatches::Cancel);
+}
+
+// Two columns mapped to one field show in the status bar, and go when one is
+// mapped elsewhere.
+TEST_F(MainWindowTest, ColumnsMappedToOneFieldShowInTheStatusBar) {
+    auto w = open();
+    Tabulon& grid = w->session().grid();
+    const std::string counts = w->countsStatus().toStdString();
+    const auto mapTo = [&](int32_t column, const char* field) {
+        grid.SetFieldMappingForCol(column, field);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    mapTo(4, "Gross");
+    EXPECT_EQ(w->countsStatus().toStdString(), counts + "; 2 columns mapped to Gross");
+    mapTo(6, "Works No");
+    mapTo(3, "Gross");
+    EXPECT_EQ(w->countsStatus().toStdString(), counts + "; 2 columns mapped to Works No; 3 columns mapped to Gross");
+    mapTo(6, "Site");
+    mapTo(3, "Hours");
+    mapTo(4, "Rate");
+    EXPECT_EQ(w->countsStatus().toStdString(), counts);
 }
 
 // The file dialogs offer what each kind of file is named.
