@@ -223,14 +223,18 @@ bool loadFieldList(Session& session, const std::string& path, std::string& error
             error = shownPath(path) + ": " + error;
             return false;
         }
-        // The control adds no "unmapped" item itself; without it a person
-        // could never take a mapping back.
-        std::vector<std::string> list = importing::fieldNames(*parsed);
-        if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
-        session.grid().SetMapList(joined(list, ","));
-        session.setTargetFields(std::move(*parsed));
+        useTargetFields(session, std::move(*parsed));
         return true;
     });
+}
+
+void useTargetFields(Session& session, std::vector<importing::FieldSpec> fields) {
+    // The control adds no "unmapped" item itself; without it a person
+    // could never take a mapping back.
+    std::vector<std::string> list = importing::fieldNames(fields);
+    if (std::find(list.begin(), list.end(), "(Ignore)") == list.end()) list.insert(list.begin(), "(Ignore)");
+    session.grid().SetMapList(joined(list, ","));
+    session.setTargetFields(std::move(fields));
 }
 
 bool loadEmployees(Session& session, const std::string& path, std::string& error, Reporter* reporter) {

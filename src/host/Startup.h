@@ -49,6 +49,8 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
 // of one read as Windows-1252.
 // The target fields (with "(Ignore)" put first in the control's list).
 bool loadFieldList(Session& session, const std::string& path, std::string& error, Reporter* reporter = nullptr);
+// The fields the drop-downs offer and the import writes, "(Ignore)" first.
+void useTargetFields(Session& session, std::vector<importing::FieldSpec> fields);
 // The employees, one a line of tab-separated fields.
 bool loadEmployees(Session& session, const std::string& path, std::string& error, Reporter* reporter = nullptr);
 std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error,

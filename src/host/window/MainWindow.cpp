@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -34,7 +35,9 @@
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
 #include "host/window/ElidedLabel.h"
+#include "host/window/FieldsDialog.h"
 #include "host/window/StartPage.h"
+#include "marlwick/OutputFile.h"
 #include "marlwick/PathText.h"
 #include "marlwick/qt/TabulonWidget.h"
 #include "marlwick/VersionInfo.h"
@@ -280,6 +283,11 @@ void MainWindow::buildMenus() {
     edit->addAction(action(HostCommand::CheckMatched));
     edit->addSeparator();
     edit->addAction(action(HostCommand::HeaderLine));
+    edit->addSeparator();
+    QAction* fields = edit->addAction(QStringLiteral("&Fields..."));
+    fields->setObjectName(QStringLiteral("editFields"));
+    connect(fields, &QAction::triggered, this, &MainWindow::editFields);
+    m_workActions.append(fields);
 
     QMenu* match = menuBar()->addMenu(QStringLiteral("&Match"));
     match->addAction(action(HostCommand::MatchWorks));
@@ -406,7 +414,8 @@ bool MainWindow::start() {
     const auto used = [&](const std::string& file, StartPiece piece) {
         return !file.empty() && std::find(m_leftOut.begin(), m_leftOut.end(), piece) == m_leftOut.end();
     };
-    if (used(options.fieldsFile, StartPiece::FieldList)) m_settings.setFieldList(q(options.fieldsFile));
+    m_fieldsFile = used(options.fieldsFile, StartPiece::FieldList) ? q(options.fieldsFile) : QString();
+    if (!m_fieldsFile.isEmpty()) m_settings.setFieldList(m_fieldsFile);
     if (used(options.employeesFile, StartPiece::Employees)) m_settings.setEmployeeList(q(options.employeesFile));
     if (used(options.file, StartPiece::File)) {
         m_settings.addRecentFile(q(options.file));
@@ -618,6 +627,7 @@ void MainWindow::useFieldList(const QString& path) {
     if (!loadFieldList(*m_session, path.toStdString(), error, m_reporter.get()))
         return showError(QStringLiteral("Open field list"), error);
     m_settings.setFieldList(path);
+    m_fieldsFile = path;
     showStatus("fields from " + shownPath(QFileInfo(path).fileName().toStdString()));
     applyHelp(*m_session, nullptr, *m_reporter);
 }
@@ -806,6 +816,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             showCellToolTip(*static_cast<QHelpEvent*>(event));
             return true;
         }
+        if (event->type() == QEvent::ContextMenu) {
+            const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+            if (std::unique_ptr<QMenu> menu = columnMenu(menuEvent->pos())) menu->exec(menuEvent->globalPos());
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -860,5 +875,65 @@ QString MainWindow::documentStatus() const { return m_documentLabel->text(); }
 QString MainWindow::messageStatus() const { return m_messageLabel->text(); }
 
 QString MainWindow::countsStatus() const { return m_countsLabel->text(); }
+
+
+void MainWindow::editFields() {
+    if (m_importing) return;
+    FieldsDialog dialog(m_session->targetFields(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    useTargetFields(*m_session, dialog.fields());
+    applyHelp(*m_session, nullptr, *m_reporter);
+    if (saveFieldList()) showStatus("fields saved to " + shownPath(QFileInfo(m_fieldsFile).fileName().toStdString()));
+}
+
+bool MainWindow::saveFieldList() {
+    QString path = m_fieldsFile;
+    if (path.isEmpty()) {
+        QString chosen;
+        path = m_dialogs.saveFile(this, QStringLiteral("Save field list"), m_settings.folder(QStringLiteral("lists")),
+                                  kListFilters, chosen);
+        if (path.isEmpty()) return false;
+        m_settings.setFolderOf(QStringLiteral("lists"), path);
+    }
+    std::string error;
+    // The list stays in use when it cannot be written: the person may save
+    // it again once the file can be written.
+    if (!writeFileAtomically(path.toStdString(), importing::fieldListText(m_session->targetFields()), error)) {
+        showError(QStringLiteral("Save field list"), error);
+        return false;
+    }
+    m_fieldsFile = path;
+    m_settings.setFieldList(path);
+    return true;
+}
+
+std::unique_ptr<QMenu> MainWindow::columnMenu(QPoint position) {
+    const TabulonHit hit = m_grid->hitTest(QPointF(position));
+    if ((hit.part != TabulonPart::Title && hit.part != TabulonPart::MappingBox) || hit.column < 0) return nullptr;
+    const std::string field = m_session->grid().GetFieldMappingForCol(Variant(hit.column));
+    const std::vector<importing::FieldSpec>& fields = m_session->targetFields();
+    const auto spec = std::find_if(fields.begin(), fields.end(), [&](const importing::FieldSpec& f) { return f.name == field; });
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* amount = menu->addAction(QStringLiteral("Treat as &amount"));
+    amount->setObjectName(QStringLiteral("treatAsAmount"));
+    amount->setCheckable(true);
+    // An unmapped or ignored column has no field whose kind could change.
+    amount->setEnabled(!m_importing && spec != fields.end() && field != "(Ignore)");
+    amount->setChecked(spec != fields.end() && spec->kind == importing::TargetKind::Amount);
+    connect(amount, &QAction::triggered, this, [this, field] { toggleAmount(field); });
+    return menu;
+}
+
+void MainWindow::toggleAmount(const std::string& field) {
+    std::vector<importing::FieldSpec> fields = m_session->targetFields();
+    bool amount = false;
+    for (importing::FieldSpec& f : fields)
+        if (f.name == field) {
+            amount = f.kind != importing::TargetKind::Amount;
+            f.kind = amount ? importing::TargetKind::Amount : importing::TargetKind::Text;
+        }
+    m_session->setTargetFields(std::move(fields));
+    if (saveFieldList()) showStatus(field + " is imported as " + (amount ? "an amount" : "text"));
+}
 
 }  // namespace marlwick::host

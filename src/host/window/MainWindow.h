@@ -44,6 +44,10 @@ public:
     ~MainWindow() override;
 
     marlwick::qt::TabulonWidget& grid() { return *m_grid; }
+    // The menu of the column title or mapping box at `position` (the grid's
+    // coordinates): "Treat as amount" for the field the column is mapped to;
+    // null elsewhere.
+    std::unique_ptr<QMenu> columnMenu(QPoint position);
     Session& session() { return *m_session; }
 
     // The start-up (lists, file, mapping help, match) from the command line
@@ -102,6 +106,12 @@ private:
     void useEmployees(const QString& path);
     void useFieldList(const QString& path);
     void useMappings(const QString& path);
+    // Edit > Fields...: the target fields edited, used and written back.
+    void editFields();
+    // The field list written where it was read from, or where the person
+    // says when it came from no file; false when it was not written.
+    bool saveFieldList();
+    void toggleAmount(const std::string& field);
     void useDocument(const QString& path) { openDocument(path); }
     // The reporter's answer for a piece of the start-up that cannot be used.
     void startPieceFailed(StartPiece piece, const std::string& error);
@@ -154,6 +164,7 @@ private:
     bool m_closeDiscarding = false;
     // During start(): the lists the settings gave, and what was left out.
     bool m_fieldsRemembered = false;
+    QString m_fieldsFile;  // where the field list in use was read from, or ""
     bool m_employeesRemembered = false;
     std::vector<StartPiece> m_leftOut;
 

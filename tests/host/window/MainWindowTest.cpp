@@ -6,6 +6,9 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QDropEvent>
 #include <QListWidget>
@@ -17,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -32,6 +36,7 @@
 #include "host/window/AppSettings.h"
 #include "host/window/Dialogs.h"
 #include "host/window/ElidedLabel.h"
+#include "host/window/FieldsDialog.h"
 #include "host/window/MainWindow.h"
 #include "host/window/StartPage.h"
 #include "marlwick/qt/TabulonWidget.h"
@@ -1147,6 +1152,146 @@ TEST(AppSettingsTest, RecentFilesMostRecentFirstWithoutRepeats) {
     for (int i = 0; i < AppSettings::kRecentFiles + 3; ++i) s.addRecentFile(QString("/f%1").arg(i));
     EXPECT_EQ(s.recentFiles().size(), AppSettings::kRecentFiles);
     EXPECT_EQ(s.recentFiles().front(), QString("/f%1").arg(AppSettings::kRecentFiles + 2));
+}
+
+
+// The fields dialog once it is open: `edit` acts on it, then OK is pressed.
+void onFieldsDialog(std::function<void(FieldsDialog&)> edit) {
+    QTimer::singleShot(0, [edit] {
+        auto* d = qobject_cast<FieldsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        edit(*d);
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+void setRow(FieldsDialog& d, int row, importing::TargetKind kind, bool required) {
+    qobject_cast<QComboBox*>(d.table()->cellWidget(row, 1))->setCurrentIndex(kind == importing::TargetKind::Amount ? 1 : 0);
+    qobject_cast<QCheckBox*>(d.table()->cellWidget(row, 2))->setChecked(required);
+}
+
+void click(FieldsDialog& d, const char* button) { d.findChild<QPushButton*>(button)->click(); }
+
+// Kinds, the required box, order, Add and Remove, written back to the file
+// the list came from; the import then writes the amount as a number.
+TEST_F(MainWindowTest, TheFieldsDialogWritesTheListWithItsKinds) {
+    options.file = dir.write("pay.csv", "Works No,Gross,Site\r\nW7,\"€1,320.00\",Cork\r\n");
+    options.fieldsFile = dir.write("fields.txt", "Works No\nSite\nGross\nOld\n");
+    options.amounts.clear();
+    options.employeesFile.clear();
+    options.outFile = (dir.path() / "out.json").string();
+    options.outFormat = OutputFormat::Json;
+    options.ifExists = IfExists::Replace;
+    auto w = open();
+    onFieldsDialog([&](FieldsDialog& d) {
+        ASSERT_EQ(d.table()->rowCount(), 4);
+        setRow(d, 0, importing::TargetKind::Text, true);
+        d.table()->setCurrentCell(2, 0);
+        click(d, "moveFieldUp");  // Gross before Site
+        setRow(d, 1, importing::TargetKind::Amount, false);
+        d.table()->setCurrentCell(3, 0);
+        click(d, "removeField");  // Old
+        click(d, "addField");
+        d.table()->item(d.table()->rowCount() - 1, 0)->setText("Notes");
+        saveScreenshot(d, "fields-dialog");
+    });
+    w->findChild<QAction*>("editFields")->trigger();
+    EXPECT_EQ(fileText(options.fieldsFile), "Works No\ttext\trequired\nGross\tamount\nSite\nNotes\n");
+    EXPECT_EQ(importing::fieldNames(w->session().targetFields()),
+              (std::vector<std::string>{"Works No", "Gross", "Site", "Notes"}));
+
+    w->findChild<QAction*>("import")->trigger();
+    const std::string json = fileText(options.outFile);
+    EXPECT_NE(json.find("\"Gross\": 1320"), std::string::npos) << json;
+    EXPECT_EQ(json.find("€"), std::string::npos) << json;
+}
+
+// With no file behind the list the dialog asks where; a list that cannot be
+// written is shown in a critical box and stays in use.
+TEST_F(MainWindowTest, TheFieldsDialogAsksWhereAndShowsAFailedWrite) {
+    options.fieldsFile.clear();
+    auto w = open();
+    const std::string chosen = (dir.path() / "chosen.txt").string();
+    struct Case {
+        std::string path;
+        bool written;
+    };
+    for (const Case& c : {Case{(dir.path() / "no-folder" / "f.txt").string(), false}, Case{chosen, true}}) {
+        SCOPED_TRACE(c.path);
+        dialogs.asked.clear();
+        dialogs.files = {QString::fromStdString(c.path)};
+        onFieldsDialog([](FieldsDialog& d) {
+            click(d, "addField");
+            d.table()->item(d.table()->rowCount() - 1, 0)->setText("Hours");
+            setRow(d, d.table()->rowCount() - 1, importing::TargetKind::Amount, false);
+        });
+        w->findChild<QAction*>("editFields")->trigger();
+        EXPECT_TRUE(dialogs.asked.contains("save Save field list")) << dialogs.asked.join(", ").toStdString();
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(c.path)), c.written);
+        EXPECT_EQ(dialogs.asked.contains("message Save field list"), !c.written);
+        if (!c.written) {
+            EXPECT_EQ(dialogs.lastTone, Dialogs::Tone::Critical);
+        }
+        EXPECT_FALSE(w->session().targetFields().empty());
+    }
+    EXPECT_EQ(fileText(chosen), "Hours\tamount\nHours\tamount\n");
+    // Written once, the list is saved there again without asking.
+    dialogs.asked.clear();
+    onFieldsDialog([](FieldsDialog& d) {
+        d.table()->setCurrentCell(0, 0);
+        click(d, "removeField");
+    });
+    w->findChild<QAction*>("editFields")->trigger();
+    EXPECT_FALSE(dialogs.asked.contains("save Save field list"));
+    EXPECT_EQ(fileText(chosen), "Hours\tamount\n");
+}
+
+// A point on column `column`'s title, or (-1, -1).
+QPoint titleOf(MainWindow& w, int column) {
+    for (int y = 0; y < w.grid().height(); y += 2)
+        for (int x = 0; x < w.grid().width(); x += 4) {
+            const TabulonHit hit = w.grid().hitTest(QPointF(x, y));
+            if (hit.part == TabulonPart::Title && hit.column == column) return {x, y};
+        }
+    return {-1, -1};
+}
+
+// A column title's "Treat as amount" turns its field's kind over and saves
+// the list; an ignored column offers it disabled, and away from the titles
+// there is no menu.
+TEST_F(MainWindowTest, TreatAsAmountFromAColumnTitle) {
+    options.file = dir.write("pay.csv", "Works No,Gross,Other\r\nW7,€690.00,x\r\n");
+    options.fieldsFile = dir.write("fields.txt", "Works No\nGross\n");
+    options.amounts.clear();
+    options.employeesFile.clear();
+    auto w = open();
+    ASSERT_EQ(w->session().grid().GetFieldMappingForCol(Variant(1)), "Gross");
+    const auto amountItem = [&](int column) -> QAction* {
+        const QPoint at = titleOf(*w, column);
+        EXPECT_NE(at, QPoint(-1, -1)) << column;
+        std::unique_ptr<QMenu> menu = w->columnMenu(at);
+        QAction* item = menu ? menu->findChild<QAction*>("treatAsAmount") : nullptr;
+        EXPECT_NE(item, nullptr) << column;
+        if (item) item->setParent(w.get());  // outlives its menu
+        return item;
+    };
+    struct Step {
+        bool checkedBefore;
+        const char* file;
+    };
+    for (const Step& step : {Step{false, "Works No\nGross\tamount\n"}, Step{true, "Works No\nGross\n"}}) {
+        QAction* item = amountItem(1);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_EQ(item->isChecked(), step.checkedBefore);
+        item->trigger();
+        EXPECT_EQ(fileText(options.fieldsFile), step.file);
+    }
+    QAction* ignored = amountItem(2);
+    ASSERT_NE(ignored, nullptr);
+    EXPECT_EQ(w->session().grid().GetFieldMappingForCol(Variant(2)), "(Ignore)");
+    EXPECT_FALSE(ignored->isEnabled());
+    EXPECT_EQ(w->columnMenu(QPoint(w->grid().width() / 2, w->grid().height() - 30)), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The target fields as a person edits them: one row a field, its name, its
+// kind and whether it is required, with rows added, removed and moved.
+#include <QDialog>
+#include <vector>
+
+#include "marlwick/FieldSpec.h"
+
+class QTableWidget;
+
+namespace marlwick::host {
+
+class FieldsDialog final : public QDialog {
+    Q_OBJECT
+public:
+    explicit FieldsDialog(const std::vector<importing::FieldSpec>& fields, QWidget* parent = nullptr);
+    // The rows as they stand, blank names left out.
+    std::vector<importing::FieldSpec> fields() const;
+    QTableWidget* table() const { return m_table; }
+
+private:
+    void addRow(const importing::FieldSpec& field, int at);
+    void moveCurrent(int by);
+    QTableWidget* m_table;
+};
+
+}  // namespace marlwick::host
