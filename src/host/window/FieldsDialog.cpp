@@ -5,9 +5,14 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <string>
+#include <string_view>
+
+#include "marlwick/MappingHelp.h"
 
 namespace marlwick::host {
 
@@ -19,7 +24,7 @@ enum Column { Name, Kind, Required };
 }
 
 FieldsDialog::FieldsDialog(const std::vector<FieldSpec>& fields, QWidget* parent)
-    : QDialog(parent), m_table(new QTableWidget(0, 3, this)) {
+    : QDialog(parent), m_table(new QTableWidget(0, 3, this)), m_problem(new QLabel(this)) {
     setObjectName(QStringLiteral("fieldsDialog"));
     setWindowTitle(QStringLiteral("Fields"));
     m_table->setObjectName(QStringLiteral("fieldsTable"));
@@ -63,6 +68,10 @@ FieldsDialog::FieldsDialog(const std::vector<FieldSpec>& fields, QWidget* parent
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(middle);
+    m_problem->setObjectName(QStringLiteral("fieldsProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    layout->addWidget(m_problem);
     layout->addWidget(buttons);
     resize(460, 360);
 }
@@ -93,6 +102,30 @@ void FieldsDialog::moveCurrent(int by) {
     m_table->removeRow(from);
     addRow(moved, to);
     m_table->setCurrentCell(to, Name);
+}
+
+void FieldsDialog::done(int result) {
+    if (result == QDialog::Accepted) {
+        const std::vector<FieldSpec> list = fields();
+        std::string problem;
+        for (std::size_t i = 0; i < list.size() && problem.empty(); ++i) {
+            // A tab would read back as the start of a kind, so the name is
+            // judged before the list is.
+            std::string_view fault = importing::fieldNameFault(list[i].name);
+            if (fault.empty() && list[i].name.find(',') != std::string::npos) fault = "a comma";
+            if (!fault.empty()) problem = "Field " + std::to_string(i + 1) + ": a field name cannot hold " + std::string(fault);
+        }
+        // The file's lines are the rows with a name, in order.
+        std::string error;
+        if (problem.empty() && !importing::parseFieldList(importing::fieldListText(list), error))
+            problem = "Field " + error.substr(error.rfind("line ", 0) == 0 ? 5 : 0);
+        if (!problem.empty()) {
+            m_problem->setText(QString::fromStdString(problem));
+            m_problem->show();
+            return;
+        }
+    }
+    QDialog::done(result);
 }
 
 std::vector<FieldSpec> FieldsDialog::fields() const {

@@ -6,6 +6,7 @@
 
 #include "marlwick/FieldSpec.h"
 
+class QLabel;
 class QTableWidget;
 
 namespace marlwick::host {
@@ -17,11 +18,15 @@ public:
     // The rows as they stand, blank names left out.
     std::vector<importing::FieldSpec> fields() const;
     QTableWidget* table() const { return m_table; }
+    // Accepts only a list the field-list file can hold and read back as it
+    // is; otherwise says why under the table and stays open.
+    void done(int result) override;
 
 private:
     void addRow(const importing::FieldSpec& field, int at);
     void moveCurrent(int by);
     QTableWidget* m_table;
+    QLabel* m_problem;
 };
 
 }  // namespace marlwick::host

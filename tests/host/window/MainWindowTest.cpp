@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QListWidget>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -1204,6 +1205,29 @@ TEST_F(MainWindowTest, TheFieldsDialogWritesTheListWithItsKinds) {
     const std::string json = fileText(options.outFile);
     EXPECT_NE(json.find("\"Gross\": 1320"), std::string::npos) << json;
     EXPECT_EQ(json.find("€"), std::string::npos) << json;
+}
+
+// A name the field-list file cannot hold (a comma separates the control's
+// list, a tab the kind) keeps the dialog open with the reason under the table
+// and writes nothing; once mended, OK writes the list.
+TEST_F(MainWindowTest, TheFieldsDialogRefusesANameTheListCannotHold) {
+    options.fieldsFile = dir.write("fields.txt", "Works No\nGross\n");
+    auto w = open();
+    for (const char* bad : {"Gross, net", "Gross\tnet"}) {
+        bool stayedOpen = false;
+        QString problem;
+        onFieldsDialog([&, bad](FieldsDialog& d) {
+            d.table()->item(1, 0)->setText(QString::fromUtf8(bad));
+            d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            stayedOpen = d.isVisible();
+            problem = d.findChild<QLabel*>("fieldsProblem")->text();
+            d.table()->item(1, 0)->setText("Net");
+        });
+        w->findChild<QAction*>("editFields")->trigger();
+        EXPECT_TRUE(stayedOpen) << bad;
+        EXPECT_TRUE(problem.startsWith("Field 2: a field name cannot hold")) << problem.toStdString();
+        EXPECT_EQ(fileText(options.fieldsFile), "Works No\nNet\n") << bad;
+    }
 }
 
 // With no file behind the list the dialog asks where; a list that cannot be
