@@ -111,7 +111,7 @@ std::string withoutTabs(std::string text) {
     return text;
 }
 
-std::optional<std::vector<std::string>> namesOf(const std::optional<std::vector<importing::FieldSpec>>& fields) {
+std::optional<std::vector<std::string>> namesOf(const std::optional<std::vector<importing::TargetField>>& fields) {
     if (!fields) return std::nullopt;
     return importing::fieldNames(*fields);
 }

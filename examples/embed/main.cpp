@@ -11,7 +11,7 @@
 #include <vector>
 
 #include <marlwick/HeadlessHost.h>
-#include <marlwick/FieldSpec.h>
+#include <marlwick/TargetField.h>
 #include <marlwick/Import.h>
 #include <marlwick/ImportFiles.h>
 #include <marlwick/LineEnds.h>
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
 
     // The target fields, and the employees (one per CR LF line).
     std::optional<std::string> text = im::readWholeFile(examples + "/fields.txt", error);
-    std::optional<std::vector<im::FieldSpec>> fields = text ? im::parseFieldList(*text, error) : std::nullopt;
+    std::optional<std::vector<im::TargetField>> fields = text ? im::parseFieldList(*text, error) : std::nullopt;
     if (!fields) return fail(error);
     const std::vector<std::string> names = im::fieldNames(*fields);
     std::string list = "(Ignore)";

@@ -11,7 +11,7 @@ namespace im = marlwick::importing;
 int main() {
     marlwick::HeadlessHost host(800, 600);
     marlwick::Tabulon& grid = host.control();
-    const std::vector<im::FieldSpec> fields = {{"Works No"}, {"Employee Name"}, {"PPS No"},
+    const std::vector<im::TargetField> fields = {{"Works No"}, {"Employee Name"}, {"PPS No"},
                                                {"Hours", im::TargetKind::Amount}, {"Rate", im::TargetKind::Amount},
                                                {"Gross", im::TargetKind::Amount}};
     grid.SetMapList("(Ignore),Works No,Employee Name,PPS No,Hours,Rate,Gross");

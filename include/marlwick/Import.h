@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "marlwick/FieldSpec.h"
+#include "marlwick/TargetField.h"
 #include "marlwick/Tabulon.h"
 
 namespace marlwick::importing {
@@ -67,7 +67,7 @@ struct ImportRequest {
     // The field list, when there is one: its amount fields are written as
     // numbers, and a checked line's cell for a required field may not be
     // empty.
-    std::vector<FieldSpec> fields;
+    std::vector<TargetField> fields;
     // Further fields written as amounts; each must be one of `fields` when
     // that is given, spelt as it is there.
     std::vector<std::string> amountFields;

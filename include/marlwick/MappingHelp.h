@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "marlwick/FieldSpec.h"
+#include "marlwick/TargetField.h"
 #include "marlwick/Tabulon.h"
 
 namespace marlwick::importing {
@@ -65,10 +65,10 @@ MappingHelpResult applyMappingHelp(Tabulon& grid, const std::vector<std::string>
 // holds one), an unknown kind word or flag, or a name listed again with
 // another kind is an error naming its line. A name listed again alike is
 // kept once.
-std::optional<std::vector<FieldSpec>> parseFieldList(std::string_view text, std::string& error);
+std::optional<std::vector<TargetField>> parseFieldList(std::string_view text, std::string& error);
 // The field-list file parseFieldList reads back as `fields`: a text field
 // not required as its name alone, every other with its kind word.
-std::string fieldListText(const std::vector<FieldSpec>& fields);
+std::string fieldListText(const std::vector<TargetField>& fields);
 
 // What keeps a text from being a field name: "a tab" (the mappings are
 // tab-separated), "a NUL" or "a line break" (the mappings file holds the

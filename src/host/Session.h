@@ -57,8 +57,8 @@ public:
 
     // The field list the start-up loaded: its kinds decide how each field is
     // written, and amount fields are checked against it.
-    void setTargetFields(std::vector<importing::FieldSpec> fields) { m_targetFields = std::move(fields); }
-    const std::vector<importing::FieldSpec>& targetFields() const { return m_targetFields; }
+    void setTargetFields(std::vector<importing::TargetField> fields) { m_targetFields = std::move(fields); }
+    const std::vector<importing::TargetField>& targetFields() const { return m_targetFields; }
     // What can cancel an import (a signal): told when one runs, asked
     // between its batches.
     void setCancel(ImportCancel* cancel) { m_cancel = cancel; }
@@ -79,7 +79,7 @@ private:
     CsvFormulas m_csvFormulas;
     std::string m_inputFile;
     std::vector<std::string> m_amounts;
-    std::vector<importing::FieldSpec> m_targetFields;
+    std::vector<importing::TargetField> m_targetFields;
     ImportCancel* m_cancel = nullptr;
     std::function<void(std::string_view)> m_status;
     std::vector<std::string> m_imported;

@@ -218,7 +218,7 @@ bool loadFieldList(Session& session, const std::string& path, std::string& error
     if (!text) return false;
     return whileMemoryLasts(shownPath(path), error, false, [&] {
         readAsText(*text, "--fields " + shownPath(path), reporter);
-        std::optional<std::vector<importing::FieldSpec>> parsed = importing::parseFieldList(*text, error);
+        std::optional<std::vector<importing::TargetField>> parsed = importing::parseFieldList(*text, error);
         if (!parsed) {
             error = shownPath(path) + ": " + error;
             return false;
@@ -228,7 +228,7 @@ bool loadFieldList(Session& session, const std::string& path, std::string& error
     });
 }
 
-void useTargetFields(Session& session, std::vector<importing::FieldSpec> fields) {
+void useTargetFields(Session& session, std::vector<importing::TargetField> fields) {
     // The control adds no "unmapped" item itself; without it a person
     // could never take a mapping back.
     std::vector<std::string> list = importing::fieldNames(fields);

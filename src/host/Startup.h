@@ -50,7 +50,7 @@ bool startSession(Session& session, const Options& options, Reporter& reporter, 
 // The target fields (with "(Ignore)" put first in the control's list).
 bool loadFieldList(Session& session, const std::string& path, std::string& error, Reporter* reporter = nullptr);
 // The fields the drop-downs offer and the import writes, "(Ignore)" first.
-void useTargetFields(Session& session, std::vector<importing::FieldSpec> fields);
+void useTargetFields(Session& session, std::vector<importing::TargetField> fields);
 // The employees, one a line of tab-separated fields.
 bool loadEmployees(Session& session, const std::string& path, std::string& error, Reporter* reporter = nullptr);
 std::optional<importing::SavedMappings> readMappingsFile(const std::string& path, std::string& error,

@@ -147,10 +147,10 @@ bool checkAmountFields(const ImportRequest& request, const std::vector<ImportFie
             }
             continue;
         }
-        const auto listed = [&](const FieldSpec& f) { return f.name == amount; };
+        const auto listed = [&](const TargetField& f) { return f.name == amount; };
         if (std::any_of(request.fields.begin(), request.fields.end(), listed)) continue;
         error = "amount field " + quoted(amount) + " is not in the field list";
-        for (const FieldSpec& field : request.fields)
+        for (const TargetField& field : request.fields)
             if (folded(field.name) == folded(amount)) {
                 error += "; the list spells it " + quoted(field.name);
                 return false;
@@ -165,7 +165,7 @@ bool checkAmountFields(const ImportRequest& request, const std::vector<ImportFie
 // request adds.
 std::vector<std::string> amountFieldsOf(const ImportRequest& request) {
     std::vector<std::string> amounts = request.amountFields;
-    for (const FieldSpec& f : request.fields)
+    for (const TargetField& f : request.fields)
         if (f.kind == TargetKind::Amount) amounts.push_back(f.name);
     return amounts;
 }
@@ -174,13 +174,13 @@ std::vector<std::string> amountFieldsOf(const ImportRequest& request) {
 // mapped to would be empty on every line, and is refused.
 bool requiredColumns(const ImportRequest& request, const std::vector<ImportField>& fields,
                      std::vector<const ImportField*>& required, std::string& error) {
-    for (const FieldSpec& spec : request.fields) {
-        if (!spec.required) continue;
+    for (const TargetField& target : request.fields) {
+        if (!target.required) continue;
         const std::size_t before = required.size();
         for (const ImportField& f : fields)
-            if (f.column >= 0 && f.mappedTo == spec.name) required.push_back(&f);
+            if (f.column >= 0 && f.mappedTo == target.name) required.push_back(&f);
         if (required.size() == before) {
-            error = "required field " + quoted(spec.name) + " is mapped to no column; map a column to it";
+            error = "required field " + quoted(target.name) + " is mapped to no column; map a column to it";
             return false;
         }
     }

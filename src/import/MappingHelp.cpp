@@ -280,10 +280,10 @@ std::string_view spaceTrimmed(std::string_view s) {
 
 // "Name", "Name<TAB>kind" or "Name<TAB>kind<TAB>required"; `error` says
 // what is wrong without the line.
-std::optional<FieldSpec> fieldSpecOf(std::string_view line, std::string& error) {
+std::optional<TargetField> targetFieldOf(std::string_view line, std::string& error) {
     const std::size_t tab = line.find('\t');
     const std::string_view name = spaceTrimmed(line.substr(0, tab));
-    FieldSpec spec{std::string(name), TargetKind::Text, false};
+    TargetField target{std::string(name), TargetKind::Text, false};
     if (name.find(',') != std::string_view::npos) {
         error = "a field name cannot hold a comma";
         return std::nullopt;
@@ -292,7 +292,7 @@ std::optional<FieldSpec> fieldSpecOf(std::string_view line, std::string& error) 
         error = "a field name cannot hold " + std::string(fault);
         return std::nullopt;
     }
-    if (tab == std::string_view::npos) return spec;
+    if (tab == std::string_view::npos) return target;
     std::string_view rest = line.substr(tab + 1);
     const std::size_t second = rest.find('\t');
     const std::string_view word = spaceTrimmed(rest.substr(0, second));
@@ -301,21 +301,21 @@ std::optional<FieldSpec> fieldSpecOf(std::string_view line, std::string& error) 
         error = "unknown field kind \"" + std::string(word.substr(0, 40)) + "\" (" + targetKindWords() + ")";
         return std::nullopt;
     }
-    spec.kind = *kind;
-    if (second == std::string_view::npos) return spec;
+    target.kind = *kind;
+    if (second == std::string_view::npos) return target;
     const std::string_view flag = spaceTrimmed(rest.substr(second + 1));
     if (flag != "required") {
         error = "unknown flag \"" + std::string(flag.substr(0, 40)) + "\" after the kind (only \"required\")";
         return std::nullopt;
     }
-    spec.required = true;
-    return spec;
+    target.required = true;
+    return target;
 }
 
 }  // namespace
 
-std::optional<std::vector<FieldSpec>> parseFieldList(std::string_view text, std::string& error) {
-    std::vector<FieldSpec> fields;
+std::optional<std::vector<TargetField>> parseFieldList(std::string_view text, std::string& error) {
+    std::vector<TargetField> fields;
     std::unordered_map<std::string, std::size_t> seen;  // name to its place in `fields`
     std::size_t start = 0;
     std::size_t lineNo = 0;
@@ -325,18 +325,18 @@ std::optional<std::vector<FieldSpec>> parseFieldList(std::string_view text, std:
         std::string_view line = withoutLineEnd(text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
         start = lf == std::string_view::npos ? text.size() : lf + 1;
         if (spaceTrimmed(line).empty()) continue;
-        std::optional<FieldSpec> spec = fieldSpecOf(line, error);
-        if (spec && spec->name.empty()) error = "a kind with no field name";
-        if (!spec || spec->name.empty()) {
+        std::optional<TargetField> target = targetFieldOf(line, error);
+        if (target && target->name.empty()) error = "a kind with no field name";
+        if (!target || target->name.empty()) {
             error = "line " + std::to_string(lineNo) + ": " + error;
             return std::nullopt;
         }
         // A name listed again is the same field; with another kind it
         // would be two fields nobody could tell apart.
-        const auto [at, added] = seen.try_emplace(spec->name, fields.size());
-        if (added) fields.push_back(std::move(*spec));
-        else if (!(fields[at->second] == *spec)) {
-            error = "line " + std::to_string(lineNo) + ": \"" + spec->name.substr(0, 80) +
+        const auto [at, added] = seen.try_emplace(target->name, fields.size());
+        if (added) fields.push_back(std::move(*target));
+        else if (!(fields[at->second] == *target)) {
+            error = "line " + std::to_string(lineNo) + ": \"" + target->name.substr(0, 80) +
                     "\" is listed again with another kind";
             return std::nullopt;
         }
@@ -344,9 +344,9 @@ std::optional<std::vector<FieldSpec>> parseFieldList(std::string_view text, std:
     return fields;
 }
 
-std::string fieldListText(const std::vector<FieldSpec>& fields) {
+std::string fieldListText(const std::vector<TargetField>& fields) {
     std::string text;
-    for (const FieldSpec& f : fields) {
+    for (const TargetField& f : fields) {
         text += f.name;
         if (f.kind != TargetKind::Text || f.required) {
             text += '\t';

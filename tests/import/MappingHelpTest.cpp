@@ -176,7 +176,7 @@ TEST(FieldListTest, KindsAndRequiredFollowTheNameAfterTabs) {
     EXPECT_EQ(error, "line 1: unknown field kind \"Text\" (text or amount)");
     const auto good = parseFieldList(" Works No \t text \t required \nGross\tamount\r\nName\nGross\tamount\n", error);
     ASSERT_TRUE(good.has_value()) << error;
-    EXPECT_EQ(*good, (std::vector<FieldSpec>{{"Works No", TargetKind::Text, true},
+    EXPECT_EQ(*good, (std::vector<TargetField>{{"Works No", TargetKind::Text, true},
                                              {"Gross", TargetKind::Amount, false},
                                              {"Name", TargetKind::Text, false}}));
     // Written back, the list reads as the same fields.

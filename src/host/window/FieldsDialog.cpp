@@ -16,14 +16,14 @@
 
 namespace marlwick::host {
 
-using importing::FieldSpec;
+using importing::TargetField;
 using importing::TargetKind;
 
 namespace {
 enum Column { Name, Kind, Required };
 }
 
-FieldsDialog::FieldsDialog(const std::vector<FieldSpec>& fields, QWidget* parent)
+FieldsDialog::FieldsDialog(const std::vector<TargetField>& fields, QWidget* parent)
     : QDialog(parent), m_table(new QTableWidget(0, 3, this)), m_problem(new QLabel(this)) {
     setObjectName(QStringLiteral("fieldsDialog"));
     setWindowTitle(QStringLiteral("Fields"));
@@ -33,7 +33,7 @@ FieldsDialog::FieldsDialog(const std::vector<FieldSpec>& fields, QWidget* parent
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (const FieldSpec& f : fields) addRow(f, m_table->rowCount());
+    for (const TargetField& f : fields) addRow(f, m_table->rowCount());
 
     const auto button = [this](const char* text, const char* name) {
         auto* b = new QPushButton(QString::fromLatin1(text), this);
@@ -47,7 +47,7 @@ FieldsDialog::FieldsDialog(const std::vector<FieldSpec>& fields, QWidget* parent
     QPushButton* down = button("Move &down", "moveFieldDown");
     connect(add, &QPushButton::clicked, this, [this] {
         const int at = m_table->currentRow() < 0 ? m_table->rowCount() : m_table->currentRow() + 1;
-        addRow(FieldSpec{}, at);
+        addRow(TargetField{}, at);
         m_table->setCurrentCell(at, Name);
         m_table->editItem(m_table->item(at, Name));
     });
@@ -76,7 +76,7 @@ FieldsDialog::FieldsDialog(const std::vector<FieldSpec>& fields, QWidget* parent
     resize(460, 360);
 }
 
-void FieldsDialog::addRow(const FieldSpec& field, int at) {
+void FieldsDialog::addRow(const TargetField& field, int at) {
     m_table->insertRow(at);
     m_table->setItem(at, Name, new QTableWidgetItem(QString::fromStdString(field.name)));
     auto* kind = new QComboBox(m_table);
@@ -96,7 +96,7 @@ void FieldsDialog::moveCurrent(int by) {
     if (from < 0 || to < 0 || to >= m_table->rowCount()) return;
     // Cell widgets cannot move between rows: the row is taken out as a
     // field and put back where it goes.
-    FieldSpec moved{m_table->item(from, Name)->text().toStdString(),
+    TargetField moved{m_table->item(from, Name)->text().toStdString(),
                     static_cast<TargetKind>(qobject_cast<QComboBox*>(m_table->cellWidget(from, Kind))->currentData().toInt()),
                     qobject_cast<QCheckBox*>(m_table->cellWidget(from, Required))->isChecked()};
     m_table->removeRow(from);
@@ -106,7 +106,7 @@ void FieldsDialog::moveCurrent(int by) {
 
 void FieldsDialog::done(int result) {
     if (result == QDialog::Accepted) {
-        const std::vector<FieldSpec> list = fields();
+        const std::vector<TargetField> list = fields();
         std::string problem;
         for (std::size_t i = 0; i < list.size() && problem.empty(); ++i) {
             // A tab would read back as the start of a kind, so the name is
@@ -128,8 +128,8 @@ void FieldsDialog::done(int result) {
     QDialog::done(result);
 }
 
-std::vector<FieldSpec> FieldsDialog::fields() const {
-    std::vector<FieldSpec> out;
+std::vector<TargetField> FieldsDialog::fields() const {
+    std::vector<TargetField> out;
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const QString name = m_table->item(row, Name) ? m_table->item(row, Name)->text().trimmed() : QString();
         if (name.isEmpty()) continue;

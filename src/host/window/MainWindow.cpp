@@ -911,23 +911,23 @@ std::unique_ptr<QMenu> MainWindow::columnMenu(QPoint position) {
     const TabulonHit hit = m_grid->hitTest(QPointF(position));
     if ((hit.part != TabulonPart::Title && hit.part != TabulonPart::MappingBox) || hit.column < 0) return nullptr;
     const std::string field = m_session->grid().GetFieldMappingForCol(Variant(hit.column));
-    const std::vector<importing::FieldSpec>& fields = m_session->targetFields();
-    const auto spec = std::find_if(fields.begin(), fields.end(), [&](const importing::FieldSpec& f) { return f.name == field; });
+    const std::vector<importing::TargetField>& fields = m_session->targetFields();
+    const auto target = std::find_if(fields.begin(), fields.end(), [&](const importing::TargetField& f) { return f.name == field; });
     auto menu = std::make_unique<QMenu>(this);
     QAction* amount = menu->addAction(QStringLiteral("Treat as &amount"));
     amount->setObjectName(QStringLiteral("treatAsAmount"));
     amount->setCheckable(true);
     // An unmapped or ignored column has no field whose kind could change.
-    amount->setEnabled(!m_importing && spec != fields.end() && field != "(Ignore)");
-    amount->setChecked(spec != fields.end() && spec->kind == importing::TargetKind::Amount);
+    amount->setEnabled(!m_importing && target != fields.end() && field != "(Ignore)");
+    amount->setChecked(target != fields.end() && target->kind == importing::TargetKind::Amount);
     connect(amount, &QAction::triggered, this, [this, field] { toggleAmount(field); });
     return menu;
 }
 
 void MainWindow::toggleAmount(const std::string& field) {
-    std::vector<importing::FieldSpec> fields = m_session->targetFields();
+    std::vector<importing::TargetField> fields = m_session->targetFields();
     bool amount = false;
-    for (importing::FieldSpec& f : fields)
+    for (importing::TargetField& f : fields)
         if (f.name == field) {
             amount = f.kind != importing::TargetKind::Amount;
             f.kind = amount ? importing::TargetKind::Amount : importing::TargetKind::Text;

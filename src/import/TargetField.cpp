@@ -1,4 +1,4 @@
-#include "marlwick/FieldSpec.h"
+#include "marlwick/TargetField.h"
 
 #include <array>
 #include <utility>
@@ -33,10 +33,10 @@ std::string targetKindWords() {
     return words;
 }
 
-std::vector<std::string> fieldNames(const std::vector<FieldSpec>& fields) {
+std::vector<std::string> fieldNames(const std::vector<TargetField>& fields) {
     std::vector<std::string> names;
     names.reserve(fields.size());
-    for (const FieldSpec& f : fields) names.push_back(f.name);
+    for (const TargetField& f : fields) names.push_back(f.name);
     return names;
 }
 

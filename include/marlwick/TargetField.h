@@ -12,11 +12,11 @@ namespace marlwick::importing {
 // an amount and written as a number.
 enum class TargetKind { Text, Amount };
 
-struct FieldSpec {
+struct TargetField {
     std::string name;
     TargetKind kind = TargetKind::Text;
     bool required = false;  // a checked line's cell for it may not be empty
-    bool operator==(const FieldSpec&) const = default;
+    bool operator==(const TargetField&) const = default;
 };
 
 // The kind a field list's word names ("text", "amount"), or nullopt.
@@ -26,6 +26,6 @@ std::string_view targetKindWord(TargetKind kind);
 // "text or amount": every word targetKindOf reads.
 std::string targetKindWords();
 
-std::vector<std::string> fieldNames(const std::vector<FieldSpec>& fields);
+std::vector<std::string> fieldNames(const std::vector<TargetField>& fields);
 
 }  // namespace marlwick::importing
