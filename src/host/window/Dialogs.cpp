@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "host/MessageText.h"
 
@@ -45,48 +47,55 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString
     return QFileDialog::getSaveFileName(parent, title, folder, filters, &chosenFilter, fileOptions(m_nativeFiles));
 }
 
-Dialogs::Unsaved QtDialogs::askUnsaved(QWidget* parent, const QString& text) {
+namespace {
+
+struct Choice {
+    const char* label;
+    QMessageBox::ButtonRole role;
+};
+
+// A question with its choices and Cancel (Escape): the index of the choice
+// taken, or -1 for Cancel. `preferred` is the choice Return takes (-1:
+// Cancel), the one by which a slip of the key loses nothing.
+int ask(QWidget* parent, const QString& text, std::initializer_list<Choice> choices, int preferred) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Marlwick"), fittedToScreen(parent, text),
                     QMessageBox::NoButton, parent);
-    QPushButton* import = box.addButton(QStringLiteral("&Import"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+    std::vector<QPushButton*> buttons;
+    for (const Choice& c : choices) buttons.push_back(box.addButton(QString::fromUtf8(c.label), c.role));
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(import);
+    box.setDefaultButton(preferred < 0 ? cancel : buttons[static_cast<std::size_t>(preferred)]);
     box.setEscapeButton(cancel);
     box.exec();
-    if (box.clickedButton() == import) return Unsaved::Import;
-    if (box.clickedButton() == discard) return Unsaved::Discard;
-    return Unsaved::Cancel;
+    const auto taken = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return taken == buttons.end() ? -1 : static_cast<int>(taken - buttons.begin());
+}
+
+}  // namespace
+
+Dialogs::Unsaved QtDialogs::askUnsaved(QWidget* parent, const QString& text) {
+    switch (ask(parent, text, {{"&Import", QMessageBox::AcceptRole}, {"&Discard", QMessageBox::DestructiveRole}}, 0)) {
+    case 0: return Unsaved::Import;
+    case 1: return Unsaved::Discard;
+    default: return Unsaved::Cancel;
+    }
 }
 
 Dialogs::Existing QtDialogs::askExisting(QWidget* parent, const QString& text, bool appendable) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Marlwick"), fittedToScreen(parent, text),
-                    QMessageBox::NoButton, parent);
-    QPushButton* replace = box.addButton(QStringLiteral("&Replace"), QMessageBox::DestructiveRole);
-    QPushButton* append = appendable ? box.addButton(QStringLiteral("&Append"), QMessageBox::AcceptRole) : nullptr;
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    // Nothing is lost by a slip of the Return key.
-    box.setDefaultButton(append ? append : cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == replace) return Existing::Replace;
-    if (append && box.clickedButton() == append) return Existing::Append;
-    return Existing::Cancel;
+    if (!appendable) return ask(parent, text, {{"&Replace", QMessageBox::DestructiveRole}}, -1) == 0 ? Existing::Replace : Existing::Cancel;
+    switch (ask(parent, text, {{"&Replace", QMessageBox::DestructiveRole}, {"&Append", QMessageBox::AcceptRole}}, 1)) {
+    case 0: return Existing::Replace;
+    case 1: return Existing::Append;
+    default: return Existing::Cancel;
+    }
 }
 
 Dialogs::HandMatches QtDialogs::askHandMatches(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Marlwick"), fittedToScreen(parent, text),
-                    QMessageBox::NoButton, parent);
-    QPushButton* keep = box.addButton(QStringLiteral("&Keep them"), QMessageBox::AcceptRole);
-    QPushButton* replace = box.addButton(QStringLiteral("&Replace them"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     // A person's picks are not lost by a slip of the Return key.
-    box.setDefaultButton(keep);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == keep) return HandMatches::Keep;
-    if (box.clickedButton() == replace) return HandMatches::Replace;
-    return HandMatches::Cancel;
+    switch (ask(parent, text, {{"&Keep them", QMessageBox::AcceptRole}, {"&Replace them", QMessageBox::DestructiveRole}}, 0)) {
+    case 0: return HandMatches::Keep;
+    case 1: return HandMatches::Replace;
+    default: return HandMatches::Cancel;
+    }
 }
 
 void QtDialogs::message(QWidget* parent, Tone tone, const QString& title, const QString& text) {
