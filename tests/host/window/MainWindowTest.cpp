@@ -77,12 +77,17 @@ public:
         chosen = filter;
         return next();
     }
+    // The next answer a test queued, or Cancel once they are used up.
+    template <typename Answer>
+    static Answer nextOf(std::deque<Answer>& queued, Answer otherwise) {
+        if (queued.empty()) return otherwise;
+        const Answer a = queued.front();
+        queued.pop_front();
+        return a;
+    }
     Unsaved askUnsaved(QWidget*, const QString&) override {
         asked << QStringLiteral("unsaved");
-        if (answers.empty()) return Unsaved::Cancel;
-        const Unsaved a = answers.front();
-        answers.pop_front();
-        return a;
+        return nextOf(answers, Unsaved::Cancel);
     }
     std::deque<Existing> existing;  // the answers to "the output is there"
     QString existingText;
@@ -91,20 +96,14 @@ public:
         asked << QStringLiteral("existing");
         existingText = text;
         appendOffered = appendable;
-        if (existing.empty()) return Existing::Cancel;
-        const Existing a = existing.front();
-        existing.pop_front();
-        return a;
+        return nextOf(existing, Existing::Cancel);
     }
     std::deque<HandMatches> handMatches;  // the answers to "lines were matched by hand"
     QString handMatchText;
     HandMatches askHandMatches(QWidget*, const QString& text) override {
         asked << QStringLiteral("hand matches");
         handMatchText = text;
-        if (handMatches.empty()) return HandMatches::Cancel;
-        const HandMatches a = handMatches.front();
-        handMatches.pop_front();
-        return a;
+        return nextOf(handMatches, HandMatches::Cancel);
     }
     void message(QWidget*, Tone tone, const QString& title, const QString& text) override {
         asked << "message " + title;
