@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,17 @@ std::string readAll(const fs::path& path) {
     return s;
 }
 
+// The import, timed; its failure said on standard error.
+std::optional<importing::ImportOutcome> timedImport(const Tabulon& grid, const importing::ImportRequest& request,
+                                                    double& seconds) {
+    const auto start = Clock::now();
+    importing::ImportOutcome outcome = importing::runImport(grid, request);
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (outcome.ok) return outcome;
+    std::fprintf(stderr, "bench_import: %s\n", outcome.message.c_str());
+    return std::nullopt;
+}
+
 int one(std::string_view format, long lines) {
     using importing::OutputFormat;
     const fs::path dir = benchDir();
@@ -115,13 +127,10 @@ int one(std::string_view format, long lines) {
     for (const char* name : {"Works No", "Employee Name", "PPS No", "Hours", "Rate", "Gross", "Site", "Cost Centre", "Week"})
         request.fields.push_back({name});
     request.inputPath = sheet.string();
-    const auto start = Clock::now();
-    const importing::ImportOutcome outcome = importing::runImport(grid, request);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!outcome.ok) {
-        std::fprintf(stderr, "bench_import: %s\n", outcome.message.c_str());
-        return 1;
-    }
+    double seconds = 0;
+    const std::optional<importing::ImportOutcome> done = timedImport(grid, request, seconds);
+    if (!done) return 1;
+    const importing::ImportOutcome& outcome = *done;
     const double peak = statusMiB("VmHWM:");
     const double mb = static_cast<double>(fs::file_size(path)) / 1e6;
     if (out == OutputFormat::Sqlite)
@@ -179,13 +188,8 @@ int oneCell(std::string_view format, long mb) {
     request.path = path.string();
     request.format = format == "json" ? importing::OutputFormat::Json : importing::OutputFormat::Csv;
     request.ifExists = importing::IfExists::Replace;
-    const auto start = Clock::now();
-    const importing::ImportOutcome outcome = importing::runImport(grid, request);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!outcome.ok) {
-        std::fprintf(stderr, "bench_import: %s\n", outcome.message.c_str());
-        return 1;
-    }
+    double seconds = 0;
+    if (!timedImport(grid, request, seconds)) return 1;
     const double peak = statusMiB("VmHWM:");
     const double fileMiB = static_cast<double>(fs::file_size(file)) / (1 << 20);
     std::printf("%-5s a %ld MB cell (file %.0f MiB): %6.2f s, output %.0f MiB; import's peak %.0f MiB = %.2f x the file "
